@@ -1,0 +1,287 @@
+#pragma once
+// The display list: groups, images, rectangles, text and sprites, with the listeners that touches reach.
+//
+// Objects are shared: a group owns its children, callers keep handles. A removed object stays a valid,
+// inert handle: its fields can still be read and written, but it is drawn nowhere, hears nothing and
+// cannot be inserted again, so a late tween or listener never touches freed memory.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace pf {
+
+class Group;
+class Platform;
+
+using ListenerId = std::uint64_t;
+
+// A 2x3 affine transform: content = [a c tx; b d ty] * local.
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Affine operator*(const Affine& rhs) const;
+    void apply(double x, double y, double& outX, double& outY) const;
+    Affine inverse() const;
+};
+
+// An image mask laid over an object: white shows, black hides; position and scale in the object's units.
+struct Mask {
+    std::string file;
+    double x = 0;
+    double y = 0;
+    double xScale = 1;
+    double yScale = 1;
+};
+
+enum class DisplayKind { Group, Image, Rect, Text, Sprite };
+
+class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
+public:
+    using TouchListener = std::function<bool(TouchEvent&)>;
+
+    virtual ~DisplayObject();
+    DisplayObject(const DisplayObject&) = delete;
+    DisplayObject& operator=(const DisplayObject&) = delete;
+
+    // Position of the reference point in the parent's units.
+    double x = 0;
+    double y = 0;
+    double alpha = 1;
+    double xScale = 1;
+    double yScale = 1;
+    double rotation = 0;  // degrees, clockwise
+    bool isVisible = true;
+    bool isHitTestable = false;  // hit even while invisible or at alpha 0
+    // Reference point in the object's own unscaled units, measured from the centre of its box
+    // (for a group, from its origin). (0, 0) for every new object.
+    double xReference = 0;
+    double yReference = 0;
+    std::optional<Mask> mask;
+
+    virtual DisplayKind kind() const = 0;
+    // Size of the object's own box in its own units; a group's is the extent of its children.
+    virtual double width() const = 0;
+    virtual double height() const = 0;
+
+    // Places the reference point on the top-left corner of the box (buttons laid out by their corner).
+    void setReferenceTopLeft();
+
+    Group* parent() const { return parent_; }
+    bool isRemoved() const { return removed_; }
+    // Detaches from the parent and drops every listener, of this object and of everything inside it.
+    void removeSelf();
+
+    ListenerId addTouchListener(TouchListener listener);
+    void removeTouchListener(ListenerId id);
+    bool hasTouchListener() const;
+    // Calls the listeners in the order they were added; true as soon as one returns true.
+    bool dispatchTouch(TouchEvent& event);
+
+    // Transform from this object's own units to content points (through all its parents).
+    Affine contentTransform() const;
+    // Whether the content point lies in the object's own box (groups: never; their children are tested).
+    virtual bool containsContentPoint(double cx, double cy) const;
+    // Visible on screen: itself and every parent visible with alpha above 0, and not removed.
+    bool isShown() const;
+
+    void setMask(const std::string& file) { mask = Mask{file}; }
+
+protected:
+    DisplayObject() = default;
+    // Marks this object (and a group's children) removed and drops listeners; no detaching.
+    virtual void markRemoved();
+    virtual void dropListeners();
+
+private:
+    friend class Group;
+    Group* parent_ = nullptr;
+    bool removed_ = false;
+    struct Slot {
+        ListenerId id;
+        TouchListener fn;
+    };
+    std::vector<Slot> touchListeners_;
+};
+
+using DisplayPtr = std::shared_ptr<DisplayObject>;
+
+class Group : public DisplayObject {
+public:
+    static std::shared_ptr<Group> create();
+
+    DisplayKind kind() const override { return DisplayKind::Group; }
+    double width() const override;
+    double height() const override;
+
+    // Inserts on top; an object that already has a parent moves here. Removed objects are refused.
+    void insert(const DisplayPtr& child);
+    // Inserts at a 0-based index (clamped), drawing order bottom to top.
+    void insert(int index, const DisplayPtr& child);
+    // Takes a child out without removing it (it can be inserted elsewhere).
+    void detach(DisplayObject* child);
+    int numChildren() const { return static_cast<int>(children_.size()); }
+    DisplayPtr child(int index) const;
+    const std::vector<DisplayPtr>& children() const { return children_; }
+
+protected:
+    Group() = default;
+    void markRemoved() override;
+    void dropListeners() override;
+
+private:
+    std::vector<DisplayPtr> children_;
+};
+
+using GroupPtr = std::shared_ptr<Group>;
+
+// A picture file shown at a logical size; its " (960x640)" twin is used on dense screens.
+class Image : public DisplayObject {
+public:
+    static std::shared_ptr<Image> create(std::string file, double width, double height);
+
+    DisplayKind kind() const override { return DisplayKind::Image; }
+    double width() const override { return width_; }
+    double height() const override { return height_; }
+    const std::string& file() const { return file_; }
+
+protected:
+    Image(std::string file, double width, double height);
+
+private:
+    std::string file_;
+    double width_;
+    double height_;
+};
+
+class Rect : public DisplayObject {
+public:
+    static std::shared_ptr<Rect> create(double width, double height);
+
+    DisplayKind kind() const override { return DisplayKind::Rect; }
+    double width() const override { return width_; }
+    double height() const override { return height_; }
+    void setSize(double w, double h) { width_ = w; height_ = h; }
+
+    Color fill{255, 255, 255, 1.0};
+    Color stroke{0, 0, 0, 0.0};
+    double strokeWidth = 0;
+
+protected:
+    Rect(double width, double height);
+
+private:
+    double width_;
+    double height_;
+};
+
+// Measures a text's box; the backend provides it (the headless one estimates from the font size).
+using TextMeasure = std::function<void(const std::string& text, const std::string& font, double size,
+                                       double wrapWidth, double& outWidth, double& outHeight)>;
+
+class Text : public DisplayObject {
+public:
+    static std::shared_ptr<Text> create(std::string text, std::string font, double size, double wrapWidth,
+                                        TextMeasure measure);
+
+    DisplayKind kind() const override { return DisplayKind::Text; }
+    double width() const override { return width_; }
+    double height() const override { return height_; }
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    const std::string& font() const { return font_; }
+    double size() const { return size_; }
+    double wrapWidth() const { return wrapWidth_; }
+
+    Color color{255, 255, 255, 1.0};
+
+protected:
+    Text(std::string text, std::string font, double size, double wrapWidth, TextMeasure measure);
+
+private:
+    void remeasure();
+    std::string text_;
+    std::string font_;
+    double size_;
+    double wrapWidth_;
+    TextMeasure measure_;
+    double width_ = 0;
+    double height_ = 0;
+};
+
+// One image cut into frames.
+struct ImageSheet {
+    std::string file;  // the sheet image, as asked for (no automatic twin: sheets pick their own file)
+    std::vector<Frame> frames;
+};
+
+// How a sprite walks through its sheet's frames.
+struct Sequence {
+    std::string name;
+    int start = 1;                // 1-based first frame within the sheet's frames
+    int count = 1;                // frames in the sequence (never more than the sheet holds from start)
+    std::optional<double> time;   // ms for one pass; absent: one frame per display frame
+    int loopCount = 1;            // passes; 0 endless
+};
+
+// An animated picture cut from an image sheet. Its box is the source size of its current frame,
+// centred on the reference point unless that is moved.
+class Sprite : public DisplayObject {
+public:
+    using SpriteListener = std::function<void(const SpriteEvent&)>;
+
+    static std::shared_ptr<Sprite> create(std::shared_ptr<const ImageSheet> sheet, Sequence sequence);
+
+    DisplayKind kind() const override { return DisplayKind::Sprite; }
+    double width() const override;
+    double height() const override;
+
+    // Starts (or resumes) the sequence; the "began" event comes with the next sprite step.
+    void play();
+    void pause();
+    // Shows frame n (1-based within the sequence) and stops the animation where it is.
+    void setFrame(int n);
+    int frame() const { return frame_; }
+    bool isPlaying() const { return playing_; }
+    const Sequence& sequence() const { return sequence_; }
+    const ImageSheet& sheet() const { return *sheet_; }
+    // The sheet frame shown now.
+    const Frame* currentFrame() const;
+
+    ListenerId addSpriteListener(SpriteListener listener);
+    void removeSpriteListener(ListenerId id);
+
+    // Advances to the frame time `now` and reports the events of this step, in order (platform use).
+    void step(double now, std::vector<SpriteEvent>& out);
+    void dispatchSprite(const SpriteEvent& event);
+
+protected:
+    Sprite(std::shared_ptr<const ImageSheet> sheet, Sequence sequence);
+    void dropListeners() override;
+
+private:
+    std::shared_ptr<const ImageSheet> sheet_;
+    Sequence sequence_;
+    int frame_ = 1;
+    bool playing_ = false;
+    bool beganPending_ = false;
+    double startTime_ = 0;   // time of the sequence's first frame in the current run
+    int framesShown_ = 0;    // frames shown since startTime_
+    struct Slot {
+        ListenerId id;
+        SpriteListener fn;
+    };
+    std::vector<Slot> spriteListeners_;
+};
+
+using SpritePtr = std::shared_ptr<Sprite>;
+
+// Every object of a tree, parents before children, bottom to top (drawing order).
+void forEachInTree(const DisplayPtr& root, const std::function<void(const DisplayPtr&)>& visit);
+
+}  // namespace pf

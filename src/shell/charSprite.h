@@ -1,0 +1,43 @@
+#pragma once
+// An athlete: one animated sprite in a group, switched in place between registry animations.
+
+#include <memory>
+#include <string>
+
+#include "platform/display.h"
+#include "shell/animationRecords.h"
+
+namespace shell {
+
+class Game;
+
+class CharSprite {
+public:
+    // The sprites will live in group; the resolution suffix is decided now from scaleFactor.
+    CharSprite(Game& game, pf::GroupPtr group);
+
+    // Replaces the sprite by the athlete registry's animation for key, placed at (x, y).
+    void changeAnimation(const std::string& key, double x, double y);
+    // The replacing step of changeAnimation.
+    void getAnimation(const AnimationRecord& record);
+    void play();
+    void pause();
+    void setFrame(int n);
+    // The current record's sheet name ("ready_set_anim (01-Day)"), empty before the first change.
+    const std::string& getName() const { return name; }
+
+    std::string suffix;
+    pf::SpritePtr sprite;
+    pf::GroupPtr group;
+    std::string name;
+    // Runner fields the scenes keep here.
+    double rspeed = 0;
+    double lspeed = 0;
+    double speed = 0;
+    double yspeed = 0;
+
+private:
+    Game& game_;
+};
+
+}  // namespace shell

@@ -1,0 +1,88 @@
+#pragma once
+// The game's context: the platform, the shell's services and the globals set at start-up. Code reads the
+// globals through it (never through hidden statics), so a test can start a fresh game.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "shell/animationRegistry.h"
+#include "shell/audioplayer.h"
+#include "shell/navigation.h"
+#include "shell/results.h"
+#include "shell/sceneManager.h"
+#include "shell/settings.h"
+#include "shell/sheetData.h"
+#include "shell/transitionManager.h"
+
+namespace frontend {
+class ResultGenerator;
+class GameServicesClient;
+}  // namespace frontend
+
+namespace shell {
+
+// What the layers above the shell plug in before start-up.
+struct GameModules {
+    SceneRegistry scenes;
+    // Start-up makes the result generator and the game-services client through these.
+    std::function<void(Game&)> makeResultGenerator;
+    std::function<void(Game&)> makeAchievements;
+    // Lays the results screen over a finished discipline and returns its group.
+    std::function<pf::GroupPtr(const LevelEndRequest&)> levelEndScreen;
+};
+
+class Game {
+public:
+    explicit Game(pf::Platform& platform);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    pf::Platform& platform;
+    Settings settings;
+    GameModules modules;
+    SheetLibrary sheets;
+    TransitionManager transitionManager;
+    SceneManager sceneManager;
+    Navigation navigation;
+
+    // Screen state.
+    double SCREEN_WIDTH = 480;
+    double SCREEN_HEIGHT = 320;
+    double DEVICE_CORRECTION_X = 0;
+    double DEVICE_CORRECTION_Y = 0;
+    double scaleFactor = 1;
+    std::string FONT = "visitor1";
+
+    std::string HIGHSCORE_FILENAME = "savegame.dat";
+    std::string MEDALS_FILENAME = "medals.dat";
+    std::string MUSIC_FILENAME = "music.dat";
+    std::string SFX_FILENAME = "sfx.dat";
+
+    // Tables indexed by Discipline number (entry 0 unused; entries 1 to 31 as saved).
+    std::vector<double> HIGHSCORE;
+    std::vector<double> MEDALS;
+    int MUSIC = 1;
+    int SFX = 1;
+
+    std::unique_ptr<AudioPlayer> AUDIO;
+    std::unique_ptr<CharAnimations> CHAR_ANIMS;
+    std::unique_ptr<GameAnimations> GAME_ANIMS;
+    std::shared_ptr<frontend::ResultGenerator> RESULT_GENERATOR;
+    std::shared_ptr<frontend::GameServicesClient> ACHIEVEMENTS;
+    std::string QVR_ANALYTICS_KEY;
+    std::string CURRENT_THEME;
+
+    // Made by start-up before any scene; holds the black cover of the first fade.
+    pf::GroupPtr stageGroup;
+
+    // HIGHSCORE[n] and MEDALS[n] for a Discipline number, safe for any n (0 / 8 outside the table).
+    double highscore(int discipline) const;
+    double medal(int discipline) const;
+};
+
+}  // namespace shell

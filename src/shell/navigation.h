@@ -1,0 +1,35 @@
+#pragma once
+// The navigation overlay: Back and Retry over a discipline scene.
+
+#include <memory>
+#include <string>
+
+#include "platform/display.h"
+#include "shell/scene.h"
+
+namespace shell {
+
+class Game;
+
+class Navigation {
+public:
+    explicit Navigation(Game& game) : game_(game) {}
+
+    // Stops all sounds, remembers the scene and its group, and returns a new group with the buttons:
+    // Back always, Retry in the mode "single". Replaces any earlier overlay.
+    pf::GroupPtr create(const std::shared_ptr<DisciplineScene>& scene, const pf::GroupPtr& sceneGroup,
+                        const std::string& mode);
+    bool touchMenuBtn(const pf::TouchEvent& event);
+    bool touchRestartBtn(const pf::TouchEvent& event);
+
+    bool guard() const { return guard_; }
+
+private:
+    Game& game_;
+    std::weak_ptr<DisciplineScene> scene_;
+    pf::GroupPtr sceneGroup_;
+    std::string modus_;
+    bool guard_ = false;
+};
+
+}  // namespace shell

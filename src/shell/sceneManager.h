@@ -1,0 +1,40 @@
+#pragma once
+// The scene manager: the only way from one screen to the next, by Scene name, after a 5 ms fade.
+
+#include <memory>
+#include <string>
+
+#include "platform/display.h"
+#include "shell/scene.h"
+
+namespace shell {
+
+class Game;
+
+class SceneManager {
+public:
+    explicit SceneManager(Game& game) : game_(game) {}
+
+    // Cleans and removes the current scene, drops it, and builds the named one with p1 and p2.
+    void changeScene(const std::string& name, const std::any& p1 = {}, const std::any& p2 = {});
+    // Fades group out over 5 ms, then changes to name with p1 only.
+    void fadeOut(const std::string& name, const pf::GroupPtr& group, const std::any& p1 = {});
+    // Marks a reload at once, fades group out, then changes to name with both parameters.
+    void fadeOutRestart(const std::string& name, const pf::GroupPtr& group, const std::any& p1 = {},
+                        const std::any& p2 = {});
+
+    // The current Scene name ("main" until the first change) and its root group.
+    const std::string& scene() const { return scene_; }
+    const pf::GroupPtr& view() const { return view_; }
+    const std::shared_ptr<Scene>& current() const { return current_; }
+    bool reloadPending() const { return reload_; }
+
+private:
+    Game& game_;
+    std::string scene_ = "main";
+    pf::GroupPtr view_;
+    std::shared_ptr<Scene> current_;
+    bool reload_ = false;
+};
+
+}  // namespace shell

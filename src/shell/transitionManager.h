@@ -1,0 +1,86 @@
+#pragma once
+// The timer and transition registry: every timer and tween a scene starts goes through it, so each can be
+// cancelled on its own and all of them at once.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace shell {
+
+class TransitionManager;
+
+// A timer made by newTimer.
+struct TimerHandle {
+    double duration = 0;
+    std::function<void(const pf::TimerEvent&)> callback;  // cleared by cancel
+    int count = 1;       // ticks; 0 endless
+    int counter = 0;     // ticks delivered so far
+    bool isInfinite = false;
+    std::string name;
+    bool shouldRemove = false;
+    pf::ListenerId t = 0;  // the platform timer
+
+    // Stops the platform timer, marks the handle removed and clears its callback; safe to repeat.
+    void cancel();
+
+private:
+    friend class TransitionManager;
+    pf::Platform* platform_ = nullptr;
+};
+
+// Target properties of a transition: time and any of alpha, x and y, with an optional completion.
+struct TransitionParams {
+    double time = 0;
+    std::optional<double> alpha;
+    std::optional<double> x;
+    std::optional<double> y;
+    std::function<void()> onComplete;
+};
+
+// A tween made by newTransition.
+struct TransitionHandle {
+    TransitionParams params;  // a copy of the caller's properties
+    pf::ListenerId t = 0;     // the platform tween
+    bool shouldRemove = false;
+    std::string name;
+
+    // Stops the tween where it is (the caller's onComplete never runs) and marks the handle removed.
+    void cancel();
+
+private:
+    friend class TransitionManager;
+    pf::Platform* platform_ = nullptr;
+};
+
+using TimerPtr = std::shared_ptr<TimerHandle>;
+using TransitionPtr = std::shared_ptr<TransitionHandle>;
+
+class TransitionManager {
+public:
+    explicit TransitionManager(pf::Platform& platform) : platform_(platform) {}
+
+    // Ticks every duration ms, count times (0 endlessly), calling callback with the tick event.
+    TimerPtr newTimer(double duration, std::function<void(const pf::TimerEvent&)> callback, int count = 1,
+                      const std::string& name = "");
+    // Tweens target linearly from its current values towards params.
+    TransitionPtr newTransition(const pf::DisplayPtr& target, const TransitionParams& params,
+                                const std::string& name = "");
+    // Cancels every listed handle, newest first, and empties the list.
+    void cancelAllTimers();
+    void cancelAllTransitions();
+
+    const std::vector<TimerPtr>& timers() const { return timers_; }
+    const std::vector<TransitionPtr>& transitions() const { return transitions_; }
+
+private:
+    pf::Platform& platform_;
+    std::vector<TimerPtr> timers_;
+    std::vector<TransitionPtr> transitions_;
+};
+
+}  // namespace shell
