@@ -1,0 +1,84 @@
+#include "frontend/achievements.h"
+
+#include <nlohmann/json.hpp>
+
+#include "frontend/servicesScreen.h"
+#include "shell/game.h"
+#include "shell/utility.h"
+
+namespace frontend {
+
+namespace {
+
+// The identifier of a Discipline number in a list indexed from 0, or "" outside it.
+std::string idOf(const std::vector<std::string>& ids, int discipline) {
+    if (discipline < 1 || discipline > static_cast<int>(ids.size())) return "";
+    return ids[static_cast<std::size_t>(discipline - 1)];
+}
+
+}  // namespace
+
+// Rewrites a table indexed by Discipline number as the saved list of its entries 1 on.
+void saveTable(shell::Game& game, const std::string& fileName, const std::vector<double>& table) {
+    nlohmann::json list = nlohmann::json::array();
+    for (std::size_t n = 1; n < table.size(); ++n) list.push_back(table[n]);
+    shell::utility::saveValue(game.platform.storage(), fileName, list);
+}
+
+// Starts the game services, signs in and lets the built-in screens show over the game.
+GameServicesClient::GameServicesClient(shell::Game& game)
+    : LEADERBOARD_IDS(game.settings.leaderboards), ACHIEVEMENT_IDS(game.settings.achievements), game_(game) {
+    installServicesScreen(game);
+    game.platform.gameServices().login();
+}
+
+// Unlocks the discipline's achievement at 100 percent; the answer is not examined.
+void GameServicesClient::unlock(int discipline) {
+    const std::string id = idOf(ACHIEVEMENT_IDS, discipline);
+    if (!id.empty()) game_.platform.gameServices().unlockAchievement(id);
+}
+
+// Submits the value as the local player's score; the text stays with the game.
+void GameServicesClient::setScore(double value, const std::string& /*text*/, const std::string& leaderboardId) {
+    if (!leaderboardId.empty()) game_.platform.gameServices().submitScore(leaderboardId, value);
+}
+
+// Opens the built-in leaderboards screen.
+bool GameServicesClient::showLeaderboard() {
+    game_.platform.gameServices().showLeaderboards();
+    return true;
+}
+
+// Opens the built-in achievements screen.
+bool GameServicesClient::showAchievements() {
+    game_.platform.gameServices().showAchievements();
+    return true;
+}
+
+// A first result other than 0 is a record in either direction; after that only a strictly better one.
+// A 0 (a foul, nothing cleared) is never a record, since 0 in the table means no personal best.
+bool GameServicesClient::saveHighscore(double value, const std::string& text, int discipline,
+                                       Direction direction) {
+    const double stored = game_.highscore(discipline);
+    bool record = false;
+    if (value == 0) {
+        record = false;
+    } else if (stored == 0) {
+        record = true;
+    } else if (direction == Direction::up) {
+        record = value > stored;
+    } else {
+        record = value < stored;
+    }
+    if (!record) return false;
+
+    auto& table = game_.HIGHSCORE;
+    if (discipline >= 1 && discipline < static_cast<int>(table.size())) {
+        table[static_cast<std::size_t>(discipline)] = value;
+    }
+    saveTable(game_, game_.HIGHSCORE_FILENAME, table);
+    setScore(value, text, idOf(LEADERBOARD_IDS, discipline));
+    return true;
+}
+
+}  // namespace frontend

@@ -1,0 +1,44 @@
+#pragma once
+// The game-services client: sign-in, achievements, leaderboards and the personal-best rule that keeps
+// the Highscore table and "savegame.dat".
+
+#include <string>
+#include <vector>
+
+namespace shell {
+class Game;
+}
+
+namespace frontend {
+
+// Which way a result is better: "up" for distances and heights, "down" for times.
+enum class Direction { up, down };
+
+// Rewrites a table indexed by Discipline number (entry 0 unused) as the saved list of its entries 1 on.
+void saveTable(shell::Game& game, const std::string& fileName, const std::vector<double>& table);
+
+class GameServicesClient {
+public:
+    // Starts the game services and the sign-in; returns before it completes.
+    explicit GameServicesClient(shell::Game& game);
+
+    // Unlocks the discipline's achievement (earned by a first place).
+    void unlock(int discipline);
+    // Posts a value as the local player's score on a leaderboard; the text is not sent.
+    void setScore(double value, const std::string& text, const std::string& leaderboardId);
+    // Opens the built-in leaderboards screen.
+    bool showLeaderboard();
+    // Opens the built-in achievements screen.
+    bool showAchievements();
+    // The personal-best rule: stores, saves and posts a better result; true when it became the record.
+    bool saveHighscore(double value, const std::string& text, int discipline, Direction direction);
+
+    // Identifiers indexed by Discipline number - 1.
+    std::vector<std::string> LEADERBOARD_IDS;
+    std::vector<std::string> ACHIEVEMENT_IDS;
+
+private:
+    shell::Game& game_;
+};
+
+}  // namespace frontend
