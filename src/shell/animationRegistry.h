@@ -2,6 +2,8 @@
 // The two animation registries: athlete records for Character sprites, and the game registry that
 // builds a free-standing sprite per key for everything else.
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -12,6 +14,21 @@ namespace shell {
 
 // " (960x640)" when scaleFactor is above 1.5, else empty.
 std::string resolutionSuffix(double scaleFactor);
+
+// The image sheet and the sequence a record makes at a resolution.
+struct SpriteParts {
+    std::shared_ptr<pf::ImageSheet> sheet;
+    pf::Sequence sequence;
+};
+
+// Picks the record's frames from its sheet and cuts the sheet image by them; the sequence's start and
+// count are kept within the picked frames. No value (one log line) when the sheet is missing or the record
+// picks no frame of it.
+std::optional<SpriteParts> buildSpriteParts(pf::Platform& platform, SheetLibrary& sheets,
+                                            const AnimationRecord& record, const std::string& suffix);
+
+// A new sprite of the parts, in no group, showing the sequence's first frame and not playing.
+pf::SpritePtr makeSprite(pf::Platform& platform, const SpriteParts& parts);
 
 // Builds a sprite from a record with a resolution suffix (not yet inserted, not playing), halved at high
 // resolution. A missing sheet builds nothing (nullptr) and logs one line.

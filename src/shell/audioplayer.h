@@ -2,6 +2,7 @@
 // The audio player: all music and effects by Sound key, under the one sound switch.
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/services.h"
@@ -14,7 +15,8 @@ public:
     static constexpr int kMusicChannel = 1;
 
     // Loads every Sound key's file; `musicOn` becomes the sound switch. The effects switch plays no part.
-    AudioPlayer(pf::Audio& audio, int effectsSwitch, int soundSwitch);
+    // An effect that finds no free channel is skipped with a line in `log`, when one is given.
+    AudioPlayer(pf::Audio& audio, int effectsSwitch, int soundSwitch, pf::Log* log = nullptr);
 
     // Starts a music stream on channel 1 from its beginning (loops: 0 once, -1 endless).
     void playMusic(const std::string& key, int loops);
@@ -30,7 +32,10 @@ public:
     std::string fileOf(const std::string& key) const;
 
 private:
+    std::optional<pf::AudioHandle> lookup(const std::string& key) const;
+
     pf::Audio& audio_;
+    pf::Log* log_ = nullptr;
     std::map<std::string, pf::AudioHandle> sounds_;
     std::map<std::string, std::string> files_;
     int musicOn_ = 1;

@@ -16,10 +16,11 @@ public:
     // The sprites will live in group; the resolution suffix is decided now from scaleFactor.
     CharSprite(Game& game, pf::GroupPtr group);
 
-    // Replaces the sprite by the athlete registry's animation for key, placed at (x, y).
+    // Replaces the sprite by the athlete registry's animation for key, placed at (x, y). A key without a
+    // record, or a record whose sheet is missing, changes nothing and logs one line.
     void changeAnimation(const std::string& key, double x, double y);
-    // The replacing step of changeAnimation.
-    void getAnimation(const AnimationRecord& record);
+    // The replacing step of changeAnimation; false (nothing changed) when the sprite cannot be built.
+    bool getAnimation(const AnimationRecord& record);
     void play();
     void pause();
     void setFrame(int n);

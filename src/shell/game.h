@@ -63,6 +63,11 @@ public:
     std::string MUSIC_FILENAME = "music.dat";
     std::string SFX_FILENAME = "sfx.dat";
 
+    // Entries of a saved table, and the values that stand for "nothing yet".
+    static constexpr int kTableEntries = 31;
+    static constexpr double kNoHighscore = 0;
+    static constexpr double kNoMedal = 8;
+
     // Tables indexed by Discipline number (entry 0 unused; entries 1 to 31 as saved).
     std::vector<double> HIGHSCORE;
     std::vector<double> MEDALS;
@@ -79,10 +84,15 @@ public:
 
     // Made by start-up before any scene; holds the black cover of the first fade.
     pf::GroupPtr stageGroup;
+    // The application-wide handlers start-up installs (0 when not installed).
+    pf::ListenerId systemEventListener = 0;
+    pf::ListenerId backKeyListener = 0;
 
     // HIGHSCORE[n] and MEDALS[n] for a Discipline number, safe for any n (0 / 8 outside the table).
     double highscore(int discipline) const;
     double medal(int discipline) const;
+    // Saves a Discipline-number table (entries 1 to 31, as a JSON list) under the file name.
+    void saveTable(const std::string& fileName, const std::vector<double>& table);
 };
 
 }  // namespace shell

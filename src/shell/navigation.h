@@ -25,6 +25,9 @@ public:
     bool guard() const { return guard_; }
 
 private:
+    void addButton(pf::Group& group, const std::string& file, double left,
+                   pf::DisplayObject::TouchListener onTouch);
+
     Game& game_;
     std::weak_ptr<DisciplineScene> scene_;
     pf::GroupPtr sceneGroup_;

@@ -1,6 +1,7 @@
 #pragma once
 // The scene manager: the only way from one screen to the next, by Scene name, after a 5 ms fade.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,11 @@ public:
     bool reloadPending() const { return reload_; }
 
 private:
+    friend class Game;
+    // Cleans the current scene, removes its group and drops it (its callbacks become inert).
+    void leaveCurrent();
+    void fade(const pf::GroupPtr& group, std::function<void()> change);
+
     Game& game_;
     std::string scene_ = "main";
     pf::GroupPtr view_;

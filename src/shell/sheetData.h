@@ -21,9 +21,16 @@ public:
     std::optional<std::vector<pf::Frame>> getSpriteSheetData(const std::string& name);
 
 private:
+    // A sheet as parsed: its frames, or why there are none.
+    struct Entry {
+        std::optional<std::vector<pf::Frame>> frames;
+        std::string problem;
+    };
+    Entry load(const std::string& name) const;
+
     std::filesystem::path dataDir_;
     pf::Log& log_;
-    std::map<std::string, std::optional<std::vector<pf::Frame>>> loaded_;
+    std::map<std::string, Entry> loaded_;
 };
 
 }  // namespace shell

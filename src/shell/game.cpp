@@ -1,0 +1,53 @@
+#include "shell/game.h"
+
+#include "shell/utility.h"
+
+namespace shell {
+
+namespace {
+
+// The entry of a Discipline-number table, or the fallback outside it.
+double tableEntry(const std::vector<double>& table, int discipline, double fallback) {
+    if (discipline < 1 || discipline > Game::kTableEntries || discipline >= static_cast<int>(table.size())) {
+        return fallback;
+    }
+    return table[discipline];
+}
+
+}  // namespace
+
+// Makes the context with the configured settings; start-up fills in the rest.
+Game::Game(pf::Platform& platform)
+    : platform(platform),
+      settings(Settings::load(platform.dataDir() / "config/settings.json", platform.log())),
+      sheets(platform.dataDir(), platform.log()),
+      transitionManager(platform),
+      sceneManager(*this),
+      navigation(*this),
+      HIGHSCORE(kTableEntries + 1, kNoHighscore),
+      MEDALS(kTableEntries + 1, kNoMedal) {}
+
+// Detaches everything of the game from the platform, which may outlive it.
+Game::~Game() {
+    transitionManager.cancelAllTimers();
+    transitionManager.cancelAllTransitions();
+    if (systemEventListener != 0) platform.removeSystemListener(systemEventListener);
+    if (backKeyListener != 0) platform.removeKeyListener(backKeyListener);
+    sceneManager.leaveCurrent();
+    if (stageGroup) stageGroup->removeSelf();
+}
+
+// The personal best of a Discipline number, 0 for none.
+double Game::highscore(int discipline) const { return tableEntry(HIGHSCORE, discipline, kNoHighscore); }
+
+// The best place of a Discipline number, 8 for none.
+double Game::medal(int discipline) const { return tableEntry(MEDALS, discipline, kNoMedal); }
+
+// Saves entries 1 to 31 of the table; a shorter table is saved as far as it goes.
+void Game::saveTable(const std::string& fileName, const std::vector<double>& table) {
+    nlohmann::json list = nlohmann::json::array();
+    for (int n = 1; n <= kTableEntries && n < static_cast<int>(table.size()); ++n) list.push_back(table[n]);
+    utility::saveValue(platform.storage(), fileName, list);
+}
+
+}  // namespace shell

@@ -1,0 +1,71 @@
+#include "shell/navigation.h"
+
+#include "shell/game.h"
+
+namespace shell {
+
+namespace {
+
+constexpr double kButtonWidth = 35;
+constexpr double kButtonHeight = 40;
+constexpr double kBackLeft = 50;
+constexpr double kRetryLeft = 395;  // content width 480 - 85
+constexpr double kButtonTop = 10;
+
+}  // namespace
+
+// Lays Back (and, in the mode "single", Retry) into a new group over the given scene.
+pf::GroupPtr Navigation::create(const std::shared_ptr<DisciplineScene>& scene, const pf::GroupPtr& sceneGroup,
+                                const std::string& mode) {
+    if (game_.AUDIO) game_.AUDIO->stopAllSounds();
+    guard_ = false;
+    scene_ = scene;
+    sceneGroup_ = sceneGroup;
+    modus_ = mode;
+
+    pf::GroupPtr group = pf::Group::create();
+    addButton(*group, "GUI - Button - Back.png", kBackLeft - game_.DEVICE_CORRECTION_X,
+              [this](pf::TouchEvent& event) { return touchMenuBtn(event); });
+    if (mode == "single") {
+        addButton(*group, "GUI - Button - Retry.png", kRetryLeft + game_.DEVICE_CORRECTION_X,
+                  [this](pf::TouchEvent& event) { return touchRestartBtn(event); });
+    }
+    return group;
+}
+
+// Back: once per overlay, on "ended", stops everything and fades the scene to its selection menu.
+bool Navigation::touchMenuBtn(const pf::TouchEvent& event) {
+    if (event.phase != pf::TouchPhase::Ended || guard_) return true;
+    guard_ = true;
+    game_.transitionManager.cancelAllTimers();
+    game_.transitionManager.cancelAllTransitions();
+    if (auto scene = scene_.lock()) scene->pause();
+    if (game_.AUDIO) game_.AUDIO->stopAllSounds();
+    game_.sceneManager.fadeOut(modus_ == "single" ? "levelmenuSinglePlayer" : "levelmenuMultiplayer",
+                               sceneGroup_);
+    return true;
+}
+
+// Retry: once per overlay, on "ended", stops everything and has the scene rebuild itself.
+bool Navigation::touchRestartBtn(const pf::TouchEvent& event) {
+    if (event.phase != pf::TouchPhase::Ended || guard_) return true;
+    guard_ = true;
+    game_.transitionManager.cancelAllTimers();
+    game_.transitionManager.cancelAllTransitions();
+    if (game_.AUDIO) game_.AUDIO->stopAllSounds();
+    if (auto scene = scene_.lock()) scene->restart();
+    return true;
+}
+
+// One 35 by 40 button placed by its top-left corner at (left, 10 - DEVICE_CORRECTION_Y).
+void Navigation::addButton(pf::Group& group, const std::string& file, double left,
+                           pf::DisplayObject::TouchListener onTouch) {
+    std::shared_ptr<pf::Image> button = game_.platform.newImage(file, kButtonWidth, kButtonHeight);
+    button->setReferenceTopLeft();
+    button->x = left;
+    button->y = kButtonTop - game_.DEVICE_CORRECTION_Y;
+    button->addTouchListener(std::move(onTouch));
+    group.insert(button);
+}
+
+}  // namespace shell

@@ -1,0 +1,67 @@
+#include "shell/sceneManager.h"
+
+#include <iostream>
+
+#include "shell/game.h"
+
+namespace shell {
+
+namespace {
+
+constexpr double kFadeMs = 5;
+
+}  // namespace
+
+// Leaves the current scene and builds the named one, unless it is already shown and no reload is marked.
+void SceneManager::changeScene(const std::string& name, const std::any& p1, const std::any& p2) {
+    if (name.empty() || (name == scene_ && !reload_)) return;
+    if (!game_.modules.scenes.has(name)) {
+        const std::string message = "sceneManager: no scene named \"" + name + "\"";
+        std::cerr << message << '\n';
+        game_.platform.log().line(message);
+        return;
+    }
+    leaveCurrent();
+    std::shared_ptr<Scene> next = game_.modules.scenes.make(name, game_);
+    pf::GroupPtr group = next ? next->create(SceneArgs{p1, p2}) : nullptr;
+    if (group && !group->parent()) game_.platform.stage().insert(group);
+    current_ = std::move(next);
+    view_ = std::move(group);
+    scene_ = name;
+    reload_ = false;
+}
+
+// Fades the group out over 5 ms and then changes to the named scene with one parameter.
+void SceneManager::fadeOut(const std::string& name, const pf::GroupPtr& group, const std::any& p1) {
+    fade(group, [this, name, p1] { changeScene(name, p1); });
+}
+
+// Marks a reload, fades the group out and then rebuilds the named scene with both parameters.
+void SceneManager::fadeOutRestart(const std::string& name, const pf::GroupPtr& group, const std::any& p1,
+                                  const std::any& p2) {
+    reload_ = true;
+    fade(group, [this, name, p1, p2] { changeScene(name, p1, p2); });
+}
+
+// The registered 5 ms transition named "fadeOut" that takes the group to alpha 0 and then changes.
+void SceneManager::fade(const pf::GroupPtr& group, std::function<void()> change) {
+    TransitionParams params;
+    params.time = kFadeMs;
+    params.alpha = 0;
+    params.onComplete = std::move(change);
+    game_.transitionManager.newTransition(group, params, "fadeOut");
+}
+
+// Cleans the current scene, removes its group, ends its lifetime and drops it; start-up's "main" has none.
+void SceneManager::leaveCurrent() {
+    if (current_) current_->clean();
+    if (view_) view_->removeSelf();
+    if (current_) {
+        current_->lifetime().end();
+        current_.reset();
+        view_.reset();
+        game_.platform.collectGarbage();
+    }
+}
+
+}  // namespace shell

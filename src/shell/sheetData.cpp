@@ -1,0 +1,62 @@
+#include "shell/sheetData.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace shell {
+
+namespace {
+
+// A rectangle of a frame record.
+pf::IntRect readRect(const nlohmann::json& json) {
+    return {json.at("x").get<int>(), json.at("y").get<int>(), json.at("width").get<int>(),
+            json.at("height").get<int>()};
+}
+
+// The frame list of a sheet file's JSON ({"frames": [...]}); throws on a malformed record.
+std::vector<pf::Frame> readFrames(const nlohmann::json& json) {
+    std::vector<pf::Frame> frames;
+    for (const nlohmann::json& record : json.at("frames")) {
+        pf::Frame frame;
+        frame.name = record.at("name").get<std::string>();
+        frame.spriteColorRect = readRect(record.at("spriteColorRect"));
+        frame.textureRect = readRect(record.at("textureRect"));
+        const nlohmann::json& size = record.at("spriteSourceSize");
+        frame.spriteSourceSize = {size.at("width").get<int>(), size.at("height").get<int>()};
+        frame.spriteTrimmed = record.at("spriteTrimmed").get<bool>();
+        frame.textureRotated = record.at("textureRotated").get<bool>();
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
+}  // namespace
+
+// The named sheet's frames, parsed on first use and copied for every caller.
+std::optional<std::vector<pf::Frame>> SheetLibrary::getSpriteSheetData(const std::string& name) {
+    auto found = loaded_.find(name);
+    if (found == loaded_.end()) found = loaded_.emplace(name, load(name)).first;
+    if (!found->second.frames) log_.line("sheets: \"" + name + "\" " + found->second.problem);
+    return found->second.frames;
+}
+
+// Parses sheets/athlete/<name>.json, or else sheets/scenery/<name>.json.
+SheetLibrary::Entry SheetLibrary::load(const std::string& name) const {
+    for (const char* folder : {"athlete", "scenery"}) {
+        const std::filesystem::path file = dataDir_ / "sheets" / folder / (name + ".json");
+        std::ifstream in(file, std::ios::binary);
+        if (!in) continue;
+        std::stringstream text;
+        text << in.rdbuf();
+        try {
+            return {readFrames(nlohmann::json::parse(text.str())), ""};
+        } catch (const nlohmann::json::exception& error) {
+            return {std::nullopt, "does not parse (" + file.string() + "): " + error.what()};
+        }
+    }
+    return {std::nullopt, "has no sheet data file"};
+}
+
+}  // namespace shell

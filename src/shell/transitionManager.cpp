@@ -1,0 +1,87 @@
+#include "shell/transitionManager.h"
+
+namespace shell {
+
+// Stops the platform timer for good, marks the handle removed and drops its callback.
+void TimerHandle::cancel() {
+    if (platform_ && t != 0) platform_->cancelTimer(t);
+    shouldRemove = true;
+    callback = nullptr;
+}
+
+// Stops the tween where it is; a finished or cancelled one is left alone.
+void TransitionHandle::cancel() {
+    if (!shouldRemove && platform_ && t != 0) platform_->cancelTween(t);
+    shouldRemove = true;
+}
+
+// Makes a listed timer that calls back every duration ms, count times (0 endlessly).
+TimerPtr TransitionManager::newTimer(double duration, std::function<void(const pf::TimerEvent&)> callback,
+                                     int count, const std::string& name) {
+    auto handle = std::make_shared<TimerHandle>();
+    handle->duration = duration;
+    handle->callback = std::move(callback);
+    handle->count = count;
+    handle->isInfinite = count == 0;
+    handle->name = name;
+    handle->platform_ = &platform_;
+    std::weak_ptr<TimerHandle> weak = handle;
+    handle->t = platform_.addTimer(
+        duration,
+        [weak](const pf::TimerEvent& event) {
+            TimerPtr self = weak.lock();
+            if (!self) return;
+            if (!self->callback) {
+                self->cancel();
+                return;
+            }
+            // A copy, since the callback may cancel its own handle.
+            auto callback = self->callback;
+            callback(event);
+            if (!self->isInfinite && ++self->counter >= self->count) self->cancel();
+        },
+        count);
+    timers_.push_back(handle);
+    return handle;
+}
+
+// Makes a listed tween of target towards the given properties; its completion runs onComplete first.
+TransitionPtr TransitionManager::newTransition(const pf::DisplayPtr& target, const TransitionParams& params,
+                                               const std::string& name) {
+    auto handle = std::make_shared<TransitionHandle>();
+    handle->params = params;
+    handle->name = name;
+    handle->platform_ = &platform_;
+    pf::TweenTarget to;
+    to.time = params.time;
+    to.alpha = params.alpha;
+    to.x = params.x;
+    to.y = params.y;
+    std::weak_ptr<TransitionHandle> weak = handle;
+    handle->t = platform_.addTween(target, to, [weak] {
+        TransitionPtr self = weak.lock();
+        if (!self) return;
+        // A copy, since the completion may empty the registry or rebuild the scene.
+        auto onComplete = self->params.onComplete;
+        if (onComplete) onComplete();
+        self->shouldRemove = true;
+    });
+    transitions_.push_back(handle);
+    return handle;
+}
+
+// Cancels every listed timer, newest first, and empties the list.
+void TransitionManager::cancelAllTimers() {
+    std::vector<TimerPtr> listed;
+    listed.swap(timers_);
+    for (auto it = listed.rbegin(); it != listed.rend(); ++it) (*it)->cancel();
+}
+
+// Cancels every listed transition, newest first, and empties the list.
+void TransitionManager::cancelAllTransitions() {
+    std::vector<TransitionPtr> listed;
+    listed.swap(transitions_);
+    for (auto it = listed.rbegin(); it != listed.rend(); ++it) (*it)->cancel();
+}
+
+}  // namespace shell
