@@ -1,10 +1,22 @@
 #include "disciplines/install.h"
 
+#include "disciplines/context.h"
+#include "disciplines/fourhundredMeters.h"
+#include "disciplines/hundredMeters.h"
+#include "disciplines/twohundredMeters.h"
 #include "shell/game.h"
 
 namespace disciplines {
 
-// Registers the discipline scenes by their Scene names.
-void install(shell::Game& /*game*/) {}
+// Registers the discipline scenes by their Scene names, sharing one new context.
+void install(shell::Game& game) { install(game, std::make_shared<Context>()); }
+
+// Registers the discipline scenes by their Scene names, sharing the given context.
+void install(shell::Game& game, const std::shared_ptr<Context>& context) {
+    auto& scenes = game.modules.scenes;
+    scenes.add("hundredMeters", [context](shell::Game& g) { return makeHundredMeters(g, context); });
+    scenes.add("twohundredMeters", [context](shell::Game& g) { return makeTwohundredMeters(g, context); });
+    scenes.add("fourhundredMeters", [context](shell::Game& g) { return makeFourhundredMeters(g, context); });
+}
 
 }  // namespace disciplines

@@ -1,0 +1,433 @@
+#include "disciplines/disciplineFrame.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "shell/game.h"
+
+namespace disciplines {
+
+namespace {
+
+constexpr double kCentreX = 240;
+constexpr double kSignY = 176;
+constexpr double kBannerY = 254;
+constexpr double kSpeedometerY = 46;
+constexpr double kClockY = 28;
+constexpr double kDigitY = 26;
+constexpr double kDigitX[4] = {212, 229, 251, 268};
+constexpr double kFirstFrameMs = 33;
+constexpr double kRunnerStartX = 70;
+constexpr double kRunnerStartY = 150;
+constexpr double kCameraX = 240;
+
+}  // namespace
+
+const std::vector<HintItem> kTwoHandHint = {
+    {HintItem::Kind::Zone, 165, 210},         {HintItem::Kind::Zone, 315, 210},
+    {HintItem::Kind::Glow, 160, 220},         {HintItem::Kind::Glow, 320, 200},
+    {HintItem::Kind::Finger, 150, 270},       {HintItem::Kind::Finger, 330, 260, true},
+};
+
+// The track x of a distance sign: 48 points to the metre.
+double signX(int n) { return SprintAlgorithm::kPixelsPerMetre * (n <= 11 ? 10.0 * n : n); }
+
+// Configures the shared speed model with the discipline's parameters, as the scene is loaded.
+DisciplineFrame::DisciplineFrame(shell::Game& game, std::shared_ptr<Context> context, DisciplineValues values)
+    : DisciplineScene(game),
+      context_(std::move(context)),
+      model_(context_->sprintAlgorithm),
+      values_(std::move(values)),
+      tapInput_(game.transitionManager, lifetime(), TapRules{values_.bands, values_.idleSample},
+                values_.tapHistory) {
+    model_.create(values_.acceleration, values_.topSpeed, values_.drag, values_.distance);
+}
+
+// Builds the scene: layers, scenery, interface, runner, navigation and the how-to overlay.
+pf::GroupPtr DisciplineFrame::create(const shell::SceneArgs& /*args*/) {
+    pf::Platform& platform = game().platform;
+    root_ = platform.newGroup();
+    skyLayer_ = platform.newGroup();
+    parallaxLayer_ = platform.newGroup();
+    trackLayer_ = platform.newGroup();
+    runnerLayer_ = platform.newGroup();
+    timeDisplay_ = platform.newGroup();
+    timeDisplay_->alpha = 0;
+    numerals_ = platform.newGroup();
+    timeDisplay_->insert(numerals_);
+
+    theme_ = shell::kThemes[platform.random().range(1, 3) - 1];
+    game().CURRENT_THEME = theme_;
+
+    buildScenery();
+
+    root_->insert(skyLayer_);
+    root_->insert(parallaxLayer_);
+    root_->insert(trackLayer_);
+    root_->insert(runnerLayer_);
+    place(root_, "speedometer_back", kCentreX, kSpeedometerY);
+    speedBar_ = place(root_, "speedometer_bar", kCentreX, kSpeedometerY);
+    if (speedBar_) {
+        maskScale_ = 1 / speedBar_->xScale;
+        speedBar_->mask = pf::Mask{"speedbar_mask.png", 0, 0, maskScale_, maskScale_};
+        showSpeed(0);
+    }
+    place(root_, "speedometer_front", kCentreX, kSpeedometerY);
+    place(root_, "timedisplay_shadow", kCentreX, kClockY);
+    root_->insert(timeDisplay_);
+    addInterface();
+    startLight_ = place(root_, "start_red", kCentreX, kClockY);
+
+    initPlayers();
+
+    auto self = std::static_pointer_cast<shell::DisciplineScene>(shared_from_this());
+    navigation_ = game().navigation.create(self, root_, "single");
+    if (navigation_) root_->insert(navigation_);
+
+    buildHowTo();
+    return root_;
+}
+
+// Sky, parallax rows, track tiles, distance signs, start and end lines and banners.
+void DisciplineFrame::buildScenery() {
+    pf::Platform& platform = game().platform;
+    auto image = [&](const pf::GroupPtr& layer, const std::string& base, double w, double h, double x, double y) {
+        auto img = platform.newImage(base + " " + theme_ + ".png", w, h);
+        img->x = x;
+        img->y = y;
+        layer->insert(img);
+    };
+    image(skyLayer_, "Game - Back05", 480, 30, 240, 15);
+    for (int i = 0; i < values_.farImages; ++i) image(parallaxLayer_, "Game - Back04", 480, 80, 240 + 480.0 * i, 40);
+    for (int i = 0; i < values_.nearImages; ++i) image(parallaxLayer_, "Game - Back03", 480, 46, 240 + 480.0 * i, 103);
+    for (int i = 0; i < values_.trackPairs; ++i) {
+        image(trackLayer_, "Game - Back02", 480, 260, 240 + 480.0 * i, 130);
+        image(trackLayer_, "Game - Back01", 480, 60, 240 + 480.0 * i, 290);
+    }
+    for (int n : values_.signs) place(trackLayer_, "mark" + std::to_string(n) + theme_, signX(n), kSignY);
+    place(trackLayer_, "start_line", 120, kSignY);
+    place(trackLayer_, "end_line", values_.endLineX, kSignY);
+    for (int i = 1; i <= values_.banners; ++i) {
+        place(trackLayer_, "banner" + std::to_string(i % 4 + 1) + theme_, 60 + 120.0 * (i - 1), kBannerY);
+    }
+}
+
+// The instruction screen over everything; its dismissal starts the start lights.
+void DisciplineFrame::buildHowTo() {
+    pf::Platform& platform = game().platform;
+    const HowTo& howTo = values_.howTo;
+    howTo_ = platform.newGroup();
+    auto add = [&](const pf::DisplayPtr& object, double x, double y) {
+        object->x = x;
+        object->y = y;
+        howTo_->insert(object);
+    };
+    add(platform.newImage("GUI - HowTo Screen.png", 480, 320), 240, 160);
+    auto title = platform.newText(howTo.title, game().FONT, 20);
+    title->color = pf::Color{99, 99, 99};
+    add(title, 240, 51);
+    auto text = platform.newText(howTo.text, game().FONT, howTo.textSize, 360);
+    text->color = pf::Color{194, 133, 128};
+    add(text, 240, howTo.textY);
+    add(platform.newImage(howTo.help, 240, 160), 240, 200);
+    for (const HintItem& item : howTo.hint) {
+        switch (item.kind) {
+            case HintItem::Kind::Zone: {
+                auto zone = platform.newRect(80, 120);
+                zone->fill = pf::Color{103, 218, 8};
+                zone->alpha = 0.5;
+                add(zone, item.x, item.y);
+                break;
+            }
+            case HintItem::Kind::Glow:
+                add(platform.newImage("GUI - ZZZ - Finger FX1.png", 70, 70), item.x, item.y);
+                break;
+            case HintItem::Kind::Finger: {
+                auto finger = platform.newImage("GUI - ZZZ - Finger.png", 70, 130);
+                if (item.mirrored) finger->xScale = -1;
+                add(finger, item.x, item.y);
+                break;
+            }
+        }
+    }
+    howToListener_ = howTo_->addTouchListener(guard([this](pf::TouchEvent& event) { return onTouch(event); }));
+    root_->insert(howTo_);
+}
+
+// The runner in its crouch at the start, both hands at rest.
+void DisciplineFrame::initPlayers() {
+    runner_ = std::make_shared<shell::CharSprite>(game(), runnerLayer_);
+    runner_->changeAnimation("ready_set_anim" + theme_, kRunnerStartX, kRunnerStartY);
+    runner_->rspeed = 0;
+    runner_->lspeed = 0;
+    runner_->speed = 0;
+    runner_->yspeed = 0;
+    tapInput_.bindHands(runner_->rspeed, runner_->lspeed);
+}
+
+// The how-to overlay takes every touch; a lifted finger fades it out and starts the race.
+bool DisciplineFrame::onTouch(const pf::TouchEvent& event) {
+    if (event.phase != pf::TouchPhase::Ended || gameStarted_) return true;
+    howTo_->removeTouchListener(howToListener_);
+    howToListener_ = 0;
+    auto overlay = howTo_;
+    gameStarted_ = true;
+    shell::TransitionParams fade;
+    fade.time = 300;
+    fade.alpha = 0;
+    fade.onComplete = guard([this, overlay] {
+        overlay->removeSelf();
+        startGame();
+    });
+    game().transitionManager.newTransition(overlay, fade, "gameStartTransition");
+    return true;
+}
+
+// Starts the start lights once the how-to overlay has gone.
+void DisciplineFrame::startGame() { initCountdown(2); }
+
+// One step of the start sequence: red (2), orange (1), green (0).
+void DisciplineFrame::initCountdown(int step) {
+    auto& timers = game().transitionManager;
+    pf::Random& random = game().platform.random();
+    if (step == 2) {
+        gameStarted_ = true;
+        touchListener_ = root_->addTouchListener(guard([this](pf::TouchEvent& event) { return buttonTouch(event); }));
+        if (startLight_) startLight_->play();
+        runner_->play();
+        playSfx("ready", 0);
+        timers.newTimer(1000 + random.range(1, 600), guard([this](const pf::TimerEvent&) { initCountdown(1); }), 1,
+                        "countdownTimer");
+    } else if (step == 1) {
+        if (startLight_) startLight_->removeSelf();
+        startLight_ = place(root_, "start_orange", kCentreX, kClockY);
+        if (startLight_) startLight_->play();
+        switchRunner("set_go_anim");
+        runner_->play();
+        playSfx("set", 0);
+        timers.newTimer(1400 + random.range(1, 800), guard([this](const pf::TimerEvent&) { initCountdown(0); }), 1,
+                        "countdownTimer");
+    } else {
+        if (startLight_) startLight_->removeSelf();
+        startLight_ = place(root_, "start_green", kCentreX, kClockY);
+        playSfx("go", 0);
+        if (!startLight_) return;
+        pf::Sprite* light = startLight_.get();
+        startLight_->addSpriteListener(guard([this, light](const pf::SpriteEvent& event) {
+            if (event.phase == pf::SpritePhase::Began && !raceStarted_) {
+                raceStarted_ = true;
+                raceStartTime_ = game().platform.now();
+                clockListener_ = game().platform.addEnterFrameListener(
+                    guard([this](const pf::FrameEvent& frame) { startClock(frame); }));
+            } else if (event.phase == pf::SpritePhase::Ended) {
+                light->removeSelf();
+                timeDisplay_->alpha = 1;
+                playSfx("crowd", -1);
+            }
+        }));
+        startLight_->play();
+    }
+}
+
+// The race touch handler: the start tap (or a false start), then taps of either hand.
+bool DisciplineFrame::buttonTouch(const pf::TouchEvent& event) {
+    if (event.phase != pf::TouchPhase::Began) return true;
+    if (startTapPending_) {
+        startTapPending_ = false;
+        if (!raceStarted_) {
+            falseStart();
+        } else {
+            startTap(event);
+        }
+        return true;
+    }
+    tapInput_.tap(handOf(event.x, kContentWidth), event.time);
+    return true;
+}
+
+// The start tap: the push-off plays and the race step takes over from the clock.
+void DisciplineFrame::startTap(const pf::TouchEvent& event) {
+    pf::Platform& platform = game().platform;
+    tapInput_.startTap(event.time);
+    switchRunner("go_anim");
+    runner_->play();
+    platform.removeEnterFrameListener(clockListener_);
+    clockListener_ = 0;
+    renderListener_ = platform.addEnterFrameListener(guard([this](const pf::FrameEvent& frame) { render(frame); }));
+    if (!runner_->sprite) return;
+    auto pushedOff = std::make_shared<bool>(false);
+    runner_->sprite->addSpriteListener(guard([this, pushedOff](const pf::SpriteEvent& e) {
+        if (e.phase != pf::SpritePhase::Ended || *pushedOff) return;
+        *pushedOff = true;
+        switchRunner("run");
+        runner_->play();
+        tapInput_.armIdleTimers();
+    }));
+}
+
+// Draws the race clock between the green light and the start tap.
+void DisciplineFrame::startClock(const pf::FrameEvent& event) { updateTime(event.time - raceStartTime_); }
+
+// One race frame: model step, speedometer, runner, clock, camera and finish test.
+void DisciplineFrame::render(const pf::FrameEvent& event) {
+    const double frameStep = event.time - previousFrameTime_.value_or(event.time - kFirstFrameMs);
+    const double pixels = model_.run(tapInput_.power(), frameStep);
+    runner_->speed = pixels;
+    const double shown = speedShown(pixels, frameStep);
+    showSpeed(shown);
+    afterSpeedometer(pixels, shown);
+
+    if (auto& sprite = runner_->sprite) {
+        if (runner_->speed == 0 && sprite->isPlaying()) {
+            runner_->pause();
+        } else if (runner_->speed > 0 && !sprite->isPlaying()) {
+            runner_->play();
+        }
+    }
+    previousFrameTime_ = event.time;
+    updateTime(event.time - raceStartTime_);
+
+    if (auto& sprite = runner_->sprite) {
+        if (sprite->x > kCameraX && trackLayer_->x > -values_.scrollLimit) {
+            trackLayer_->x -= runner_->speed;
+            parallaxLayer_->x -= runner_->speed / 4;
+        } else {
+            sprite->x += runner_->speed;
+        }
+    }
+    if (trackLayer_->x < values_.finishThreshold) finish(event.time);
+}
+
+// The finish: the race stops in this frame and the results screen follows 1.5 s later.
+void DisciplineFrame::finish(double time) {
+    if (!values_.finishSound.empty()) playSfx(values_.finishSound, 0);
+    pause();
+    runner_->pause();
+    raceTime_ = time - raceStartTime_;
+    updateTime(*raceTime_);
+    const double raceTime = *raceTime_;
+    game().transitionManager.newTimer(
+        1500, guard([this, raceTime](const pf::TimerEvent&) { layResults(shell::RaceTimeList{raceTime}); }), 1,
+        "lesTimer");
+}
+
+// Removes the navigation overlay and lays the results screen over the scene, fading it in.
+void DisciplineFrame::layResults(const shell::ResultList& results, std::optional<std::string> theme) {
+    const auto& levelEndScreen = game().modules.levelEndScreen;
+    if (!levelEndScreen) return;
+    if (navigation_) navigation_->removeSelf();
+    shell::LevelEndRequest request;
+    request.scene = std::static_pointer_cast<shell::DisciplineScene>(shared_from_this());
+    request.sceneGroup = root_;
+    request.mode = "single";
+    request.results = results;
+    request.discipline = values_.discipline;
+    request.theme = std::move(theme);
+    pf::GroupPtr screen = levelEndScreen(request);
+    if (!screen) return;
+    root_->insert(screen);
+    screen->alpha = 0;
+    shell::TransitionParams fade;
+    fade.time = 500;
+    fade.alpha = 1;
+    game().transitionManager.newTransition(screen, fade, "endScreenTransition");
+}
+
+// The false start: everything pending stops, the fault sign fades in, and the scene reloads.
+void DisciplineFrame::falseStart() {
+    auto& timers = game().transitionManager;
+    timers.cancelAllTimers();
+    timers.cancelAllTransitions();
+    auto fault = game().platform.newImage("GUI - Fault.png", 70, 73);
+    fault->x = 240;
+    fault->y = 160;
+    fault->alpha = 0;
+    root_->insert(fault);
+    playSfx("false_start", 0);
+    shell::TransitionParams fade;
+    fade.time = 300;
+    fade.alpha = 1;
+    fade.onComplete = guard([this] {
+        game().transitionManager.newTimer(1000, guard([this](const pf::TimerEvent&) { restart(); }), 1,
+                                          "fehlstartTimer");
+    });
+    timers.newTransition(fault, fade, "endScreenTransition");
+}
+
+// Draws the race clock: seconds with two decimals, five characters, digits as sprites.
+void DisciplineFrame::updateTime(double ms) {
+    numerals_->removeSelf();
+    numerals_ = game().platform.newGroup();
+    const std::string text = clockText(ms);
+    const int digits[4] = {0, 1, 3, 4};
+    for (int i = 0; i < 4; ++i) {
+        place(numerals_, std::string("timer_") + text[digits[i]], kDigitX[i], kDigitY);
+    }
+    place(numerals_, "timer_point", kCentreX, kDigitY);
+    timeDisplay_->insert(numerals_);
+}
+
+// The text the race clock shows for a time in ms; a negative time shows as 0.
+std::string DisciplineFrame::clockText(double ms) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", std::max(0.0, ms) / 1000);
+    std::string text = buffer;
+    if (text.size() < 5) text = "0" + text;
+    if (text.size() > 5) text = text.substr(text.size() - 5);
+    return text;
+}
+
+// Stops input, frames and the idle timers.
+void DisciplineFrame::pause() { detachHandlers(); }
+
+// Stops like pause and reloads the scene as a fresh competition.
+void DisciplineFrame::restart() {
+    detachHandlers();
+    game().sceneManager.fadeOutRestart(values_.sceneName, root_);
+}
+
+// Forces a collection and stops input, frames and the idle timers before the scene is left.
+void DisciplineFrame::clean() {
+    game().platform.collectGarbage();
+    detachHandlers();
+}
+
+// Detaches the race touch handler and both frame handlers, and stops the idle timers.
+void DisciplineFrame::detachHandlers() {
+    pf::Platform& platform = game().platform;
+    if (root_ && touchListener_) root_->removeTouchListener(touchListener_);
+    if (renderListener_) platform.removeEnterFrameListener(renderListener_);
+    if (clockListener_) platform.removeEnterFrameListener(clockListener_);
+    touchListener_ = renderListener_ = clockListener_ = 0;
+    tapInput_.stopIdleTimers();
+}
+
+// Switches the runner in place to an animation of the current Theme.
+void DisciplineFrame::switchRunner(const std::string& animation) {
+    const double x = runner_->sprite ? runner_->sprite->x : kRunnerStartX;
+    const double y = runner_->sprite ? runner_->sprite->y : kRunnerStartY;
+    runner_->changeAnimation(animation + theme_, x, y);
+}
+
+// The speedometer bar's mask shows the speed against the discipline's top speed.
+void DisciplineFrame::showSpeed(double shown) {
+    if (!speedBar_ || !speedBar_->mask) return;
+    speedBar_->mask->x = -kBarTravel * (1 - shown / values_.topSpeed) * maskScale_ - game().DEVICE_CORRECTION_X / 2;
+}
+
+// A new sprite of the game registry at (x, y), inserted on top of group when there is one.
+pf::SpritePtr DisciplineFrame::place(const pf::GroupPtr& group, const std::string& key, double x, double y) {
+    pf::SpritePtr sprite = game().GAME_ANIMS ? game().GAME_ANIMS->getAnimation(key) : nullptr;
+    if (!sprite) return nullptr;
+    sprite->x = x;
+    sprite->y = y;
+    if (group) group->insert(sprite);
+    return sprite;
+}
+
+// Plays an effect by Sound key (0 once, -1 endlessly).
+void DisciplineFrame::playSfx(const std::string& key, int loops) {
+    if (game().AUDIO) game().AUDIO->playSfx(key, loops);
+}
+
+}  // namespace disciplines
