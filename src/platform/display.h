@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/listeners.h"
 #include "platform/types.h"
 
 namespace pf {
@@ -96,16 +97,17 @@ protected:
     // Marks this object (and a group's children) removed and drops listeners; no detaching.
     virtual void markRemoved();
     virtual void dropListeners();
+    // The box in the object's own units (a leaf's is centred on 0, 0; a group's holds its children).
+    virtual void localBounds(double& minX, double& minY, double& maxX, double& maxY) const;
+    // Transform from this object's own units to its parent's.
+    Affine localTransform() const;
 
 private:
     friend class Group;
+    friend class Platform;
     Group* parent_ = nullptr;
     bool removed_ = false;
-    struct Slot {
-        ListenerId id;
-        TouchListener fn;
-    };
-    std::vector<Slot> touchListeners_;
+    ListenerList<TouchListener> touchListeners_;
 };
 
 using DisplayPtr = std::shared_ptr<DisplayObject>;
@@ -128,10 +130,13 @@ public:
     DisplayPtr child(int index) const;
     const std::vector<DisplayPtr>& children() const { return children_; }
 
+    ~Group() override;
+
 protected:
     Group() = default;
     void markRemoved() override;
     void dropListeners() override;
+    void localBounds(double& minX, double& minY, double& maxX, double& maxY) const override;
 
 private:
     std::vector<DisplayPtr> children_;
@@ -183,6 +188,10 @@ private:
 using TextMeasure = std::function<void(const std::string& text, const std::string& font, double size,
                                        double wrapWidth, double& outWidth, double& outHeight)>;
 
+// The estimate used without a font: 0.6 x size per character, wrapped to the wrap width when one is
+// given, 1.2 x size per line.
+TextMeasure estimatingTextMeasure();
+
 class Text : public DisplayObject {
 public:
     static std::shared_ptr<Text> create(std::string text, std::string font, double size, double wrapWidth,
@@ -225,7 +234,7 @@ struct Sequence {
     std::string name;
     int start = 1;                // 1-based first frame within the sheet's frames
     int count = 1;                // frames in the sequence (never more than the sheet holds from start)
-    std::optional<double> time;   // ms for one pass; absent: one frame per display frame
+    std::optional<double> time{};  // ms for one pass; absent: one frame per display frame
     int loopCount = 1;            // passes; 0 endless
 };
 
@@ -272,11 +281,10 @@ private:
     bool beganPending_ = false;
     double startTime_ = 0;   // time of the sequence's first frame in the current run
     int framesShown_ = 0;    // frames shown since startTime_
-    struct Slot {
-        ListenerId id;
-        SpriteListener fn;
-    };
-    std::vector<Slot> spriteListeners_;
+    bool ended_ = false;     // the last pass is over; play() starts again from frame 1
+    // Length of one frame of the sequence in ms.
+    double frameLength() const;
+    ListenerList<SpriteListener> spriteListeners_;
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;

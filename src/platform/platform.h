@@ -46,7 +46,7 @@ struct ScreenMetrics {
 // Properties a tween moves, linearly from their values at its start.
 struct TweenTarget {
     double time = 0;  // ms
-    std::optional<double> x, y, alpha, xScale, yScale, rotation;
+    std::optional<double> x{}, y{}, alpha{}, xScale{}, yScale{}, rotation{};
 };
 
 struct PlatformConfig {
@@ -149,6 +149,8 @@ public:
 
 private:
     struct Impl;
+    // Hit-tests one touch and hands it to the objects under it, then to the runtime listeners.
+    void dispatchTouchEvent(TouchEvent& touch);
     PlatformConfig config_;
     Log log_;
     std::unique_ptr<Audio> audio_;

@@ -102,13 +102,17 @@ public:
     bool multitouch() const { return multitouch_; }
     bool activityIndicator() const { return activity_; }
     const std::vector<std::string>& openedURLs() const { return urls_; }
+    // Where recorded calls are also written as debug lines (the Platform sets it).
+    void setLog(Log* log) { log_ = log; }
 
     std::string platformName_ = "Linux";
 
 protected:
-    void record(std::string call) { calls_.push_back(std::move(call)); }
+    // Keeps the call for tests and writes it to the debug log.
+    void record(std::string call);
 
 private:
+    Log* log_ = nullptr;
     std::vector<Alert> alerts_;
     std::vector<std::string> calls_;
     std::vector<std::string> urls_;
@@ -136,8 +140,11 @@ public:
     const std::vector<std::string>& screensShown() const { return screens_; }
     // Hook that shows a screen to the player (set by whoever can draw it).
     std::function<void(const std::string& which)> onShowScreen;
+    // Where each request is written as a debug line (the Platform sets it).
+    void setLog(Log* log) { log_ = log; }
 
 private:
+    Log* log_ = nullptr;
     bool loggedIn_ = false;
     std::vector<std::string> unlocked_;
     std::vector<std::pair<std::string, double>> scores_;
@@ -153,8 +160,11 @@ public:
 
     const std::string& key() const { return key_; }
     const std::vector<std::string>& events() const { return events_; }
+    // Where each event is written as a debug line (the Platform sets it).
+    void setLog(Log* log) { log_ = log; }
 
 private:
+    Log* log_ = nullptr;
     std::string key_;
     std::vector<std::string> events_;
 };

@@ -1,0 +1,48 @@
+// JSON reading and writing of saved values and data files.
+
+#include "platform/json.h"
+
+#include <cmath>
+
+namespace pf {
+
+namespace {
+
+// A copy of the value in which every whole floating-point number has become an integer.
+nlohmann::json wholeNumbersAsIntegers(const nlohmann::json& value) {
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        constexpr double kLimit = 9007199254740992.0;  // 2^53: beyond it doubles are no exact whole numbers
+        if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) <= kLimit) {
+            return nlohmann::json(static_cast<std::int64_t>(d));
+        }
+        return value;
+    }
+    if (value.is_array()) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& item : value) out.push_back(wholeNumbersAsIntegers(item));
+        return out;
+    }
+    if (value.is_object()) {
+        nlohmann::json out = nlohmann::json::object();
+        for (auto it = value.begin(); it != value.end(); ++it) out[it.key()] = wholeNumbersAsIntegers(it.value());
+        return out;
+    }
+    return value;
+}
+
+}  // namespace
+
+// Decodes JSON text, or gives no value when it does not decode.
+std::optional<nlohmann::json> decodeJson(const std::string& text) {
+    nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+    if (value.is_discarded()) return std::nullopt;
+    return value;
+}
+
+// Encodes a value with whole numbers written as integers.
+std::string encodeJson(const nlohmann::json& value) {
+    return wholeNumbersAsIntegers(value).dump();
+}
+
+}  // namespace pf

@@ -1,0 +1,447 @@
+// The Platform context: clock, frame phases, timers, tweens, event dispatch and the services it owns.
+
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/headless/headless.h"
+#include "platform/listeners.h"
+
+namespace pf {
+
+namespace {
+
+// Slack for comparing frame times, which are computed in doubles.
+constexpr double kTimeEpsilon = 1e-6;
+constexpr const char* kTwinSuffix = " (960x640)";
+
+}  // namespace
+
+// The content area stretched over a screen of w by h pixels, each axis on its own.
+ScreenMetrics ScreenMetrics::stretched(int pixelWidth, int pixelHeight) {
+    ScreenMetrics m;
+    m.pixelWidth = pixelWidth > 0 ? pixelWidth : 480;
+    m.pixelHeight = pixelHeight > 0 ? pixelHeight : 320;
+    m.xContentScale = m.contentWidth / m.pixelWidth;
+    m.yContentScale = m.contentHeight / m.pixelHeight;
+    m.screenOriginX = 0;
+    m.screenOriginY = 0;
+    return m;
+}
+
+struct Platform::Impl {
+    struct Timer {
+        ListenerId id = 0;
+        double delay = 0;
+        double createdAt = 0;
+        int iterations = 1;
+        int ticks = 0;
+        std::function<void(const TimerEvent&)> onTick;
+        bool active = true;
+        std::uint64_t createdIn = 0;  // serial of the frame that made it; 0 outside frames
+    };
+    struct Tween {
+        ListenerId id = 0;
+        DisplayPtr target;
+        TweenTarget to;
+        std::function<void()> onComplete;
+        double start = 0;
+        double fromX = 0, fromY = 0, fromAlpha = 0, fromXScale = 0, fromYScale = 0, fromRotation = 0;
+        bool active = true;
+        std::uint64_t createdIn = 0;
+    };
+    struct NamedListener {
+        std::string name;
+        std::function<void(const nlohmann::json&)> fn;
+    };
+    struct TouchStart {
+        double x = 0;
+        double y = 0;
+    };
+
+    std::vector<std::shared_ptr<Timer>> timers;
+    std::vector<std::shared_ptr<Tween>> tweens;
+    ListenerId lastId = 0;
+    std::uint64_t serial = 0;
+    bool inFrame = false;
+
+    ListenerList<std::function<void(const FrameEvent&)>> enterFrame;
+    ListenerList<DisplayObject::TouchListener> runtimeTouch;
+    ListenerList<std::function<void(const SystemEvent&)>> system;
+    ListenerList<std::function<bool(const KeyEvent&)>> keys;
+    ListenerList<NamedListener> bus;
+
+    std::vector<TouchEvent> input;
+    std::map<int, TouchStart> touchStarts;
+
+    std::vector<std::shared_ptr<Timer>> timerScratch;
+    std::vector<std::shared_ptr<Tween>> tweenScratch;
+    std::vector<SpritePtr> spriteScratch;
+
+    // Serial under which something made now counts as made in the running frame.
+    std::uint64_t creationSerial() const { return inFrame ? serial : 0; }
+
+    // Takes a timer out of the list.
+    void eraseTimer(ListenerId id) {
+        const auto it = std::find_if(timers.begin(), timers.end(), [id](const auto& t) { return t->id == id; });
+        if (it != timers.end()) timers.erase(it);
+    }
+    // Takes a tween out of the list.
+    void eraseTween(ListenerId id) {
+        const auto it = std::find_if(tweens.begin(), tweens.end(), [id](const auto& t) { return t->id == id; });
+        if (it != tweens.end()) tweens.erase(it);
+    }
+};
+
+// Builds the platform with its services and an empty stage.
+Platform::Platform(PlatformConfig config, std::unique_ptr<Audio> audio, std::unique_ptr<Device> device)
+    : config_(std::move(config)),
+      audio_(audio ? std::move(audio) : std::make_unique<HeadlessAudio>()),
+      device_(device ? std::move(device) : std::make_unique<Device>()),
+      storage_(config_.documents, log_),
+      random_(config_.seed),
+      stage_(Group::create()),
+      textMeasure_(estimatingTextMeasure()),
+      impl_(std::make_unique<Impl>()) {
+    device_->setLog(&log_);
+    device_->platformName_ = config_.platformName;
+    gameServices_.setLog(&log_);
+    analytics_.setLog(&log_);
+}
+
+// Drops timers, tweens and listeners before the display and services go.
+Platform::~Platform() { impl_.reset(); }
+
+// Screen pixels per logical point along the denser-scaled axis's smaller value.
+double Platform::imagePixelsPerPoint() const {
+    return std::min(1.0 / config_.screen.xContentScale, 1.0 / config_.screen.yContentScale);
+}
+
+// The image file to draw: " (960x640)" before ".png" on dense screens.
+std::string Platform::imageFileFor(const std::string& file) const {
+    const std::string png = ".png";
+    if (imagePixelsPerPoint() < kImageTwinThreshold) return file;
+    if (file.size() < png.size() || file.compare(file.size() - png.size(), png.size(), png) != 0) return file;
+    return file.substr(0, file.size() - png.size()) + kTwinSuffix + png;
+}
+
+// Full path of a file in the assets folder.
+std::filesystem::path Platform::assetPath(const std::string& file) const { return config_.dataDir / "assets" / file; }
+
+// Makes an empty group (not yet on the stage).
+GroupPtr Platform::newGroup() { return Group::create(); }
+
+// Makes an image of a file at a logical size.
+std::shared_ptr<Image> Platform::newImage(const std::string& file, double width, double height) {
+    return Image::create(file, width, height);
+}
+
+// Makes a filled rectangle.
+std::shared_ptr<Rect> Platform::newRect(double width, double height) { return Rect::create(width, height); }
+
+// Makes a text measured by the backend's measure.
+std::shared_ptr<Text> Platform::newText(const std::string& text, const std::string& font, double size,
+                                        double wrapWidth) {
+    return Text::create(text, font, size, wrapWidth, textMeasure_);
+}
+
+// Makes an image sheet from a sheet image and its frames.
+std::shared_ptr<ImageSheet> Platform::newImageSheet(const std::string& file, std::vector<Frame> frames) {
+    auto sheet = std::make_shared<ImageSheet>();
+    sheet->file = file;
+    sheet->frames = std::move(frames);
+    return sheet;
+}
+
+// Makes a sprite of a sheet and a sequence.
+SpritePtr Platform::newSprite(std::shared_ptr<const ImageSheet> sheet, Sequence sequence) {
+    return Sprite::create(std::move(sheet), std::move(sequence));
+}
+
+// Starts a timer counted from the current frame time.
+ListenerId Platform::addTimer(double delayMs, std::function<void(const TimerEvent&)> onTick, int iterations) {
+    auto timer = std::make_shared<Impl::Timer>();
+    timer->id = ++impl_->lastId;
+    timer->delay = std::max(delayMs, 0.0);
+    timer->createdAt = now_;
+    timer->iterations = std::max(iterations, 0);
+    timer->onTick = std::move(onTick);
+    timer->createdIn = impl_->creationSerial();
+    impl_->timers.push_back(timer);
+    return timer->id;
+}
+
+// Stops a timer; a tick not yet delivered never comes.
+void Platform::cancelTimer(ListenerId id) {
+    for (const auto& timer : impl_->timers) {
+        if (timer->id == id) timer->active = false;
+    }
+    impl_->eraseTimer(id);
+}
+
+// Whether a timer will still tick.
+bool Platform::timerActive(ListenerId id) const {
+    return std::any_of(impl_->timers.begin(), impl_->timers.end(),
+                       [id](const auto& t) { return t->id == id && t->active; });
+}
+
+// Starts a linear tween from the target's current values, timed from the current frame.
+ListenerId Platform::addTween(const DisplayPtr& target, const TweenTarget& to, std::function<void()> onComplete) {
+    auto tween = std::make_shared<Impl::Tween>();
+    tween->id = ++impl_->lastId;
+    tween->target = target;
+    tween->to = to;
+    tween->onComplete = std::move(onComplete);
+    tween->start = now_;
+    tween->createdIn = impl_->creationSerial();
+    if (target) {
+        tween->fromX = target->x;
+        tween->fromY = target->y;
+        tween->fromAlpha = target->alpha;
+        tween->fromXScale = target->xScale;
+        tween->fromYScale = target->yScale;
+        tween->fromRotation = target->rotation;
+    }
+    impl_->tweens.push_back(tween);
+    return tween->id;
+}
+
+// Stops a tween where it is; its completion never runs.
+void Platform::cancelTween(ListenerId id) {
+    for (const auto& tween : impl_->tweens) {
+        if (tween->id == id) tween->active = false;
+    }
+    impl_->eraseTween(id);
+}
+
+// Whether a tween is still running.
+bool Platform::tweenActive(ListenerId id) const {
+    return std::any_of(impl_->tweens.begin(), impl_->tweens.end(),
+                       [id](const auto& t) { return t->id == id && t->active; });
+}
+
+// Adds a listener of every frame.
+ListenerId Platform::addEnterFrameListener(std::function<void(const FrameEvent&)> listener) {
+    return impl_->enterFrame.add(std::move(listener));
+}
+
+// Removes a frame listener.
+void Platform::removeEnterFrameListener(ListenerId id) { impl_->enterFrame.remove(id); }
+
+// Adds a listener of touches that no object took.
+ListenerId Platform::addRuntimeTouchListener(DisplayObject::TouchListener listener) {
+    return impl_->runtimeTouch.add(std::move(listener));
+}
+
+// Removes a runtime touch listener.
+void Platform::removeRuntimeTouchListener(ListenerId id) { impl_->runtimeTouch.remove(id); }
+
+// Adds a listener of application events.
+ListenerId Platform::addSystemListener(std::function<void(const SystemEvent&)> listener) {
+    return impl_->system.add(std::move(listener));
+}
+
+// Removes a system listener.
+void Platform::removeSystemListener(ListenerId id) { impl_->system.remove(id); }
+
+// Adds a key listener.
+ListenerId Platform::addKeyListener(std::function<bool(const KeyEvent&)> listener) {
+    return impl_->keys.add(std::move(listener));
+}
+
+// Removes a key listener.
+void Platform::removeKeyListener(ListenerId id) { impl_->keys.remove(id); }
+
+// Adds a listener of one name of the runtime event bus.
+ListenerId Platform::addRuntimeListener(const std::string& name,
+                                        std::function<void(const nlohmann::json&)> listener) {
+    return impl_->bus.add(Impl::NamedListener{name, std::move(listener)});
+}
+
+// Removes a runtime event listener.
+void Platform::removeRuntimeListener(ListenerId id) { impl_->bus.remove(id); }
+
+// Delivers a named event at once to the listeners of that name.
+void Platform::dispatchRuntimeEvent(const std::string& name, const nlohmann::json& event) {
+    for (const auto& entry : impl_->bus.snapshot()) {
+        if (entry->active && entry->fn.name == name) entry->fn.fn(event);
+    }
+}
+
+// Queues a touch for the next frame.
+void Platform::queueTouch(const TouchEvent& touch) { impl_->input.push_back(touch); }
+
+// Delivers an application event at once.
+void Platform::dispatchSystemEvent(const SystemEvent& event) {
+    for (const auto& entry : impl_->system.snapshot()) {
+        if (entry->active) entry->fn(event);
+    }
+}
+
+// Delivers a key event at once; stops at the first listener that handles it.
+bool Platform::dispatchKeyEvent(const KeyEvent& event) {
+    for (const auto& entry : impl_->keys.snapshot()) {
+        if (entry->active && entry->fn(event)) return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Whether an object can take a touch: not removed, and shown or hit-testable.
+bool hittable(const DisplayObject& object) {
+    return !object.isRemoved() && (object.isHitTestable || object.isShown());
+}
+
+// Collects the leaves under a content point, top-most first.
+void collectHits(const Group& group, double x, double y, std::vector<DisplayPtr>& hits) {
+    const auto& children = group.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        const DisplayPtr& child = *it;
+        if (child->isRemoved()) continue;
+        if (child->kind() == DisplayKind::Group) {
+            collectHits(static_cast<const Group&>(*child), x, y, hits);
+        } else if (hittable(*child) && child->containsContentPoint(x, y)) {
+            hits.push_back(child);
+        }
+    }
+}
+
+// Whether an object sits inside the tree of root.
+bool insideTree(const DisplayObject& object, const Group* root) {
+    for (const DisplayObject* p = &object; p; p = p->parent()) {
+        if (p == root) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Runs one frame: input, timers, tweens, sprites, frame listeners.
+void Platform::runFrame(double time) {
+    Impl& impl = *impl_;
+    if (impl.inFrame) {
+        log_.line("platform: runFrame called inside a frame; ignored");
+        return;
+    }
+    now_ = time;
+    const int frameIndex = frameCount_++;
+    ++impl.serial;
+    impl.inFrame = true;
+    audio_->update(time);
+
+    // 1. Input queued before this frame, in arrival order.
+    std::vector<TouchEvent> input;
+    input.swap(impl.input);
+    for (auto& touch : input) dispatchTouchEvent(touch);
+
+    // 2. Due timers, in creation order, at most one tick each.
+    impl.timerScratch = impl.timers;
+    for (const auto& timer : impl.timerScratch) {
+        if (!timer->active || timer->createdIn == impl.serial) continue;
+        const double due = timer->createdAt + (timer->ticks + 1) * timer->delay;
+        if (now_ + kTimeEpsilon < due) continue;
+        ++timer->ticks;
+        if (timer->iterations > 0 && timer->ticks >= timer->iterations) {
+            timer->active = false;
+            impl.eraseTimer(timer->id);
+        }
+        if (timer->onTick) timer->onTick(TimerEvent{timer->ticks, now_});
+    }
+    impl.timerScratch.clear();
+
+    // 3. Tween steps and completions.
+    impl.tweenScratch = impl.tweens;
+    for (const auto& tween : impl.tweenScratch) {
+        if (!tween->active || tween->createdIn == impl.serial) continue;
+        const TweenTarget& to = tween->to;
+        const bool done = to.time <= 0 || now_ + kTimeEpsilon >= tween->start + to.time;
+        const double p = done ? 1.0 : std::clamp((now_ - tween->start) / to.time, 0.0, 1.0);
+        if (DisplayObject* t = tween->target.get()) {
+            const auto lerp = [p, done](double from, double target) { return done ? target : from + (target - from) * p; };
+            if (to.x) t->x = lerp(tween->fromX, *to.x);
+            if (to.y) t->y = lerp(tween->fromY, *to.y);
+            if (to.alpha) t->alpha = lerp(tween->fromAlpha, *to.alpha);
+            if (to.xScale) t->xScale = lerp(tween->fromXScale, *to.xScale);
+            if (to.yScale) t->yScale = lerp(tween->fromYScale, *to.yScale);
+            if (to.rotation) t->rotation = lerp(tween->fromRotation, *to.rotation);
+        }
+        if (done) {
+            tween->active = false;
+            impl.eraseTween(tween->id);
+            if (tween->onComplete) tween->onComplete();
+        }
+    }
+    impl.tweenScratch.clear();
+
+    // 4. Sprites inside the stage tree step and report their events.
+    impl.spriteScratch.clear();
+    forEachInTree(stage_, [&impl](const DisplayPtr& object) {
+        if (object->kind() == DisplayKind::Sprite) impl.spriteScratch.push_back(std::static_pointer_cast<Sprite>(object));
+    });
+    std::vector<SpriteEvent> events;
+    for (const auto& sprite : impl.spriteScratch) {
+        if (sprite->isRemoved() || !insideTree(*sprite, stage_.get())) continue;
+        events.clear();
+        sprite->step(now_, events);
+        for (const auto& event : events) sprite->dispatchSprite(event);
+    }
+    impl.spriteScratch.clear();
+
+    // 5. Frame listeners.
+    const FrameEvent frameEvent{now_, frameIndex};
+    for (const auto& entry : impl.enterFrame.snapshot()) {
+        if (entry->active) entry->fn(frameEvent);
+    }
+    impl.inFrame = false;
+}
+
+// Hit-tests a touch and hands it to the objects under it, their parents and the runtime listeners.
+void Platform::dispatchTouchEvent(TouchEvent& touch) {
+    Impl& impl = *impl_;
+    if (touch.phase == TouchPhase::Began) {
+        impl.touchStarts[touch.id] = Impl::TouchStart{touch.x, touch.y};
+    }
+    const auto start = impl.touchStarts.find(touch.id);
+    touch.xStart = start != impl.touchStarts.end() ? start->second.x : touch.x;
+    touch.yStart = start != impl.touchStarts.end() ? start->second.y : touch.y;
+    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled) impl.touchStarts.erase(touch.id);
+
+    std::vector<DisplayPtr> hits;
+    collectHits(*stage_, touch.x, touch.y, hits);
+
+    // Everyone who hears this touch, in order, with the listeners they have now.
+    struct Hearer {
+        DisplayPtr object;
+        std::vector<ListenerList<DisplayObject::TouchListener>::EntryPtr> listeners;
+    };
+    std::vector<Hearer> hearers;
+    for (const auto& leaf : hits) {
+        for (DisplayObject* p = leaf.get(); p; p = p->parent()) {
+            const bool seen = std::any_of(hearers.begin(), hearers.end(),
+                                          [p](const Hearer& h) { return h.object.get() == p; });
+            if (seen) continue;
+            if (p->touchListeners_.empty()) {
+                hearers.push_back(Hearer{p->shared_from_this(), {}});
+            } else {
+                hearers.push_back(Hearer{p->shared_from_this(), p->touchListeners_.snapshot()});
+            }
+        }
+    }
+    const auto runtime = impl.runtimeTouch.snapshot();
+
+    for (const auto& hearer : hearers) {
+        for (const auto& entry : hearer.listeners) {
+            if (!entry->active || hearer.object->isRemoved()) continue;
+            touch.target = hearer.object.get();
+            if (entry->fn(touch)) return;
+        }
+    }
+    touch.target = nullptr;
+    for (const auto& entry : runtime) {
+        if (entry->active && entry->fn(touch)) return;
+    }
+}
+
+}  // namespace pf
