@@ -32,7 +32,7 @@ struct Affine {
 
 // An image mask laid over an object: white shows, black hides; position and scale in the object's units.
 struct Mask {
-    std::string file;
+    std::string file{};
     double x = 0;
     double y = 0;
     double xScale = 1;
@@ -225,13 +225,13 @@ private:
 
 // One image cut into frames.
 struct ImageSheet {
-    std::string file;  // the sheet image, as asked for (no automatic twin: sheets pick their own file)
-    std::vector<Frame> frames;
+    std::string file{};  // the sheet image, as asked for (no automatic twin: sheets pick their own file)
+    std::vector<Frame> frames{};
 };
 
 // How a sprite walks through its sheet's frames.
 struct Sequence {
-    std::string name;
+    std::string name{};
     int start = 1;                // 1-based first frame within the sheet's frames
     int count = 1;                // frames in the sequence (never more than the sheet holds from start)
     std::optional<double> time{};  // ms for one pass; absent: one frame per display frame

@@ -50,9 +50,9 @@ struct TweenTarget {
 };
 
 struct PlatformConfig {
-    std::filesystem::path documents;                    // the saved files' folder
+    std::filesystem::path documents{};                  // the saved files' folder
     std::filesystem::path dataDir = QUORVELLA_DATA_DIR;  // holds sheets/ and assets/
-    ScreenMetrics screen;
+    ScreenMetrics screen{};
     std::uint64_t seed = 1;
     std::string platformName = "Linux";
 };

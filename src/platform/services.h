@@ -76,10 +76,10 @@ private:
 class Device {
 public:
     struct Alert {
-        std::string title;
-        std::string message;
-        std::vector<std::string> buttons;
-        std::function<void(int)> onClick;  // called with the 1-based button index
+        std::string title{};
+        std::string message{};
+        std::vector<std::string> buttons{};
+        std::function<void(int)> onClick{};  // called with the 1-based button index
     };
 
     virtual ~Device() = default;

@@ -32,10 +32,10 @@ struct IntSize {
 
 // One frame of an image sheet: where its pixels lie in the sheet image and how they sit in the box.
 struct Frame {
-    std::string name;
-    IntRect spriteColorRect;
-    IntRect textureRect;
-    IntSize spriteSourceSize;
+    std::string name{};
+    IntRect spriteColorRect{};
+    IntRect textureRect{};
+    IntSize spriteSourceSize{};
     bool spriteTrimmed = false;
     bool textureRotated = false;
 };
@@ -82,13 +82,13 @@ struct SpriteEvent {
 
 // Application events of the device ("applicationStart", "applicationResume", ...).
 struct SystemEvent {
-    std::string type;
+    std::string type{};
 };
 
 // Key events: phase "down" or "up", key name such as "back".
 struct KeyEvent {
-    std::string phase;
-    std::string keyName;
+    std::string phase{};
+    std::string keyName{};
 };
 
 }  // namespace pf

@@ -196,16 +196,9 @@ void HeadlessBackend::tap(double timeMs, double x, double y, int id, double hold
     touch(timeMs + std::max(holdMs, 0.0), TouchPhase::Ended, x, y, id);
 }
 
-// Injects the touches of a script; nothing is injected when a line is bad.
-bool HeadlessBackend::loadTouchScript(const std::string& text, std::string* error) {
-    struct Line {
-        double time;
-        TouchPhase phase;
-        double x;
-        double y;
-        int id;
-    };
-    std::vector<Line> parsed;
+// Parses a touch script into its touches, in file order; nothing is kept when a line is bad.
+bool parseTouchScript(const std::string& text, std::vector<ScriptedTouch>& out, std::string* error) {
+    std::vector<ScriptedTouch> parsed;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -221,7 +214,7 @@ bool HeadlessBackend::loadTouchScript(const std::string& text, std::string* erro
         for (std::string token; fields >> token;) tokens.push_back(token);
         if (tokens.empty()) continue;
         if (tokens.size() < 4 || tokens.size() > 5) return fail("expected \"time_ms phase x y [id]\"");
-        Line entry{0, TouchPhase::Began, 0, 0, 0};
+        ScriptedTouch entry;
         if (!parseNumber(tokens[0], entry.time) || entry.time < 0) return fail("bad time \"" + tokens[0] + "\"");
         if (!parsePhase(tokens[1], entry.phase)) return fail("unknown phase \"" + tokens[1] + "\"");
         if (!parseNumber(tokens[2], entry.x)) return fail("bad x \"" + tokens[2] + "\"");
@@ -229,6 +222,14 @@ bool HeadlessBackend::loadTouchScript(const std::string& text, std::string* erro
         if (tokens.size() == 5 && !parseInt(tokens[4], entry.id)) return fail("bad id \"" + tokens[4] + "\"");
         parsed.push_back(entry);
     }
+    out = std::move(parsed);
+    return true;
+}
+
+// Injects the touches of a script; nothing is injected when a line is bad.
+bool HeadlessBackend::loadTouchScript(const std::string& text, std::string* error) {
+    std::vector<ScriptedTouch> parsed;
+    if (!parseTouchScript(text, parsed, error)) return false;
     for (const auto& entry : parsed) touch(entry.time, entry.phase, entry.x, entry.y, entry.id);
     return true;
 }

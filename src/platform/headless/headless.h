@@ -52,8 +52,21 @@ private:
     double now_ = 0;
 };
 
+// One line of a touch script: a touch in content points and the time it is due.
+struct ScriptedTouch {
+    double time = 0;
+    TouchPhase phase = TouchPhase::Began;
+    double x = 0;
+    double y = 0;
+    int id = 0;
+};
+
+// Parses a touch script: lines "time_ms phase x y [id]"; '#' starts a comment. False (and, when asked,
+// why) on a bad line, leaving `out` as it was.
+bool parseTouchScript(const std::string& text, std::vector<ScriptedTouch>& out, std::string* error = nullptr);
+
 struct HeadlessOptions {
-    std::filesystem::path documents;   // empty: a fresh temporary folder
+    std::filesystem::path documents{};  // empty: a fresh temporary folder
     std::uint64_t seed = 1;
     int screenWidth = 480;             // screen pixels start-up's correction sees
     int screenHeight = 320;
