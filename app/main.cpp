@@ -1,0 +1,165 @@
+// The game binary: reads its flags, makes the window or the headless backend, runs start-up and the frames.
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "disciplines/install.h"
+#include "frontend/install.h"
+#include "options.h"
+#include "platform/headless/headless.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/sdlBackend.h"
+#include "shell/game.h"
+#include "shell/startup.h"
+
+namespace {
+
+constexpr int kHeadlessFrames = 300;
+constexpr int kWindowWidth = 960;
+constexpr int kWindowHeight = 640;
+
+// What every run needs besides its flags: the saved files' folder and the touches to replay.
+struct Prepared {
+    std::filesystem::path documents;
+    std::vector<pf::ScriptedTouch> touches;
+};
+
+// Writes a one-line complaint about the run.
+void complain(const std::string& what) {
+    std::cerr << "quorvella: " << what << "\n";
+}
+
+// The documents folder from the flag or the user's data folder, made when missing; the touch script read
+// and parsed. False (with the reason) when either fails.
+bool prepare(const app::Options& options, Prepared& out, std::string& error) {
+    if (options.documents) {
+        out.documents = *options.documents;
+    } else {
+        char* pref = SDL_GetPrefPath("Quorvella", "Quorvella");
+        if (!pref) {
+            error = std::string("no data folder for the saved files: ") + SDL_GetError();
+            return false;
+        }
+        out.documents = pref;
+        SDL_free(pref);
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(out.documents, ec);
+    if (!std::filesystem::is_directory(out.documents, ec)) {
+        error = "cannot use \"" + out.documents.string() + "\" as the documents folder";
+        return false;
+    }
+    if (options.touches) {
+        std::ifstream in(*options.touches, std::ios::binary);
+        if (!in) {
+            error = "cannot read the touch script \"" + options.touches->string() + "\"";
+            return false;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!pf::parseTouchScript(text.str(), out.touches, &error)) return false;
+    }
+    return true;
+}
+
+// Plugs the layers into the game and runs start-up.
+void startGame(shell::Game& game) {
+    frontend::install(game);
+    disciplines::install(game);
+    shell::startUp(game);
+}
+
+// Runs the game on the virtual clock for the frames asked (300 by default); a screenshot is drawn by
+// the software renderer.
+int runHeadless(const app::Options& options, const Prepared& prepared) {
+    pf::HeadlessOptions headless;
+    headless.documents = prepared.documents;
+    headless.seed = options.seed.value_or(1);
+    headless.screenWidth = options.screenWidth.value_or(headless.screenWidth);
+    headless.screenHeight = options.screenHeight.value_or(headless.screenHeight);
+    pf::HeadlessBackend backend(headless);
+    for (const auto& t : prepared.touches) backend.touch(t.time, t.phase, t.x, t.y, t.id);
+    shell::Game game(backend.platform());
+    startGame(game);
+    int frames = options.frames.value_or(kHeadlessFrames);
+    for (int i = 0; i < frames && !backend.device().exitRequested(); ++i) backend.frames(1);
+    if (options.screenshot &&
+        !pf::writeStagePng(backend.platform(), headless.screenWidth, headless.screenHeight, *options.screenshot)) {
+        complain("cannot write the screenshot \"" + options.screenshot->string() + "\"");
+        return 1;
+    }
+    return 0;
+}
+
+// Runs the game in a window at 30 frames a second until it is closed, the game asks to quit, or the
+// frames asked have run.
+int runWindow(const app::Options& options, const Prepared& prepared) {
+    pf::SdlOptions sdl;
+    sdl.width = options.screenWidth.value_or(kWindowWidth);
+    sdl.height = options.screenHeight.value_or(kWindowHeight);
+    sdl.documents = prepared.documents;
+    sdl.seed = options.seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    std::string error;
+    auto backend = pf::SdlBackend::create(sdl, error);
+    if (!backend) {
+        complain(error);
+        return 1;
+    }
+    shell::Game game(backend->platform());
+    startGame(game);
+    backend->scriptTouches(prepared.touches);
+    backend->startClock();
+    std::int64_t k = 0;
+    for (int ran = 0; !options.frames || ran < *options.frames; ++ran) {
+        std::uint64_t deadline = pf::FramePacer::deadline(k);
+        std::uint64_t now = backend->elapsed();
+        if (deadline > now) SDL_Delay(static_cast<Uint32>(deadline - now));
+        backend->frame(k);
+        if (backend->closed() || backend->device().exitRequested()) break;
+        k = pf::FramePacer::next(k, backend->elapsed());
+    }
+    if (options.screenshot && !backend->saveScreenshot(*options.screenshot)) {
+        complain("cannot write the screenshot \"" + options.screenshot->string() + "\"");
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// Parses the flags and runs the game in the backend they pick.
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::ParsedOptions parsed = app::parseOptions(args);
+    if (parsed.action == app::ParsedOptions::Action::Help) {
+        std::cout << app::usage();
+        return 0;
+    }
+    if (parsed.action == app::ParsedOptions::Action::Fail) {
+        complain(parsed.error);
+        return app::kExitBadFlags;
+    }
+    Prepared prepared;
+    std::string error;
+    if (!prepare(parsed.options, prepared, error)) {
+        complain(error);
+        return app::kExitBadFlags;
+    }
+    try {
+        return parsed.options.headless ? runHeadless(parsed.options, prepared) : runWindow(parsed.options, prepared);
+    } catch (const std::exception& e) {
+        complain(std::string("stopped: ") + e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,515 @@
+#include "platform/sdl/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include <SDL_image.h>
+
+namespace pf {
+
+namespace {
+
+constexpr double kContentWidth = 480;
+constexpr double kContentHeight = 320;
+
+// Screen pixels per unit of an object drawn under m (the mean of both axes).
+double pixelsPerUnit(const Affine& m) {
+    return std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+}
+
+// An SDL colour from a game colour, its alpha multiplied by the object's.
+SDL_Color toSdl(const Color& c, double alpha) {
+    auto channel = [](int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); };
+    double a = std::clamp(c.a * alpha, 0.0, 1.0);
+    return SDL_Color{channel(c.r), channel(c.g), channel(c.b), static_cast<Uint8>(std::lround(a * 255))};
+}
+
+// The same colour at an object's alpha.
+SDL_Color withAlpha(SDL_Color c, double alpha) {
+    c.a = static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * c.a));
+    return c;
+}
+
+// The rectangle of an object's own box, centred on its origin.
+SDL_FRect centredBox(double width, double height) {
+    return SDL_FRect{static_cast<float>(-width / 2), static_cast<float>(-height / 2), static_cast<float>(width),
+                     static_cast<float>(height)};
+}
+
+// A translation by (dx, dy) in pixels.
+Affine translation(double dx, double dy) {
+    Affine t;
+    t.tx = dx;
+    t.ty = dy;
+    return t;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Platform& platform, std::shared_ptr<SdlFonts> fonts)
+    : renderer_(renderer), platform_(platform), fonts_(std::move(fonts)) {}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [path, tex] : textures_) {
+        if (tex) SDL_DestroyTexture(tex);
+    }
+    for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
+}
+
+SDL_Color SdlRenderer::placeholderColor(const std::string& sheetFile) {
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char ch : sheetFile) {
+        hash ^= ch;
+        hash *= 16777619u;
+    }
+    double hue = (hash % 360) / 60.0;
+    double s = 0.6;
+    double v = 0.9;
+    double c = v * s;
+    double x = c * (1 - std::abs(std::fmod(hue, 2.0) - 1));
+    double r = 0, g = 0, b = 0;
+    switch (static_cast<int>(hue)) {
+        case 0: r = c; g = x; break;
+        case 1: r = x; g = c; break;
+        case 2: g = c; b = x; break;
+        case 3: g = x; b = c; break;
+        case 4: r = x; b = c; break;
+        default: r = c; b = x; break;
+    }
+    double m = v - c;
+    auto channel = [m](double value) { return static_cast<Uint8>(std::lround((value + m) * 255)); };
+    return SDL_Color{channel(r), channel(g), channel(b), 255};
+}
+
+void SdlRenderer::drawStage() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    drawTree(platform_.stage());
+    dropUnusedTexts();
+}
+
+void SdlRenderer::drawTree(const DisplayObject& root) {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    targetWidth_ = w;
+    targetHeight_ = h;
+    view_ = Affine{w / kContentWidth, 0, 0, h / kContentHeight, 0, 0};
+    drawObject(root, 1.0);
+}
+
+// Draws an object that is shown, with its mask when it has one.
+void SdlRenderer::drawObject(const DisplayObject& object, double parentAlpha) {
+    if (object.isRemoved() || !object.isVisible || object.alpha <= 0) return;
+    double alpha = parentAlpha * std::min(1.0, object.alpha);
+    if (object.mask) {
+        drawMasked(object, alpha);
+    } else {
+        drawContent(object, alpha);
+    }
+}
+
+// Draws what an object shows, ignoring its mask.
+void SdlRenderer::drawContent(const DisplayObject& object, double alpha) {
+    Affine m = view_ * object.contentTransform();
+    switch (object.kind()) {
+        case DisplayKind::Group:
+            for (const auto& child : static_cast<const Group&>(object).children()) drawObject(*child, alpha);
+            break;
+        case DisplayKind::Image:
+            drawImage(static_cast<const Image&>(object), m, alpha);
+            break;
+        case DisplayKind::Rect:
+            drawRect(static_cast<const Rect&>(object), m, alpha);
+            break;
+        case DisplayKind::Text:
+            drawText(static_cast<const Text&>(object), m, alpha);
+            break;
+        case DisplayKind::Sprite:
+            drawSprite(static_cast<const Sprite&>(object), m, alpha);
+            break;
+    }
+}
+
+// Draws an object through its mask: drawn into a texture of the area the mask covers, each pixel's
+// alpha multiplied by the mask's coverage there, then laid over the output.
+void SdlRenderer::drawMasked(const DisplayObject& object, double alpha) {
+    const Mask& mask = *object.mask;
+    const MaskImage* image = maskImage(mask.file);
+    double maskWidth = image ? image->width * mask.xScale : object.width();
+    double maskHeight = image ? image->height * mask.yScale : object.height();
+    if (!(maskWidth > 0) || !(maskHeight > 0)) return;
+    double left = mask.x - maskWidth / 2;
+    double top = mask.y - maskHeight / 2;
+
+    Affine m = view_ * object.contentTransform();
+    double det = m.a * m.d - m.b * m.c;
+    if (det == 0 || !std::isfinite(det)) return;
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (double cx : {left, left + maskWidth}) {
+        for (double cy : {top, top + maskHeight}) {
+            double px = 0, py = 0;
+            m.apply(cx, cy, px, py);
+            minX = std::min(minX, px);
+            maxX = std::max(maxX, px);
+            minY = std::min(minY, py);
+            maxY = std::max(maxY, py);
+        }
+    }
+    int x0 = std::max(0, static_cast<int>(std::floor(minX)));
+    int y0 = std::max(0, static_cast<int>(std::floor(minY)));
+    int x1 = std::min(targetWidth_, static_cast<int>(std::ceil(maxX)));
+    int y1 = std::min(targetHeight_, static_cast<int>(std::ceil(maxY)));
+    if (x1 <= x0 || y1 <= y0) return;
+    int w = x1 - x0;
+    int h = y1 - y0;
+
+    SDL_Texture* layer = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!layer) {
+        if (!maskFailureLogged_) platform_.log().line(std::string("sdl: no texture for a mask: ") + SDL_GetError());
+        maskFailureLogged_ = true;
+        return;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    Affine previousView = view_;
+    int previousWidth = targetWidth_;
+    int previousHeight = targetHeight_;
+    SDL_SetRenderTarget(renderer_, layer);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    view_ = translation(-x0, -y0) * previousView;
+    targetWidth_ = w;
+    targetHeight_ = h;
+    drawContent(object, alpha);
+    std::vector<Uint32> pixels(static_cast<std::size_t>(w) * h);
+    bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_DestroyTexture(layer);
+    view_ = previousView;
+    targetWidth_ = previousWidth;
+    targetHeight_ = previousHeight;
+    if (!read) return;
+
+    Affine toLocal = m.inverse();
+    for (int py = 0; py < h; ++py) {
+        for (int px = 0; px < w; ++px) {
+            Uint32& p = pixels[static_cast<std::size_t>(py) * w + px];
+            Uint32 a = p >> 24;
+            if (a == 0) continue;
+            double lx = 0, ly = 0;
+            toLocal.apply(x0 + px + 0.5, y0 + py + 0.5, lx, ly);
+            double u = (lx - left) / maskWidth;
+            double v = (ly - top) / maskHeight;
+            Uint32 cover = 0;
+            if (u >= 0 && u < 1 && v >= 0 && v < 1) {
+                if (image) {
+                    int ix = std::min(image->width - 1, static_cast<int>(u * image->width));
+                    int iy = std::min(image->height - 1, static_cast<int>(v * image->height));
+                    cover = image->coverage[static_cast<std::size_t>(iy) * image->width + ix];
+                } else {
+                    cover = 255;
+                }
+            }
+            // The layer holds colours multiplied by their alpha; the output blend wants them straight.
+            auto straight = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+            Uint32 r = straight((p >> 16) & 0xff);
+            Uint32 g = straight((p >> 8) & 0xff);
+            Uint32 b = straight(p & 0xff);
+            Uint32 na = (a * cover + 127) / 255;
+            p = (na << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    SDL_Texture* masked = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!masked) return;
+    SDL_UpdateTexture(masked, nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(masked, SDL_BLENDMODE_BLEND);
+    SDL_Rect dst{x0, y0, w, h};
+    SDL_RenderCopy(renderer_, masked, nullptr, &dst);
+    SDL_DestroyTexture(masked);
+}
+
+// An image from its file (the dense screen's twin where that applies), or its placeholder.
+void SdlRenderer::drawImage(const Image& image, const Affine& m, double alpha) {
+    std::string file = platform_.imageFileFor(image.file());
+    SDL_FRect box = centredBox(image.width(), image.height());
+    if (SDL_Texture* tex = texture(platform_.assetPath(file))) {
+        quad(m, box, tex, nullptr, withAlpha(SDL_Color{255, 255, 255, 255}, alpha));
+    } else {
+        drawPlaceholder(m, box, file, alpha);
+    }
+}
+
+// A filled rectangle with its stroke centred on its edge.
+void SdlRenderer::drawRect(const Rect& rect, const Affine& m, double alpha) {
+    SDL_FRect box = centredBox(rect.width(), rect.height());
+    SDL_Color fill = toSdl(rect.fill, alpha);
+    if (fill.a > 0) quad(m, box, nullptr, nullptr, fill);
+    SDL_Color stroke = toSdl(rect.stroke, alpha);
+    if (rect.strokeWidth > 0 && stroke.a > 0) {
+        float half = static_cast<float>(rect.strokeWidth / 2);
+        SDL_FRect outer{box.x - half, box.y - half, box.w + 2 * half, box.h + 2 * half};
+        outline(m, outer, rect.strokeWidth, stroke);
+    }
+}
+
+// A text in its colour, centred in its box.
+void SdlRenderer::drawText(const Text& text, const Affine& m, double alpha) {
+    SDL_Color color = toSdl(text.color, alpha);
+    if (color.a == 0 || text.text().empty()) return;
+    label(m, text.text(), text.font(), text.size(), text.wrapWidth(), 0, 0, 0, color);
+}
+
+// The sprite's current frame inside its box; without the sheet image, the frame's coloured rectangle
+// with its number, so every animation can be seen to play.
+void SdlRenderer::drawSprite(const Sprite& sprite, const Affine& m, double alpha) {
+    const Frame* frame = sprite.currentFrame();
+    if (!frame) return;
+    SDL_FRect box = centredBox(frame->spriteSourceSize.width, frame->spriteSourceSize.height);
+    const IntRect& cr = frame->spriteColorRect;
+    SDL_FRect colorRect{box.x + cr.x, box.y + cr.y, static_cast<float>(cr.width), static_cast<float>(cr.height)};
+    if (cr.width <= 0 || cr.height <= 0) return;
+    const std::string& file = sprite.sheet().file;
+    if (SDL_Texture* tex = texture(platform_.assetPath(file))) {
+        const IntRect& tr = frame->textureRect;
+        SDL_Rect source{tr.x, tr.y, tr.width, tr.height};
+        quad(m, colorRect, tex, &source, withAlpha(SDL_Color{255, 255, 255, 255}, alpha));
+        return;
+    }
+    SDL_Color color = placeholderColor(file);
+    quad(m, colorRect, nullptr, nullptr, withAlpha(color, alpha * 0.85));
+    double ppu = pixelsPerUnit(m);
+    if (ppu <= 0) return;
+    SDL_Color edge{static_cast<Uint8>(color.r / 2), static_cast<Uint8>(color.g / 2), static_cast<Uint8>(color.b / 2), 255};
+    outline(m, colorRect, 1.0 / ppu, withAlpha(edge, alpha));
+    double size = std::clamp(std::min(cr.width, cr.height) * 0.5, 4.0, 24.0);
+    label(m, std::to_string(sprite.frame()), "", size, 0, colorRect.x + colorRect.w / 2.0,
+          colorRect.y + colorRect.h / 2.0, colorRect.w, withAlpha(SDL_Color{20, 20, 20, 255}, alpha));
+}
+
+// The stand-in of a missing picture: a dim box, outlined, with the file's name in small text.
+void SdlRenderer::drawPlaceholder(const Affine& m, const SDL_FRect& box, const std::string& name, double alpha) {
+    double ppu = pixelsPerUnit(m);
+    if (ppu <= 0) return;
+    quad(m, box, nullptr, nullptr, withAlpha(SDL_Color{40, 40, 48, 255}, alpha * 0.5));
+    outline(m, box, 2.0 / ppu, withAlpha(SDL_Color{210, 210, 210, 255}, alpha));
+    label(m, name, "", 8, 0, 0, 0, box.w - 4.0 / ppu, withAlpha(SDL_Color{230, 230, 230, 255}, alpha));
+}
+
+// Draws a rectangle of an object's own units: a picture from `source` of `texture`, or a colour fill.
+void SdlRenderer::quad(const Affine& m, const SDL_FRect& local, SDL_Texture* texture, const SDL_Rect* source,
+                       SDL_Color color) {
+    if (color.a == 0) return;
+    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
+        SDL_FRect dst{static_cast<float>(m.a * local.x + m.tx), static_cast<float>(m.d * local.y + m.ty),
+                      static_cast<float>(m.a * local.w), static_cast<float>(m.d * local.h)};
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(texture, color.a);
+            SDL_RenderCopyF(renderer_, texture, source, &dst);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+        }
+        return;
+    }
+    // Turned, mirrored or sheared: two triangles carry the whole transform.
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        if (source && tw > 0 && th > 0) {
+            u0 = static_cast<float>(source->x) / tw;
+            v0 = static_cast<float>(source->y) / th;
+            u1 = static_cast<float>(source->x + source->w) / tw;
+            v1 = static_cast<float>(source->y + source->h) / th;
+        }
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    const double xs[4] = {local.x, local.x + local.w, local.x + local.w, local.x};
+    const double ys[4] = {local.y, local.y, local.y + local.h, local.y + local.h};
+    const float us[4] = {u0, u1, u1, u0};
+    const float vs[4] = {v0, v0, v1, v1};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        double px = 0, py = 0;
+        m.apply(xs[i], ys[i], px, py);
+        vertices[i].position = SDL_FPoint{static_cast<float>(px), static_cast<float>(py)};
+        vertices[i].color = color;
+        vertices[i].tex_coord = SDL_FPoint{us[i], vs[i]};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
+// Draws the edge of a rectangle of an object's own units, `thickness` units wide, inside it.
+void SdlRenderer::outline(const Affine& m, const SDL_FRect& r, double thickness, SDL_Color color) {
+    float t = static_cast<float>(std::min<double>(thickness, std::min(r.w, r.h) / 2.0));
+    if (t <= 0) return;
+    quad(m, SDL_FRect{r.x, r.y, r.w, t}, nullptr, nullptr, color);
+    quad(m, SDL_FRect{r.x, r.y + r.h - t, r.w, t}, nullptr, nullptr, color);
+    quad(m, SDL_FRect{r.x, r.y + t, t, r.h - 2 * t}, nullptr, nullptr, color);
+    quad(m, SDL_FRect{r.x + r.w - t, r.y + t, t, r.h - 2 * t}, nullptr, nullptr, color);
+}
+
+// Draws a text of `size` units centred on (cx, cy), rendered at the output's pixel size; shrunk to
+// maxWidth units when that is above 0 and the text is wider.
+void SdlRenderer::label(const Affine& m, const std::string& text, const std::string& font, double size,
+                        double wrapWidth, double cx, double cy, double maxWidth, SDL_Color color) {
+    double ppu = pixelsPerUnit(m);
+    if (ppu <= 0 || size <= 0) return;
+    int pixelSize = std::max(1, static_cast<int>(std::lround(size * ppu)));
+    double unitsPerPixel = size / pixelSize;
+    int wrapPixels = wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(wrapWidth / unitsPerPixel))) : 0;
+    TextTexture* rendered = textTexture(text, font, pixelSize, wrapPixels);
+    if (!rendered) return;
+    double w = rendered->width * unitsPerPixel;
+    double h = rendered->height * unitsPerPixel;
+    if (maxWidth > 0 && w > maxWidth) {
+        h *= maxWidth / w;
+        w = maxWidth;
+    }
+    SDL_FRect box{static_cast<float>(cx - w / 2), static_cast<float>(cy - h / 2), static_cast<float>(w),
+                  static_cast<float>(h)};
+    quad(m, box, rendered->texture, nullptr, color);
+}
+
+// The texture of an image file, loaded once; null (remembered) when the file cannot be loaded.
+SDL_Texture* SdlRenderer::texture(const std::filesystem::path& path) {
+    auto key = path.string();
+    auto known = textures_.find(key);
+    if (known != textures_.end()) return known->second;
+    SDL_Texture* tex = nullptr;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        tex = IMG_LoadTexture(renderer_, key.c_str());
+        if (!tex) platform_.log().line("sdl: cannot load " + key + ": " + IMG_GetError());
+    }
+    textures_[key] = tex;
+    return tex;
+}
+
+// A mask file's coverage (its brightness times its alpha), loaded once; null when it is missing.
+const SdlRenderer::MaskImage* SdlRenderer::maskImage(const std::string& file) {
+    auto known = masks_.find(file);
+    if (known != masks_.end()) return known->second ? &*known->second : nullptr;
+    std::optional<MaskImage> loaded;
+    auto path = platform_.assetPath(file).string();
+    std::error_code ec;
+    SDL_Surface* raw = std::filesystem::is_regular_file(path, ec) ? IMG_Load(path.c_str()) : nullptr;
+    SDL_Surface* surface = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    if (surface && surface->w > 0 && surface->h > 0) {
+        MaskImage image;
+        image.width = surface->w;
+        image.height = surface->h;
+        image.coverage.resize(static_cast<std::size_t>(surface->w) * surface->h);
+        SDL_LockSurface(surface);
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                Uint32 p = row[x];
+                double lum = 0.299 * ((p >> 16) & 0xff) + 0.587 * ((p >> 8) & 0xff) + 0.114 * (p & 0xff);
+                image.coverage[static_cast<std::size_t>(y) * surface->w + x] =
+                    static_cast<std::uint8_t>(std::lround(lum * (p >> 24) / 255.0));
+            }
+        }
+        SDL_UnlockSurface(surface);
+        loaded = std::move(image);
+    }
+    if (surface) SDL_FreeSurface(surface);
+    auto& slot = masks_[file];
+    slot = std::move(loaded);
+    return slot ? &*slot : nullptr;
+}
+
+// A white text texture for a text at a pixel size, made once while it keeps being drawn.
+SdlRenderer::TextTexture* SdlRenderer::textTexture(const std::string& text, const std::string& font, int pixelSize,
+                                                   int wrapPixels) {
+    if (!fonts_) return nullptr;
+    std::string key = font + '\x1f' + std::to_string(pixelSize) + '\x1f' + std::to_string(wrapPixels) + '\x1f' + text;
+    auto known = texts_.find(key);
+    if (known != texts_.end()) {
+        known->second.used = true;
+        return &known->second;
+    }
+    SDL_Surface* surface = fonts_->render(text, font, pixelSize, wrapPixels);
+    if (!surface) return nullptr;
+    TextTexture made;
+    made.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    made.width = surface->w;
+    made.height = surface->h;
+    made.used = true;
+    SDL_FreeSurface(surface);
+    if (!made.texture) return nullptr;
+    return &texts_.emplace(std::move(key), made).first->second;
+}
+
+// Frees the text textures that the last drawing did not use.
+void SdlRenderer::dropUnusedTexts() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (!it->second.used) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
+
+bool saveRendererPng(SDL_Renderer* renderer, const std::filesystem::path& file, Log& log) {
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+        log.line(std::string("sdl: no output to save: ") + SDL_GetError());
+        return false;
+    }
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) {
+        log.line(std::string("sdl: no surface for a screenshot: ") + SDL_GetError());
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    if (!ok) log.line(std::string("sdl: cannot read the output: ") + SDL_GetError());
+    if (ok && IMG_SavePNG(shot, file.string().c_str()) != 0) {
+        log.line("sdl: cannot write " + file.string() + ": " + IMG_GetError());
+        ok = false;
+    }
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+bool writeStagePng(Platform& platform, int width, int height, const std::filesystem::path& file) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        platform.log().line(std::string("sdl: no surface for a screenshot: ") + SDL_GetError());
+        return false;
+    }
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface);
+    bool ok = false;
+    if (software) {
+        auto fonts = std::make_shared<SdlFonts>([&platform](const std::string& f) { return platform.assetPath(f); });
+        {
+            SdlRenderer renderer(software, platform, fonts);
+            renderer.drawStage();
+            ok = saveRendererPng(software, file, platform.log());
+        }
+        SDL_DestroyRenderer(software);
+    } else {
+        platform.log().line(std::string("sdl: no software renderer: ") + SDL_GetError());
+    }
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace pf

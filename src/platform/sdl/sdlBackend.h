@@ -1,0 +1,100 @@
+#pragma once
+// The backend for players: a resizable SDL2 window onto which the 480 by 320 content area is stretched,
+// the mouse and fingers as touches, Escape and the back key as the key "back", SDL2_mixer audio.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "platform/sdl/fonts.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/sdlAudio.h"
+#include "platform/sdl/sdlDevice.h"
+
+namespace pf {
+
+struct SdlOptions {
+    int width = 960;   // the window's first size
+    int height = 640;
+    std::filesystem::path documents;
+    std::uint64_t seed = 1;
+    std::filesystem::path dataDir = QUORVELLA_DATA_DIR;
+    std::string title = "Quorvella";
+};
+
+// Paces frames to absolute deadlines 1000 / 30 ms apart, counted from one start, so the error of a
+// sleep never adds up; a loop far behind skips to the present instead of running a burst of frames.
+class FramePacer {
+public:
+    // More frames late than this and the loop skips ahead.
+    static constexpr std::int64_t kMaxLagFrames = 3;
+
+    // Deadline of frame k in ms after the start.
+    static std::uint64_t deadline(std::int64_t k) { return static_cast<std::uint64_t>(k) * 1000 / 30; }
+    // The frame to run after frame k when the clock reads nowMs (ms after the start).
+    static std::int64_t next(std::int64_t k, std::uint64_t nowMs);
+};
+
+class SdlBackend {
+public:
+    // Opens the window, its renderer and the audio, and makes the platform; null (with the reason in
+    // `error`) when there is no video.
+    static std::unique_ptr<SdlBackend> create(const SdlOptions& options, std::string& error);
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    Platform& platform() { return *platform_; }
+    SdlAudio& audio() { return *audio_; }
+    SdlDevice& device() { return *device_; }
+    SDL_Window* window() const { return window_; }
+
+    // Queues touches of a script for the first frame at or after their times; equal times keep their order.
+    void scriptTouches(const std::vector<ScriptedTouch>& touches);
+    // Makes now the start of the frame clock (frame 0's deadline); touch time stamps count from it.
+    void startClock();
+    // Milliseconds since the clock started.
+    std::uint64_t elapsed() const;
+    // Runs frame k: the events since the last frame, the due scripted touches, the platform's frame at
+    // k * 1000 / 30 ms, then draws and shows it.
+    void frame(std::int64_t k);
+    // Whether the window was closed.
+    bool closed() const { return closed_; }
+    // Draws the stage again and writes it as a PNG of the window's pixels.
+    bool saveScreenshot(const std::filesystem::path& file);
+
+private:
+    SdlBackend() = default;
+    void pumpEvents(double frameTime);
+    void handle(const SDL_Event& event, double frameTime);
+    // Queues a touch at window coordinates (normalized: 0 to 1 across the window when `normalized`).
+    void queueTouch(TouchPhase phase, double x, double y, bool normalized, int id, Uint32 timestamp,
+                    double frameTime);
+    int fingerId(SDL_FingerID finger, bool pressed);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    SdlAudio* audio_ = nullptr;
+    SdlDevice* device_ = nullptr;
+    std::unique_ptr<Platform> platform_;
+    std::shared_ptr<SdlFonts> fonts_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::uint64_t clockStart_ = 0;
+    bool closed_ = false;
+    bool mouseDown_ = false;
+    std::map<SDL_FingerID, int> fingers_;
+    struct Scripted {
+        double time;
+        TouchEvent touch;
+    };
+    std::vector<Scripted> scripted_;  // sorted by time
+};
+
+}  // namespace pf
