@@ -50,19 +50,12 @@ std::optional<SpriteParts> buildSpriteParts(pf::Platform& platform, SheetLibrary
                        std::move(sequence)};
 }
 
-// A sprite of the parts that belongs to no group yet.
-pf::SpritePtr makeSprite(pf::Platform& platform, const SpriteParts& parts) {
-    pf::SpritePtr sprite = platform.newSprite(parts.sheet, parts.sequence);
-    if (sprite->parent()) sprite->parent()->detach(sprite.get());
-    return sprite;
-}
-
 // A free-standing sprite of the record, at half scale when it comes from a high-resolution sheet.
 pf::SpritePtr buildSprite(pf::Platform& platform, SheetLibrary& sheets, const AnimationRecord& record,
                           const std::string& suffix) {
     std::optional<SpriteParts> parts = buildSpriteParts(platform, sheets, record, suffix);
     if (!parts) return nullptr;
-    pf::SpritePtr sprite = makeSprite(platform, *parts);
+    pf::SpritePtr sprite = platform.newSprite(parts->sheet, parts->sequence);
     if (!suffix.empty()) {
         sprite->xScale = 0.5;
         sprite->yScale = 0.5;

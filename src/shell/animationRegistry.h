@@ -27,9 +27,6 @@ struct SpriteParts {
 std::optional<SpriteParts> buildSpriteParts(pf::Platform& platform, SheetLibrary& sheets,
                                             const AnimationRecord& record, const std::string& suffix);
 
-// A new sprite of the parts, in no group, showing the sequence's first frame and not playing.
-pf::SpritePtr makeSprite(pf::Platform& platform, const SpriteParts& parts);
-
 // Builds a sprite from a record with a resolution suffix (not yet inserted, not playing), halved at high
 // resolution. A missing sheet builds nothing (nullptr) and logs one line.
 pf::SpritePtr buildSprite(pf::Platform& platform, SheetLibrary& sheets, const AnimationRecord& record,

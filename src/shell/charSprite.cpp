@@ -26,7 +26,7 @@ bool CharSprite::getAnimation(const AnimationRecord& record) {
     if (!parts) return false;
     name = record.name;
     if (sprite) sprite->removeSelf();
-    sprite = makeSprite(game_.platform, *parts);
+    sprite = game_.platform.newSprite(parts->sheet, parts->sequence);
     const double resolution = suffix.empty() ? 1 : 2;
     sprite->xScale = 1 / resolution;
     sprite->yScale = 1 / resolution;

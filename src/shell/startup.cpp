@@ -76,7 +76,7 @@ void startUp(Game& game) {
     device.setIdleTimer(false);
 
     game.stageGroup = platform.newGroup();
-    if (!game.stageGroup->parent()) platform.stage().insert(game.stageGroup);
+    platform.stage().insert(game.stageGroup);
 
     game.HIGHSCORE_FILENAME = "savegame.dat";
     game.MEDALS_FILENAME = "medals.dat";

@@ -1,0 +1,164 @@
+#include "shell/transitionManager.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/headless.h"
+
+namespace {
+
+// A registry on a fresh headless platform.
+struct Registry : ::testing::Test {
+    pf::HeadlessBackend backend;
+    shell::TransitionManager manager{backend.platform()};
+};
+
+// Records, when destroyed, which callback it belonged to (a cancel drops the callback).
+struct DropMarker {
+    int id;
+    std::vector<int>* dropped;
+    ~DropMarker() { dropped->push_back(id); }
+};
+
+TEST_F(Registry, ATimerTicksItsCountAndIsThenMarkedRemoved) {
+    for (int count : {1, 3}) {
+        int ticks = 0;
+        shell::TimerPtr timer = manager.newTimer(100, [&ticks](const pf::TimerEvent&) { ++ticks; }, count, "lesTimer");
+        backend.advance(1000);
+        EXPECT_EQ(ticks, count);
+        EXPECT_EQ(timer->counter, count);
+        EXPECT_TRUE(timer->shouldRemove);
+        EXPECT_FALSE(timer->callback);
+        EXPECT_FALSE(timer->isInfinite);
+        EXPECT_EQ(timer->name, "lesTimer");
+    }
+    EXPECT_EQ(manager.timers().size(), 2u) << "finished handles stay listed until a cancel-all";
+}
+
+TEST_F(Registry, AnEndlessTimerTicksUntilItIsCancelled) {
+    int ticks = 0;
+    shell::TimerPtr timer = manager.newTimer(100, [&ticks](const pf::TimerEvent&) { ++ticks; }, 0);
+    EXPECT_TRUE(timer->isInfinite);
+    backend.advance(1000);
+    EXPECT_EQ(ticks, 10);
+    EXPECT_FALSE(timer->shouldRemove);
+    timer->cancel();
+    backend.advance(1000);
+    EXPECT_EQ(ticks, 10);
+    EXPECT_TRUE(timer->shouldRemove);
+}
+
+TEST_F(Registry, ATimerCancelledInItsOwnCallbackNeverTicksAgain) {
+    int ticks = 0;
+    shell::TimerPtr timer;
+    timer = manager.newTimer(
+        50,
+        [&ticks, &timer](const pf::TimerEvent&) {
+            ++ticks;
+            timer->cancel();
+        },
+        0);
+    backend.advance(1000);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_TRUE(timer->shouldRemove);
+}
+
+TEST_F(Registry, AHandleIsSafeToCancelAnyNumberOfTimes) {
+    int ticks = 0;
+    shell::TimerPtr timer = manager.newTimer(100, [&ticks](const pf::TimerEvent&) { ++ticks; }, 0);
+    shell::TransitionPtr tween = manager.newTransition(pf::Rect::create(10, 10), {100, 0.0, {}, {}, {}});
+    for (int i = 0; i < 3; ++i) {
+        timer->cancel();
+        tween->cancel();
+    }
+    manager.cancelAllTimers();
+    manager.cancelAllTransitions();
+    timer->cancel();
+    tween->cancel();
+    backend.advance(500);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_TRUE(timer->shouldRemove);
+    EXPECT_TRUE(tween->shouldRemove);
+}
+
+TEST_F(Registry, ATimerWithoutACallbackDoesNothingAndEndsWhenItFires) {
+    shell::TimerPtr timer = manager.newTimer(100, nullptr, 0);
+    backend.advance(150);
+    EXPECT_TRUE(timer->shouldRemove);
+    EXPECT_EQ(timer->counter, 0);
+}
+
+TEST_F(Registry, CancelAllCancelsNewestFirstAndEmptiesTheList) {
+    std::vector<int> dropped;
+    int ticks = 0;
+    shell::TimerPtr finished = manager.newTimer(10, [&ticks](const pf::TimerEvent&) { ++ticks; }, 1);
+    backend.advance(100);
+    ASSERT_TRUE(finished->shouldRemove);
+    for (int id = 1; id <= 3; ++id) {
+        auto marker = std::make_shared<DropMarker>(id, &dropped);
+        manager.newTimer(10000, [marker](const pf::TimerEvent&) {}, 0);
+    }
+    manager.cancelAllTimers();
+    EXPECT_EQ(dropped, (std::vector<int>{3, 2, 1}));
+    EXPECT_TRUE(manager.timers().empty());
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(finished->counter, 1);
+}
+
+TEST_F(Registry, ATweenCancelledHalfWayStaysThereAndNeverCompletes) {
+    auto box = pf::Rect::create(10, 10);
+    bool completed = false;
+    shell::TransitionParams params;
+    params.time = 300;
+    params.x = 300;
+    params.alpha = 0;
+    params.onComplete = [&completed] { completed = true; };
+    shell::TransitionPtr tween = manager.newTransition(box, params, "endScreenTransition");
+    backend.advance(150);
+    manager.cancelAllTransitions();
+    const double x = box->x;
+    EXPECT_GT(x, 100);
+    EXPECT_LT(x, 200);
+    EXPECT_NEAR(box->alpha, 1 - x / 300, 1e-9);
+    backend.advance(1000);
+    EXPECT_EQ(box->x, x);
+    EXPECT_FALSE(completed);
+    EXPECT_TRUE(tween->shouldRemove);
+    EXPECT_TRUE(manager.transitions().empty());
+}
+
+TEST_F(Registry, ACompletedTweenCallsItsCompletionOnceAndIsMarkedRemoved) {
+    auto box = pf::Rect::create(10, 10);
+    int completions = 0;
+    shell::TransitionParams params;
+    params.time = 100;
+    params.y = 50;
+    params.onComplete = [&completions] { ++completions; };
+    shell::TransitionPtr tween = manager.newTransition(box, params);
+    backend.advance(500);
+    EXPECT_EQ(box->y, 50);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(tween->shouldRemove);
+    EXPECT_EQ(manager.transitions().size(), 1u);
+    manager.cancelAllTransitions();
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(Registry, ACompletionMayCancelEverythingAndStartAgain) {
+    auto box = pf::Rect::create(10, 10);
+    int later = 0;
+    shell::TransitionParams params;
+    params.time = 50;
+    params.x = 10;
+    params.onComplete = [this, &later, box] {
+        manager.cancelAllTimers();
+        manager.cancelAllTransitions();
+        manager.newTimer(10, [&later](const pf::TimerEvent&) { ++later; }, 1);
+    };
+    manager.newTransition(box, params);
+    backend.advance(300);
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(manager.transitions().size(), 0u);
+    EXPECT_EQ(manager.timers().size(), 1u);
+}
+
+}  // namespace
