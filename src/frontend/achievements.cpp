@@ -1,10 +1,7 @@
 #include "frontend/achievements.h"
 
-#include <nlohmann/json.hpp>
-
 #include "frontend/servicesScreen.h"
 #include "shell/game.h"
-#include "shell/utility.h"
 
 namespace frontend {
 
@@ -17,13 +14,6 @@ std::string idOf(const std::vector<std::string>& ids, int discipline) {
 }
 
 }  // namespace
-
-// Rewrites a table indexed by Discipline number as the saved list of its entries 1 on.
-void saveTable(shell::Game& game, const std::string& fileName, const std::vector<double>& table) {
-    nlohmann::json list = nlohmann::json::array();
-    for (std::size_t n = 1; n < table.size(); ++n) list.push_back(table[n]);
-    shell::utility::saveValue(game.platform.storage(), fileName, list);
-}
 
 // Starts the game services, signs in and lets the built-in screens show over the game.
 GameServicesClient::GameServicesClient(shell::Game& game)
@@ -76,7 +66,7 @@ bool GameServicesClient::saveHighscore(double value, const std::string& text, in
     if (discipline >= 1 && discipline < static_cast<int>(table.size())) {
         table[static_cast<std::size_t>(discipline)] = value;
     }
-    saveTable(game_, game_.HIGHSCORE_FILENAME, table);
+    game_.saveTable(game_.HIGHSCORE_FILENAME, table);
     setScore(value, text, idOf(LEADERBOARD_IDS, discipline));
     return true;
 }

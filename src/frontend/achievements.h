@@ -14,9 +14,6 @@ namespace frontend {
 // Which way a result is better: "up" for distances and heights, "down" for times.
 enum class Direction { up, down };
 
-// Rewrites a table indexed by Discipline number (entry 0 unused) as the saved list of its entries 1 on.
-void saveTable(shell::Game& game, const std::string& fileName, const std::vector<double>& table);
-
 class GameServicesClient {
 public:
     // Starts the game services and the sign-in; returns before it completes.

@@ -150,7 +150,7 @@ void LevelEndScreen::checkMedals(int discipline, int place) {
     auto& medals = game_.MEDALS;
     if (place < game_.medal(discipline) && discipline >= 1 && discipline < static_cast<int>(medals.size())) {
         medals[static_cast<std::size_t>(discipline)] = place;
-        saveTable(game_, game_.MEDALS_FILENAME, medals);
+        game_.saveTable(game_.MEDALS_FILENAME, medals);
     }
     if (place == 1) {
         game_.AUDIO->playSfx("gold", 0);
