@@ -253,6 +253,7 @@ void DisciplineFrame::startTap(const pf::TouchEvent& event) {
     runner_->play();
     platform.removeEnterFrameListener(clockListener_);
     clockListener_ = 0;
+    firstRaceFrame_ = platform.frameCount();
     renderListener_ = platform.addEnterFrameListener(guard([this](const pf::FrameEvent& frame) { render(frame); }));
     if (!runner_->sprite) return;
     auto pushedOff = std::make_shared<bool>(false);
@@ -270,6 +271,7 @@ void DisciplineFrame::startClock(const pf::FrameEvent& event) { updateTime(event
 
 // One race frame: model step, speedometer, runner, clock, camera and finish test.
 void DisciplineFrame::render(const pf::FrameEvent& event) {
+    if (event.frame < firstRaceFrame_) return;  // the race step begins with the frame after the start tap
     const double frameStep = event.time - previousFrameTime_.value_or(event.time - kFirstFrameMs);
     const double pixels = model_.run(tapInput_.power(), frameStep);
     runner_->speed = pixels;

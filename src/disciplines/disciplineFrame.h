@@ -145,6 +145,7 @@ private:
     bool raceStarted_ = false;
     double raceStartTime_ = 0;
     std::optional<double> previousFrameTime_;
+    int firstRaceFrame_ = 0;
     std::optional<double> raceTime_;
 
     pf::GroupPtr root_;
