@@ -102,7 +102,7 @@ pf::GroupPtr LevelEndScreen::create(const shell::LevelEndRequest& request) {
         group->insert(label);
     };
     const int made = attemptsMade(request.results);
-    int place = static_cast<int>(ranked.ranked.size());
+    int place = 0;
     for (std::size_t p = 1; p <= ranked.ranked.size(); ++p) {
         const ResultsRow& row = ranked.ranked[p - 1];
         const double y = 20.0 * static_cast<double>(p) + 28;
@@ -131,7 +131,7 @@ pf::GroupPtr LevelEndScreen::create(const shell::LevelEndRequest& request) {
         group->insert(pb);
     }
 
-    if (!running) checkMedals(discipline, place);
+    if (!running && place > 0) checkMedals(discipline, place);
 
     if (ranked.newPersonalBest) {
         auto badge = platform.newImage("GUI - Personal Best (4).png", 70, 100);
@@ -165,7 +165,7 @@ bool LevelEndScreen::touchMenuBtn(const pf::TouchEvent& event) {
     if (event.phase != pf::TouchPhase::Ended || guard_) return true;
     guard_ = true;
     game_.AUDIO->stopAllSounds();
-    game_.sceneManager.fadeOut(backTarget_, sceneGroup_);
+    if (auto group = sceneGroup_.lock()) game_.sceneManager.fadeOut(backTarget_, group);
     return true;
 }
 

@@ -45,7 +45,7 @@ public:
 private:
     shell::Game& game_;
     std::weak_ptr<shell::DisciplineScene> scene_;
-    pf::GroupPtr sceneGroup_;
+    std::weak_ptr<pf::Group> sceneGroup_;
     std::string backTarget_;
     SecondButton second_;
     bool guard_ = false;
