@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "platform/headless/headless.h"
 
 namespace {
@@ -42,6 +46,268 @@ TEST(HeadlessSmoke, SceneInMiniatureRuns) {
     EXPECT_DOUBLE_EQ(backend.time(), 1000);
     EXPECT_TRUE(platform.storage().write("a.dat", "1"));
     EXPECT_EQ(platform.storage().read("a.dat").content, "1");
+}
+
+}  // namespace
+
+namespace {
+
+using pf::TouchPhase;
+
+// Frame k's time stamp is k * 1000 / 30, computed from k.
+TEST(HeadlessClock, FrameTimesAreComputed) {
+    EXPECT_EQ(HeadlessBackend::frameTime(0), 0.0);
+    EXPECT_EQ(HeadlessBackend::frameTime(3), 100.0);
+    EXPECT_EQ(HeadlessBackend::frameTime(30), 1000.0);
+    EXPECT_EQ(HeadlessBackend::frameTime(300000), 10000000.0);
+    HeadlessBackend backend;
+    backend.frames(90001);
+    EXPECT_EQ(backend.time(), 3000000.0);
+    EXPECT_EQ(backend.nextFrame(), 90001);
+}
+
+// How many frames advance() and runUntil() run.
+TEST(HeadlessClock, AdvanceAndRunUntil) {
+    struct Case {
+        const char* name;
+        int before;      // frames run first
+        bool untilTime;  // runUntil (true) or advance (false)
+        double ms;
+        int next;        // next frame afterwards
+    };
+    const Case cases[] = {
+        {"advance 0 from the start runs frame 0", 0, false, 0, 1},
+        {"advance 100 from the start", 0, false, 100, 4},
+        {"advance 100 after frame 0", 1, false, 100, 4},
+        {"advance 1000 after three frames", 3, false, 1000, 33},
+        {"advance less than a frame", 1, false, 20, 1},
+        {"run until 99.9", 0, true, 99.9, 3},
+        {"run until 100", 0, true, 100, 4},
+        {"run until the past", 10, true, 50, 10},
+    };
+    for (const Case& c : cases) {
+        HeadlessBackend backend;
+        backend.frames(c.before);
+        if (c.untilTime) {
+            backend.runUntil(c.ms);
+        } else {
+            backend.advance(c.ms);
+        }
+        EXPECT_EQ(backend.nextFrame(), c.next) << c.name;
+    }
+}
+
+// Each injected touch is delivered once, in the first frame at or after its time, with its own time stamp.
+TEST(HeadlessClock, TouchesDeliveredOnceAtExactTimes) {
+    HeadlessBackend backend;
+    struct Delivered {
+        int frame;
+        double time;
+        TouchPhase phase;
+    };
+    std::vector<Delivered> seen;
+    backend.platform().addRuntimeTouchListener([&](pf::TouchEvent& e) {
+        seen.push_back(Delivered{backend.nextFrame() - 1, e.time, e.phase});
+        return true;
+    });
+    const double onFrame5 = HeadlessBackend::frameTime(5);
+    backend.touch(onFrame5, TouchPhase::Began, 1, 1);
+    backend.touch(onFrame5 + 0.001, TouchPhase::Moved, 1, 1);
+    backend.touch(150, TouchPhase::Moved, 1, 1);
+    backend.touch(140, TouchPhase::Ended, 1, 1);
+    backend.tap(1000, 2, 2, 1, 50);
+    backend.frames(60);
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[0].frame, 5);  // 140 and 150 ms come before 166.7 ms, and are delivered in time order
+    EXPECT_EQ(seen[0].time, 140);
+    EXPECT_EQ(seen[0].phase, TouchPhase::Ended);
+    EXPECT_EQ(seen[1].frame, 5);
+    EXPECT_EQ(seen[1].time, 150);
+    EXPECT_EQ(seen[2].frame, 5);
+    EXPECT_EQ(seen[2].time, onFrame5);
+    EXPECT_EQ(seen[3].frame, 6);
+    EXPECT_EQ(seen[3].time, onFrame5 + 0.001);
+    EXPECT_EQ(seen[4].frame, 30);
+    EXPECT_EQ(seen[4].phase, TouchPhase::Began);
+    EXPECT_EQ(seen[5].frame, 32);
+    EXPECT_EQ(seen[5].time, 1050);
+    EXPECT_EQ(seen[5].phase, TouchPhase::Ended);
+}
+
+// A touch injected for a time already past comes in the next frame; equal times keep their order.
+TEST(HeadlessClock, LateAndSimultaneousTouches) {
+    HeadlessBackend backend;
+    std::vector<int> ids;
+    std::vector<int> frames;
+    backend.platform().addRuntimeTouchListener([&](pf::TouchEvent& e) {
+        ids.push_back(e.id);
+        frames.push_back(backend.nextFrame() - 1);
+        return true;
+    });
+    backend.frames(10);
+    backend.touch(0, TouchPhase::Began, 1, 1, 7);
+    backend.tap(backend.time(), 5, 5, 1);
+    backend.tap(backend.time(), 6, 6, 2);
+    backend.frames(1);
+    EXPECT_EQ(ids, (std::vector<int>{7, 1, 1, 2, 2}));
+    EXPECT_EQ(frames, (std::vector<int>{10, 10, 10, 10, 10}));
+}
+
+// A touch script replays its lines; comments, blank lines and a missing id are fine.
+TEST(HeadlessTouchScript, Replays) {
+    HeadlessBackend backend;
+    std::vector<pf::TouchEvent> seen;
+    backend.platform().addRuntimeTouchListener([&](pf::TouchEvent& e) {
+        seen.push_back(e);
+        return true;
+    });
+    const std::string script =
+        "# start tap\n"
+        "\n"
+        "1000 began 120 200\r\n"
+        "  1033.5 ended 120 200 # lifted\n"
+        "1100 moved 300.5 10 2\n"
+        "1200 cancelled 300 10 2\n";
+    std::string error;
+    ASSERT_TRUE(backend.loadTouchScript(script, &error)) << error;
+    backend.advance(2000);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].phase, TouchPhase::Began);
+    EXPECT_EQ(seen[0].time, 1000);
+    EXPECT_EQ(seen[0].x, 120);
+    EXPECT_EQ(seen[1].time, 1033.5);
+    EXPECT_EQ(seen[2].x, 300.5);
+    EXPECT_EQ(seen[2].id, 2);
+    EXPECT_EQ(seen[3].phase, TouchPhase::Cancelled);
+}
+
+// A bad line refuses the whole script, with a message naming the line.
+TEST(HeadlessTouchScript, BadLinesRefused) {
+    struct Case {
+        const char* line;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"100 tap 1 2", "unknown phase"},
+        {"soon began 1 2", "bad time"},
+        {"-5 began 1 2", "bad time"},
+        {"100 began 1", "expected"},
+        {"100 began 1 2 3 4", "expected"},
+        {"100 began x 2", "bad x"},
+        {"100 began 1 2y", "bad y"},
+        {"100 began 1 2 1.5", "bad id"},
+        {"inf began 1 2", "bad time"},
+    };
+    for (const Case& c : cases) {
+        HeadlessBackend backend;
+        int delivered = 0;
+        backend.platform().addRuntimeTouchListener([&](pf::TouchEvent&) { return ++delivered > 0; });
+        std::string error;
+        const std::string script = std::string("# header\n10 began 1 1\n") + c.line + "\n";
+        EXPECT_FALSE(backend.loadTouchScript(script, &error)) << c.line;
+        EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_FALSE(backend.loadTouchScript(script)) << c.line;
+        backend.advance(1000);
+        EXPECT_EQ(delivered, 0) << c.line;
+    }
+    std::vector<pf::ScriptedTouch> kept{pf::ScriptedTouch{}};
+    EXPECT_FALSE(pf::parseTouchScript("1 began 1", kept));
+    EXPECT_EQ(kept.size(), 1u);
+}
+
+// Without a documents folder a fresh temporary one is used and removed afterwards; a given one stays.
+TEST(HeadlessDocuments, TemporaryOrGiven) {
+    std::filesystem::path temporary;
+    {
+        HeadlessBackend backend;
+        temporary = backend.platform().storage().folder();
+        EXPECT_TRUE(std::filesystem::is_directory(temporary));
+        EXPECT_TRUE(std::filesystem::is_empty(temporary));
+        EXPECT_TRUE(backend.platform().storage().write("savegame.dat", "0"));
+        HeadlessBackend other;
+        EXPECT_NE(other.platform().storage().folder(), temporary);
+    }
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+
+    const auto given = std::filesystem::temp_directory_path() / ("quorvella-given-" + std::to_string(::getpid()));
+    {
+        HeadlessBackend backend(pf::HeadlessOptions{.documents = given, .seed = 5, .screenWidth = 960,
+                                                    .screenHeight = 640, .platformName = "Android"});
+        EXPECT_TRUE(backend.platform().storage().write("music.dat", "0"));
+        EXPECT_EQ(backend.platform().screen().pixelWidth, 960);
+        EXPECT_DOUBLE_EQ(backend.platform().screen().xContentScale, 0.5);
+        EXPECT_EQ(backend.platform().device().platformName(), "Android");
+        pf::Random same(5);
+        EXPECT_EQ(backend.platform().random().range(1, 1000000), same.range(1, 1000000));
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(given / "music.dat"));
+    std::filesystem::remove_all(given);
+}
+
+// Simulated channels: a sound is busy for its length per pass, an endless one until stopped.
+TEST(HeadlessAudio, ChannelsBusyAndFree) {
+    HeadlessBackend backend;
+    pf::HeadlessAudio& audio = backend.audio();
+    audio.soundLengthMs = 500;
+    const auto ready = audio.loadSound("SFX - Voice - Ready.wav");
+    const auto crowd = audio.loadSound("SFX - Crowd - Normal.wav");
+    const auto title = audio.loadStream("Title Screen.mp3");
+    EXPECT_NE(ready, 0);
+    EXPECT_NE(ready, crowd);
+    backend.frames(1);
+    audio.play(title, 1, -1);
+    audio.play(ready, audio.findFreeChannel(2), 0);
+    audio.play(crowd, audio.findFreeChannel(2), -1);
+    EXPECT_EQ(audio.playing(1), "Title Screen.mp3");
+    EXPECT_EQ(audio.playing(2), "SFX - Voice - Ready.wav");
+    EXPECT_EQ(audio.playing(3), "SFX - Crowd - Normal.wav");
+    EXPECT_EQ(audio.findFreeChannel(2), 4);
+    backend.advance(500);
+    EXPECT_FALSE(audio.isChannelActive(2));
+    EXPECT_EQ(audio.findFreeChannel(2), 2);
+    EXPECT_TRUE(audio.isChannelActive(3));
+    audio.play(ready, 2, 2);  // three passes
+    backend.advance(1400);
+    EXPECT_TRUE(audio.isChannelActive(2));
+    backend.advance(100);
+    EXPECT_FALSE(audio.isChannelActive(2));
+    audio.stop(1);
+    EXPECT_FALSE(audio.isChannelActive(1));
+    EXPECT_TRUE(audio.isChannelActive(3));
+    audio.stop(0);
+    EXPECT_FALSE(audio.isChannelActive(3));
+    EXPECT_EQ(audio.playing(3), "");
+}
+
+// Every call is recorded with its frame time; bad channels and handles play nothing.
+TEST(HeadlessAudio, CallsRecorded) {
+    HeadlessBackend backend;
+    pf::HeadlessAudio& audio = backend.audio();
+    const auto go = audio.loadSound("missing file.wav");
+    backend.frames(4);
+    audio.setVolume(2, 0.6);
+    audio.rewind(go);
+    audio.play(go, 2, 0);
+    audio.play(go, 0, 0);
+    audio.play(go, 99, 0);
+    audio.play(0, 5, 0);
+    for (int c = 0; c <= 34; ++c) EXPECT_EQ(audio.isChannelActive(c), c == 2) << c;
+    const auto& calls = audio.calls();
+    ASSERT_EQ(calls.size(), 7u);
+    EXPECT_EQ(calls[0].what, "load");
+    EXPECT_EQ(calls[1].what, "volume");
+    EXPECT_EQ(calls[1].value, 0.6);
+    EXPECT_EQ(calls[1].channel, 2);
+    EXPECT_EQ(calls[2].what, "rewind");
+    EXPECT_EQ(calls[2].file, "missing file.wav");
+    EXPECT_EQ(calls[3].what, "play");
+    EXPECT_EQ(calls[3].time, 100);
+    EXPECT_EQ(calls[3].loops, 0);
+    audio.clearCalls();
+    EXPECT_TRUE(audio.calls().empty());
+    for (int c = 1; c <= 32; ++c) audio.play(go, c, -1);
+    EXPECT_EQ(audio.findFreeChannel(2), 0);
 }
 
 }  // namespace

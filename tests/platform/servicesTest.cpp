@@ -1,0 +1,229 @@
+// The local services: documents folder, random numbers, device, game services and analytics.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "platform/headless/headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder for one test, removed afterwards.
+struct TempFolder {
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "quorvella-storage-test-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code error;
+        fs::remove_all(path, error);
+    }
+    // Names of the files in the folder.
+    std::set<std::string> names() const {
+        std::set<std::string> out;
+        for (const auto& entry : fs::directory_iterator(path)) out.insert(entry.path().filename().string());
+        return out;
+    }
+    fs::path path;
+};
+
+struct StorageTest : ::testing::Test {
+    TempFolder folder;
+    pf::Log log;
+    pf::Storage storage{folder.path, log};
+};
+
+// What is written is read back whole; a shorter rewrite leaves no trace of the longer one.
+TEST_F(StorageTest, WriteThenReadWhole) {
+    ASSERT_TRUE(storage.write("savegame.dat", "[0,0,0,0,0,0,0,0,0,0,0,0]"));
+    ASSERT_TRUE(storage.write("savegame.dat", "0"));
+    const auto result = storage.read("savegame.dat");
+    EXPECT_EQ(result.status, pf::Storage::Status::Ok);
+    EXPECT_EQ(result.content, "0");
+    EXPECT_TRUE(storage.exists("savegame.dat"));
+}
+
+// Writes go through a temporary file that is renamed away: nothing else is left in the folder.
+TEST_F(StorageTest, AtomicWriteLeavesNoTemporaryFile) {
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(storage.write("medals.dat", std::to_string(i)));
+    ASSERT_TRUE(storage.write("music.dat", "1"));
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"medals.dat", "music.dat"}));
+    EXPECT_EQ(storage.read("medals.dat").content, "4");
+}
+
+// Only plain file names are accepted; every refusal is logged and touches nothing.
+TEST_F(StorageTest, BadNamesRefused) {
+    const std::string names[] = {"", ".", "..", "a/b", "/etc/passwd", "../escape.dat", "sub\\file", std::string("a\0b", 3)};
+    for (const auto& name : names) {
+        const std::size_t before = log.lines().size();
+        EXPECT_FALSE(pf::Storage::isPlainName(name)) << name;
+        EXPECT_EQ(storage.read(name).status, pf::Storage::Status::BadName) << name;
+        EXPECT_FALSE(storage.write(name, "x")) << name;
+        EXPECT_FALSE(storage.exists(name)) << name;
+        EXPECT_EQ(log.lines().size(), before + 2) << name;
+    }
+    EXPECT_TRUE(folder.names().empty());
+    EXPECT_FALSE(fs::exists(folder.path.parent_path() / "escape.dat"));
+    for (const char* good : {"savegame.dat", "a..b", ".hidden"}) EXPECT_TRUE(pf::Storage::isPlainName(good)) << good;
+}
+
+// A missing file is Missing; something there that cannot be read is Unreadable.
+TEST_F(StorageTest, MissingAndUnreadableAreTold) {
+    EXPECT_EQ(storage.read("none.dat").status, pf::Storage::Status::Missing);
+    EXPECT_FALSE(storage.exists("none.dat"));
+    fs::create_directory(folder.path / "folder.dat");
+    const std::size_t before = log.lines().size();
+    EXPECT_EQ(storage.read("folder.dat").status, pf::Storage::Status::Unreadable);
+    EXPECT_FALSE(storage.exists("folder.dat"));
+    EXPECT_GT(log.lines().size(), before);
+}
+
+// A write that cannot be carried out reports false, logs why and leaves no temporary file.
+TEST_F(StorageTest, FailedWriteReportsFalse) {
+    fs::create_directory(folder.path / "folder.dat");
+    fs::create_directory(folder.path / "folder.dat" / "inside");
+    const std::size_t before = log.lines().size();
+    EXPECT_FALSE(storage.write("folder.dat", "1"));
+    EXPECT_GT(log.lines().size(), before);
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"folder.dat"}));
+
+    std::ofstream(folder.path / "plain") << "x";
+    pf::Log otherLog;
+    pf::Storage inFile(folder.path / "plain", otherLog);
+    EXPECT_FALSE(inFile.write("a.dat", "1"));
+    EXPECT_FALSE(otherLog.lines().empty());
+}
+
+// A documents folder that is not there yet is made.
+TEST(Storage, MakesDocumentsFolder) {
+    TempFolder folder;
+    pf::Log log;
+    pf::Storage storage(folder.path / "deep" / "documents", log);
+    EXPECT_TRUE(storage.write("sfx.dat", "1"));
+    EXPECT_TRUE(fs::is_regular_file(folder.path / "deep" / "documents" / "sfx.dat"));
+}
+
+// One seed gives one sequence; range() covers both ends.
+TEST(Random, SeededAndInclusive) {
+    pf::Random a(42), b(42), c(43);
+    std::vector<int> va, vb, vc;
+    for (int i = 0; i < 50; ++i) {
+        va.push_back(a.range(1, 1000));
+        vb.push_back(b.range(1, 1000));
+        vc.push_back(c.range(1, 1000));
+    }
+    EXPECT_EQ(va, vb);
+    EXPECT_NE(va, vc);
+
+    pf::Random r(7);
+    std::set<int> seen;
+    for (int i = 0; i < 5000; ++i) seen.insert(r.range(1, 6));
+    EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(r.range(5, 5), 5);
+    for (int i = 0; i < 100; ++i) {
+        const int v = r.range(3, -2);
+        EXPECT_GE(v, -2);
+        EXPECT_LE(v, 3);
+        const double u = r.unit();
+        EXPECT_GE(u, 0.0);
+        EXPECT_LT(u, 1.0);
+    }
+    r.seed(42);
+    EXPECT_EQ(r.range(1, 1000), va[0]);
+}
+
+// Scripted numbers come first, in order, then the generator goes on as if unscripted.
+TEST(Random, ScriptComesFirst) {
+    pf::Random scripted(9), plain(9);
+    scripted.script({600, 0.25, 2.6, 1000});
+    EXPECT_EQ(scripted.range(1, 600), 600);
+    EXPECT_EQ(scripted.unit(), 0.25);
+    EXPECT_EQ(scripted.range(1, 6), 3);    // a whole number: rounded
+    EXPECT_EQ(scripted.range(1, 800), 800);  // kept within the range asked for
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(scripted.range(1, 100), plain.range(1, 100));
+}
+
+// The device records calls and keeps alerts open until a button answers them.
+TEST(Device, RecordsAndAnswersAlerts) {
+    pf::HeadlessBackend backend(pf::HeadlessOptions{.platformName = "Android"});
+    pf::Device& device = backend.device();
+    EXPECT_EQ(device.platformName(), "Android");
+    device.setStatusBarHidden(true);
+    device.setIdleTimer(false);
+    device.setMultitouch(true);
+    device.setActivityIndicator(true);
+    device.openURL("https://example.invalid/rate");
+    EXPECT_TRUE(device.statusBarHidden());
+    EXPECT_FALSE(device.idleTimerEnabled());
+    EXPECT_TRUE(device.multitouch());
+    EXPECT_TRUE(device.activityIndicator());
+    EXPECT_EQ(device.openedURLs(), (std::vector<std::string>{"https://example.invalid/rate"}));
+    EXPECT_EQ(device.calls().size(), 5u);
+    EXPECT_FALSE(backend.platform().log().lines().empty());
+
+    EXPECT_FALSE(device.answerAlert(1));
+    std::vector<int> clicks;
+    device.showAlert({"Quorvella", "Exit Game?", {"Yes", "Of course not!"}, [&](int b) {
+                          clicks.push_back(b);
+                          if (b == 1) device.requestExit();
+                      }});
+    device.showAlert({"Quorvella", "Exit Game?", {"Yes", "Of course not!"}, [&](int b) { clicks.push_back(10 + b); }});
+    EXPECT_EQ(device.openAlerts().size(), 2u);
+    EXPECT_FALSE(device.answerAlert(3));
+    EXPECT_FALSE(device.answerAlert(0));
+    EXPECT_EQ(device.openAlerts().size(), 2u);
+    EXPECT_TRUE(device.answerAlert(2));
+    EXPECT_FALSE(device.exitRequested());
+    EXPECT_TRUE(device.answerAlert(1));
+    EXPECT_EQ(clicks, (std::vector<int>{2, 11}));
+    EXPECT_TRUE(device.openAlerts().empty());
+    EXPECT_FALSE(device.exitRequested());
+}
+
+// An alert's button may open the next alert; that one stays open.
+TEST(Device, AlertOpenedFromButtonStaysOpen) {
+    pf::Device device;
+    device.showAlert({"a", "first", {"OK"}, [&](int) { device.showAlert({"b", "second", {"OK"}, {}}); }});
+    EXPECT_TRUE(device.answerAlert(1));
+    ASSERT_EQ(device.openAlerts().size(), 1u);
+    EXPECT_EQ(device.openAlerts()[0].title, "b");
+}
+
+// Game services and analytics record what the game asked for and log it.
+TEST(LocalServices, RecordAndLog) {
+    pf::HeadlessBackend backend;
+    auto& services = backend.platform().gameServices();
+    std::vector<std::string> shown;
+    services.onShowScreen = [&](const std::string& which) { shown.push_back(which); };
+    services.login();
+    services.unlockAchievement("gold_100m");
+    services.submitScore("board_100m", 9600);
+    services.showAchievements();
+    services.showLeaderboards();
+    EXPECT_TRUE(services.loggedIn());
+    EXPECT_EQ(services.unlocked(), (std::vector<std::string>{"gold_100m"}));
+    ASSERT_EQ(services.scores().size(), 1u);
+    EXPECT_EQ(services.scores()[0], (std::pair<std::string, double>{"board_100m", 9600}));
+    EXPECT_EQ(services.screensShown(), (std::vector<std::string>{"achievements", "leaderboards"}));
+    EXPECT_EQ(shown, services.screensShown());
+
+    auto& analytics = backend.platform().analytics();
+    analytics.init("ABCDEFGHIJ0123456789");
+    analytics.logEvent("played discipline hundredMeters");
+    analytics.logEvent("App Wall visited", {{"from", "menu"}});
+    EXPECT_EQ(analytics.key(), "ABCDEFGHIJ0123456789");
+    EXPECT_EQ(analytics.events(),
+              (std::vector<std::string>{"played discipline hundredMeters", "App Wall visited from=menu"}));
+    const auto& lines = backend.platform().log().lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("played discipline hundredMeters") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("gold_100m") != std::string::npos; }));
+}
+
+}  // namespace
