@@ -114,12 +114,13 @@ TextMeasure SdlFonts::measureOf(const std::shared_ptr<SdlFonts>& fonts) {
 }
 
 SDL_Surface* SdlFonts::render(const std::string& text, const std::string& fontName, int pixelSize,
-                              int wrapPixels) {
+                              int wrapPixels, bool centred) {
     if (text.empty()) return nullptr;
     TTF_Font* f = font(fontName, pixelSize);
     if (!f) return nullptr;
     SDL_Color white{255, 255, 255, 255};
     if (wrapPixels > 0 || text.find('\n') != std::string::npos) {
+        TTF_SetFontWrappedAlign(f, centred ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_LEFT);
         return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapPixels)));
     }
     return TTF_RenderUTF8_Blended(f, text.c_str(), white);

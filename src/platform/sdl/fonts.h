@@ -38,8 +38,10 @@ public:
     // A text measure for the platform backed by these fonts.
     static TextMeasure measureOf(const std::shared_ptr<SdlFonts>& fonts);
 
-    // White text at a pixel size, wrapped at wrapPixels when above 0 and at line breaks; null without a font.
-    SDL_Surface* render(const std::string& text, const std::string& fontName, int pixelSize, int wrapPixels);
+    // White text at a pixel size, wrapped at wrapPixels when above 0 and at line breaks, its lines to the
+    // left or centred; null without a font.
+    SDL_Surface* render(const std::string& text, const std::string& fontName, int pixelSize, int wrapPixels,
+                        bool centred = false);
 
 private:
     AssetResolver assets_;

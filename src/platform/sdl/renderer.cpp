@@ -260,7 +260,7 @@ void SdlRenderer::drawRect(const Rect& rect, const Affine& m, double alpha) {
 void SdlRenderer::drawText(const Text& text, const Affine& m, double alpha) {
     SDL_Color color = toSdl(text.color, alpha);
     if (color.a == 0 || text.text().empty()) return;
-    label(m, text.text(), text.font(), text.size(), text.wrapWidth(), 0, 0, 0, color);
+    label(m, text.text(), text.font(), text.size(), text.wrapWidth(), LabelBox{}, color);
 }
 
 // The sprite's current frame inside its box; without the sheet image, the frame's coloured rectangle
@@ -286,17 +286,19 @@ void SdlRenderer::drawSprite(const Sprite& sprite, const Affine& m, double alpha
     SDL_Color edge{static_cast<Uint8>(color.r / 2), static_cast<Uint8>(color.g / 2), static_cast<Uint8>(color.b / 2), 255};
     outline(m, colorRect, 1.0 / ppu, withAlpha(edge, alpha));
     double size = std::clamp(std::min(cr.width, cr.height) * 0.5, 4.0, 24.0);
-    label(m, std::to_string(sprite.frame()), "", size, 0, colorRect.x + colorRect.w / 2.0,
-          colorRect.y + colorRect.h / 2.0, colorRect.w, withAlpha(SDL_Color{20, 20, 20, 255}, alpha));
+    LabelBox where{colorRect.x + colorRect.w / 2.0, colorRect.y + colorRect.h / 2.0, colorRect.w, colorRect.h, true};
+    label(m, std::to_string(sprite.frame()), "", size, 0, where, withAlpha(SDL_Color{20, 20, 20, 255}, alpha));
 }
 
-// The stand-in of a missing picture: a dim box, outlined, with the file's name in small text.
+// The stand-in of a missing picture: a dim box, outlined, with the file's name in small text wrapped to it.
 void SdlRenderer::drawPlaceholder(const Affine& m, const SDL_FRect& box, const std::string& name, double alpha) {
     double ppu = pixelsPerUnit(m);
     if (ppu <= 0) return;
     quad(m, box, nullptr, nullptr, withAlpha(SDL_Color{40, 40, 48, 255}, alpha * 0.5));
     outline(m, box, 2.0 / ppu, withAlpha(SDL_Color{210, 210, 210, 255}, alpha));
-    label(m, name, "", 8, 0, 0, 0, box.w - 4.0 / ppu, withAlpha(SDL_Color{230, 230, 230, 255}, alpha));
+    double margin = 4.0 / ppu;
+    LabelBox where{box.x + box.w / 2.0, box.y + box.h / 2.0, box.w - margin, box.h - margin, true};
+    label(m, name, "", 8, box.w - margin, where, withAlpha(SDL_Color{230, 230, 230, 255}, alpha));
 }
 
 // Draws a rectangle of an object's own units: a picture from `source` of `texture`, or a colour fill.
@@ -304,17 +306,22 @@ void SdlRenderer::quad(const Affine& m, const SDL_FRect& local, SDL_Texture* tex
                        SDL_Color color) {
     if (color.a == 0) return;
     if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
-        SDL_FRect dst{static_cast<float>(m.a * local.x + m.tx), static_cast<float>(m.d * local.y + m.ty),
-                      static_cast<float>(m.a * local.w), static_cast<float>(m.d * local.h)};
+        // Edges snapped to whole pixels, so neighbouring boxes neither overlap nor leave a gap.
+        int left = static_cast<int>(std::lround(m.a * local.x + m.tx));
+        int top = static_cast<int>(std::lround(m.d * local.y + m.ty));
+        int right = static_cast<int>(std::lround(m.a * (local.x + local.w) + m.tx));
+        int bottom = static_cast<int>(std::lround(m.d * (local.y + local.h) + m.ty));
+        if (right <= left || bottom <= top) return;
+        SDL_Rect dst{left, top, right - left, bottom - top};
         if (texture) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(texture, color.a);
-            SDL_RenderCopyF(renderer_, texture, source, &dst);
+            SDL_RenderCopy(renderer_, texture, source, &dst);
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-            SDL_RenderFillRectF(renderer_, &dst);
+            SDL_RenderFillRect(renderer_, &dst);
         }
         return;
     }
@@ -361,24 +368,24 @@ void SdlRenderer::outline(const Affine& m, const SDL_FRect& r, double thickness,
     quad(m, SDL_FRect{r.x + r.w - t, r.y + t, t, r.h - 2 * t}, nullptr, nullptr, color);
 }
 
-// Draws a text of `size` units centred on (cx, cy), rendered at the output's pixel size; shrunk to
-// maxWidth units when that is above 0 and the text is wider.
+// Draws a text of `size` units in its box, rendered at the output's pixel size.
 void SdlRenderer::label(const Affine& m, const std::string& text, const std::string& font, double size,
-                        double wrapWidth, double cx, double cy, double maxWidth, SDL_Color color) {
+                        double wrapWidth, const LabelBox& where, SDL_Color color) {
     double ppu = pixelsPerUnit(m);
     if (ppu <= 0 || size <= 0) return;
     int pixelSize = std::max(1, static_cast<int>(std::lround(size * ppu)));
     double unitsPerPixel = size / pixelSize;
     int wrapPixels = wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(wrapWidth / unitsPerPixel))) : 0;
-    TextTexture* rendered = textTexture(text, font, pixelSize, wrapPixels);
+    TextTexture* rendered = textTexture(text, font, pixelSize, wrapPixels, where.centredLines);
     if (!rendered) return;
     double w = rendered->width * unitsPerPixel;
     double h = rendered->height * unitsPerPixel;
-    if (maxWidth > 0 && w > maxWidth) {
-        h *= maxWidth / w;
-        w = maxWidth;
-    }
-    SDL_FRect box{static_cast<float>(cx - w / 2), static_cast<float>(cy - h / 2), static_cast<float>(w),
+    double shrink = 1;
+    if (where.maxWidth > 0 && w > where.maxWidth) shrink = std::min(shrink, where.maxWidth / w);
+    if (where.maxHeight > 0 && h > where.maxHeight) shrink = std::min(shrink, where.maxHeight / h);
+    w *= shrink;
+    h *= shrink;
+    SDL_FRect box{static_cast<float>(where.cx - w / 2), static_cast<float>(where.cy - h / 2), static_cast<float>(w),
                   static_cast<float>(h)};
     quad(m, box, rendered->texture, nullptr, color);
 }
@@ -434,15 +441,16 @@ const SdlRenderer::MaskImage* SdlRenderer::maskImage(const std::string& file) {
 
 // A white text texture for a text at a pixel size, made once while it keeps being drawn.
 SdlRenderer::TextTexture* SdlRenderer::textTexture(const std::string& text, const std::string& font, int pixelSize,
-                                                   int wrapPixels) {
+                                                   int wrapPixels, bool centredLines) {
     if (!fonts_) return nullptr;
-    std::string key = font + '\x1f' + std::to_string(pixelSize) + '\x1f' + std::to_string(wrapPixels) + '\x1f' + text;
+    std::string key = font + '\x1f' + std::to_string(pixelSize) + '\x1f' + std::to_string(wrapPixels) +
+                      (centredLines ? "c" : "l") + '\x1f' + text;
     auto known = texts_.find(key);
     if (known != texts_.end()) {
         known->second.used = true;
         return &known->second;
     }
-    SDL_Surface* surface = fonts_->render(text, font, pixelSize, wrapPixels);
+    SDL_Surface* surface = fonts_->render(text, font, pixelSize, wrapPixels, centredLines);
     if (!surface) return nullptr;
     TextTexture made;
     made.texture = SDL_CreateTextureFromSurface(renderer_, surface);

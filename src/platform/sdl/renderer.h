@@ -59,12 +59,21 @@ private:
     void quad(const Affine& m, const SDL_FRect& local, SDL_Texture* texture, const SDL_Rect* source,
               SDL_Color color);
     void outline(const Affine& m, const SDL_FRect& local, double thickness, SDL_Color color);
+    // Where a label goes: centred on (cx, cy), shrunk to fit maxWidth by maxHeight (each when above 0).
+    struct LabelBox {
+        double cx = 0;
+        double cy = 0;
+        double maxWidth = 0;
+        double maxHeight = 0;
+        bool centredLines = false;
+    };
     void label(const Affine& m, const std::string& text, const std::string& font, double size,
-               double wrapWidth, double cx, double cy, double maxWidth, SDL_Color color);
+               double wrapWidth, const LabelBox& box, SDL_Color color);
 
     SDL_Texture* texture(const std::filesystem::path& path);
     const MaskImage* maskImage(const std::string& file);
-    TextTexture* textTexture(const std::string& text, const std::string& font, int pixelSize, int wrapPixels);
+    TextTexture* textTexture(const std::string& text, const std::string& font, int pixelSize, int wrapPixels,
+                             bool centredLines);
     void dropUnusedTexts();
 
     SDL_Renderer* renderer_;

@@ -1,0 +1,321 @@
+// The window backend's drawing: a small display list drawn into a software renderer, checked pixel by pixel.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/headless/headless.h"
+#include "platform/sdl/fonts.h"
+#include "platform/sdl/renderer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 960 by 480 software canvas: 2 pixels per point across, 1.5 down, so each axis is stretched on its own.
+struct Canvas {
+    static constexpr int kWidth = 960;
+    static constexpr int kHeight = 480;
+
+    Canvas() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    }
+    ~Canvas() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+
+    // The colour at a pixel after everything drawn so far.
+    SDL_Color at(int x, int y) const {
+        Uint32 p = 0;
+        SDL_Rect one{x, y, 1, 1};
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+        return SDL_Color{static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p), 255};
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+// A data folder of its own for pictures the test makes, removed afterwards.
+struct DataFolder {
+    DataFolder() {
+        root = fs::temp_directory_path() / ("quorvella-renderer-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(root / "assets");
+    }
+    ~DataFolder() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    // Writes a picture of w by h pixels into assets/, each pixel's colour from paint(x, y).
+    template <class Paint>
+    void picture(const std::string& name, int w, int h, Paint paint) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(s, nullptr);
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < w; ++x) {
+                SDL_Color c = paint(x, y);
+                row[x] = (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+            }
+        }
+        ASSERT_EQ(IMG_SavePNG(s, (root / "assets" / name).string().c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+
+    fs::path root;
+};
+
+// Expects a pixel's colour within a small tolerance.
+void expectColor(const Canvas& canvas, int x, int y, int r, int g, int b, int tolerance = 6) {
+    SDL_Color c = canvas.at(x, y);
+    EXPECT_NEAR(c.r, r, tolerance) << "at " << x << "," << y;
+    EXPECT_NEAR(c.g, g, tolerance) << "at " << x << "," << y;
+    EXPECT_NEAR(c.b, b, tolerance) << "at " << x << "," << y;
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(canvas.renderer, nullptr) << SDL_GetError();
+        pf::HeadlessOptions options;
+        options.dataDir = data.root;
+        backend = std::make_unique<pf::HeadlessBackend>(options);
+    }
+
+    pf::Platform& platform() { return backend->platform(); }
+
+    // Draws the platform's stage into the canvas.
+    void draw() {
+        auto fonts = std::make_shared<pf::SdlFonts>([this](const std::string& f) { return platform().assetPath(f); });
+        pf::SdlRenderer renderer(canvas.renderer, platform(), fonts);
+        renderer.drawStage();
+    }
+
+    // A sprite of one frame: a box of 24 by 24 whose 16 by 16 colour rectangle sits at (4, 4).
+    pf::SpritePtr oneFrameSprite(const std::string& sheetFile) {
+        pf::Frame frame;
+        frame.name = "frame.png";
+        frame.spriteColorRect = {4, 4, 16, 16};
+        frame.textureRect = {32, 32, 16, 16};
+        frame.spriteSourceSize = {24, 24};
+        frame.spriteTrimmed = true;
+        auto sheet = platform().newImageSheet(sheetFile, {frame});
+        pf::Sequence sequence;
+        sequence.name = "still";
+        return platform().newSprite(sheet, sequence);
+    }
+
+    Canvas canvas;
+    DataFolder data;
+    std::unique_ptr<pf::HeadlessBackend> backend;
+};
+
+TEST_F(RendererTest, RectIsFilledWhereItStandsStretchedPerAxis) {
+    auto rect = platform().newRect(100, 50);
+    rect->fill = {255, 0, 0, 1.0};
+    rect->x = 100;
+    rect->y = 100;
+    platform().stage().insert(rect);
+    draw();
+    // Content box 50..150 by 75..125 is pixels 100..300 by 112.5..187.5.
+    expectColor(canvas, 200, 150, 255, 0, 0);
+    expectColor(canvas, 102, 115, 255, 0, 0);
+    expectColor(canvas, 96, 150, 0, 0, 0);
+    expectColor(canvas, 304, 150, 0, 0, 0);
+    expectColor(canvas, 200, 108, 0, 0, 0);
+    expectColor(canvas, 200, 191, 0, 0, 0);
+}
+
+TEST_F(RendererTest, RectStrokeIsCentredOnItsEdge) {
+    auto rect = platform().newRect(100, 50);
+    rect->fill = {0, 0, 0, 0.0};
+    rect->stroke = {0, 255, 0, 1.0};
+    rect->strokeWidth = 4;
+    rect->x = 240;
+    rect->y = 160;
+    platform().stage().insert(rect);
+    draw();
+    // The left edge at content x 190 (pixel 380), the stroke from 188 to 192 (pixels 376 to 384).
+    expectColor(canvas, 378, 240, 0, 255, 0);
+    expectColor(canvas, 382, 240, 0, 255, 0);
+    expectColor(canvas, 372, 240, 0, 0, 0);
+    expectColor(canvas, 390, 240, 0, 0, 0);
+}
+
+TEST_F(RendererTest, AlphaIsMultipliedDownTheParentsAndHiddenObjectsAreSkipped) {
+    auto group = platform().newGroup();
+    group->alpha = 0.5;
+    auto rect = platform().newRect(40, 40);
+    rect->alpha = 0.5;
+    rect->x = 100;
+    rect->y = 100;
+    group->insert(rect);
+    auto hidden = platform().newRect(40, 40);
+    hidden->isVisible = false;
+    hidden->x = 300;
+    hidden->y = 100;
+    group->insert(hidden);
+    platform().stage().insert(group);
+    draw();
+    expectColor(canvas, 200, 150, 64, 64, 64, 3);
+    expectColor(canvas, 600, 150, 0, 0, 0);
+}
+
+TEST_F(RendererTest, TurnedRectCoversItsTurnedBox) {
+    auto rect = platform().newRect(100, 20);
+    rect->fill = {0, 0, 255, 1.0};
+    rect->x = 240;
+    rect->y = 160;
+    rect->rotation = 90;
+    platform().stage().insert(rect);
+    draw();
+    // Turned upright: content x 230..250, y 110..210, pixels 460..500 by 165..315.
+    expectColor(canvas, 480, 200, 0, 0, 255);
+    expectColor(canvas, 480, 300, 0, 0, 255);
+    expectColor(canvas, 420, 240, 0, 0, 0);
+    expectColor(canvas, 540, 240, 0, 0, 0);
+}
+
+TEST_F(RendererTest, MissingImageIsAnOutlinedBoxOfItsSize) {
+    auto image = platform().newImage("nothing here.png", 100, 60);
+    image->x = 300;
+    image->y = 200;
+    platform().stage().insert(image);
+    draw();
+    // Content box 250..350 by 170..230 is pixels 500..700 by 255..345.
+    expectColor(canvas, 500, 300, 210, 210, 210, 10);
+    expectColor(canvas, 699, 300, 210, 210, 210, 10);
+    expectColor(canvas, 600, 255, 210, 210, 210, 10);
+    expectColor(canvas, 600, 344, 210, 210, 210, 10);
+    expectColor(canvas, 510, 265, 20, 20, 24, 4);
+    expectColor(canvas, 495, 300, 0, 0, 0);
+    expectColor(canvas, 705, 300, 0, 0, 0);
+}
+
+TEST_F(RendererTest, ImageFileIsDrawnIntoItsLogicalBox) {
+    data.picture("tile.png", 8, 8, [](int, int) { return SDL_Color{255, 255, 0, 255}; });
+    auto image = platform().newImage("tile.png", 50, 40);
+    image->x = 100;
+    image->y = 100;
+    platform().stage().insert(image);
+    draw();
+    // Content 75..125 by 80..120 is pixels 150..250 by 120..180.
+    expectColor(canvas, 152, 122, 255, 255, 0);
+    expectColor(canvas, 247, 177, 255, 255, 0);
+    expectColor(canvas, 146, 150, 0, 0, 0);
+    expectColor(canvas, 254, 150, 0, 0, 0);
+}
+
+TEST_F(RendererTest, SpriteFrameIsCutFromItsTextureRectAndPlacedAtItsColourRect) {
+    // Red everywhere but the green square at (32, 32), 16 by 16, the frame's texture rectangle.
+    data.picture("sheet.png", 64, 64, [](int x, int y) {
+        bool inside = x >= 32 && x < 48 && y >= 32 && y < 48;
+        return inside ? SDL_Color{0, 255, 0, 255} : SDL_Color{255, 0, 0, 255};
+    });
+    auto sprite = oneFrameSprite("sheet.png");
+    sprite->x = 400;
+    sprite->y = 50;
+    platform().stage().insert(sprite);
+    draw();
+    // Box 388..412 by 38..62; colour rectangle 392..408 by 42..58, pixels 784..816 by 63..87.
+    expectColor(canvas, 800, 75, 0, 255, 0);
+    expectColor(canvas, 786, 65, 0, 255, 0);
+    expectColor(canvas, 814, 85, 0, 255, 0);
+    expectColor(canvas, 780, 75, 0, 0, 0);
+    expectColor(canvas, 820, 75, 0, 0, 0);
+    expectColor(canvas, 800, 60, 0, 0, 0);
+}
+
+TEST_F(RendererTest, SpriteOfAMissingSheetShowsItsColourRectInTheSheetsColour) {
+    auto sprite = oneFrameSprite("missing sheet.png");
+    sprite->x = 100;
+    sprite->y = 250;
+    platform().stage().insert(sprite);
+    draw();
+    // Colour rectangle 92..108 by 242..258 is pixels 184..216 by 363..387; the number sits in its middle.
+    SDL_Color c = pf::SdlRenderer::placeholderColor("missing sheet.png");
+    expectColor(canvas, 187, 366, c.r * 85 / 100, c.g * 85 / 100, c.b * 85 / 100, 4);
+    expectColor(canvas, 180, 375, 0, 0, 0);
+    expectColor(canvas, 200, 359, 0, 0, 0);
+    EXPECT_NE(pf::SdlRenderer::placeholderColor("missing sheet.png").r +
+                  pf::SdlRenderer::placeholderColor("missing sheet.png").g * 256,
+              pf::SdlRenderer::placeholderColor("another sheet.png").r +
+                  pf::SdlRenderer::placeholderColor("another sheet.png").g * 256);
+}
+
+TEST_F(RendererTest, MissingMaskFileShowsWhatTheMovedWindowCovers) {
+    auto rect = platform().newRect(100, 20);
+    rect->x = 240;
+    rect->y = 160;
+    rect->setMask("no such mask.png");
+    rect->mask->x = -50;
+    platform().stage().insert(rect);
+    draw();
+    // The window, the rect's size, centred 50 left of the rect's centre: the left half shows.
+    expectColor(canvas, 384, 240, 255, 255, 255);
+    expectColor(canvas, 470, 240, 255, 255, 255);
+    expectColor(canvas, 490, 240, 0, 0, 0);
+    expectColor(canvas, 570, 240, 0, 0, 0);
+}
+
+TEST_F(RendererTest, MaskImageShowsWhiteAndHidesBlackAndEverythingOutsideIt) {
+    data.picture("bar_mask.png", 50, 20, [](int x, int) {
+        return x < 25 ? SDL_Color{255, 255, 255, 255} : SDL_Color{0, 0, 0, 255};
+    });
+    auto rect = platform().newRect(100, 20);
+    rect->x = 240;
+    rect->y = 160;
+    rect->setMask("bar_mask.png");
+    rect->mask->xScale = 2;
+    platform().stage().insert(rect);
+    draw();
+    // The mask, 100 units wide at scale 2, lies over the whole rect: white over 190..240.
+    expectColor(canvas, 384, 240, 255, 255, 255);
+    expectColor(canvas, 470, 240, 255, 255, 255);
+    expectColor(canvas, 490, 240, 0, 0, 0);
+    expectColor(canvas, 570, 240, 0, 0, 0);
+}
+
+TEST_F(RendererTest, TextIsDrawnInItsColourAroundItsPosition) {
+    pf::SdlFonts fonts([this](const std::string& f) { return platform().assetPath(f); });
+    if (!fonts.available()) GTEST_SKIP() << "no font on this machine";
+    auto text = platform().newText("MMMM", "visitor1", 20);
+    text->color = {255, 255, 255, 1.0};
+    text->x = 240;
+    text->y = 160;
+    platform().stage().insert(text);
+    draw();
+    int lit = 0;
+    for (int y = 140; y < 340; ++y) {
+        for (int x = 380; x < 580; ++x) {
+            if (canvas.at(x, y).r > 128) ++lit;
+        }
+    }
+    EXPECT_GT(lit, 50);
+    expectColor(canvas, 100, 100, 0, 0, 0);
+}
+
+TEST(SdlFontsTest, MeasureGrowsWithTheTextAndWrapsToTheWrapWidth) {
+    pf::SdlFonts fonts([](const std::string& f) { return fs::path("/nonexistent") / f; });
+    if (!fonts.available()) GTEST_SKIP() << "no font on this machine";
+    double shortW = 0, shortH = 0, longW = 0, longH = 0, wrapW = 0, wrapH = 0;
+    fonts.measure("ab", "visitor1", 20, 0, shortW, shortH);
+    fonts.measure("abcdefgh", "visitor1", 20, 0, longW, longH);
+    fonts.measure("one two three four five six seven eight", "visitor1", 20, 100, wrapW, wrapH);
+    EXPECT_GT(longW, shortW);
+    EXPECT_GT(shortH, 10);
+    EXPECT_DOUBLE_EQ(wrapW, 100);
+    EXPECT_GT(wrapH, 2 * shortH);
+}
+
+}  // namespace
