@@ -1,0 +1,74 @@
+#include "shell/sheetData.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "support/gameFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SheetLibrary, ReadsAthleteAndScenerySheetsWithEveryField) {
+    pf::Log log;
+    shell::SheetLibrary sheets(testing_support::shellFixtureData(), log);
+    std::optional<std::vector<pf::Frame>> start = sheets.getSpriteSheetData("ready_set_anim (02-Evening) (960x640)");
+    ASSERT_TRUE(start);
+    ASSERT_EQ(start->size(), 16u);
+    const pf::Frame& eighth = (*start)[7];
+    EXPECT_EQ(eighth.name, "Char - Run - 02-Get Set (02-Evening) - Anim01 (960x640).png");
+    EXPECT_EQ(eighth.textureRect.x, 400);
+    EXPECT_EQ(eighth.textureRect.y, 300);
+    EXPECT_EQ(eighth.textureRect.width, 200);
+    EXPECT_EQ(eighth.spriteColorRect.height, 300);
+    EXPECT_EQ(eighth.spriteSourceSize.width, 200);
+    EXPECT_EQ(eighth.spriteSourceSize.height, 300);
+    EXPECT_FALSE(eighth.spriteTrimmed);
+    EXPECT_FALSE(eighth.textureRotated);
+
+    std::optional<std::vector<pf::Frame>> banners = sheets.getSpriteSheetData("banners");
+    ASSERT_TRUE(banners);
+    EXPECT_EQ(banners->size(), 24u);
+    EXPECT_EQ((*banners)[12].spriteSourceSize.width, 60);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(SheetLibrary, EveryCallerGetsItsOwnCopy) {
+    pf::Log log;
+    shell::SheetLibrary sheets(testing_support::shellFixtureData(), log);
+    std::vector<pf::Frame> mine = *sheets.getSpriteSheetData("banners");
+    mine.clear();
+    std::optional<std::vector<pf::Frame>> again = sheets.getSpriteSheetData("banners");
+    (*again)[0].name = "changed";
+    EXPECT_EQ(sheets.getSpriteSheetData("banners")->size(), 24u);
+    EXPECT_EQ((*sheets.getSpriteSheetData("banners"))[0].name, "Game - Back01 (01-Day) - Advert01.png");
+}
+
+TEST(SheetLibrary, ASheetIsParsedOnceForTheWholeRun) {
+    const fs::path data = fs::temp_directory_path() / "quorvella-sheet-once";
+    fs::create_directories(data / "sheets/scenery");
+    fs::copy_file(testing_support::shellFixtureData() / "sheets/scenery/banners.json",
+                  data / "sheets/scenery/banners.json", fs::copy_options::overwrite_existing);
+    pf::Log log;
+    shell::SheetLibrary sheets(data, log);
+    ASSERT_TRUE(sheets.getSpriteSheetData("banners"));
+    fs::remove_all(data);
+    std::optional<std::vector<pf::Frame>> later = sheets.getSpriteSheetData("banners");
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->size(), 24u);
+}
+
+TEST(SheetLibrary, AMissingOrBrokenSheetGivesNoFramesAndOneLinePerRequest) {
+    pf::Log log;
+    shell::SheetLibrary sheets(testing_support::shellFixtureData(), log);
+    for (const char* name : {"no such sheet", "broken", "broken", "../config/settings"}) {
+        const std::size_t lines = log.lines().size();
+        EXPECT_FALSE(sheets.getSpriteSheetData(name)) << name;
+        EXPECT_EQ(log.lines().size(), lines + 1) << name;
+        EXPECT_NE(log.lines().back().find(name), std::string::npos);
+    }
+}
+
+}  // namespace
