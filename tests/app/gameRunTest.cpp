@@ -1,0 +1,187 @@
+// The game binary run as a player or a script would run it: its exit codes, its messages, what it saves
+// and the screenshots it writes, headless and in a window.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Whole content of a file ("" when there is none).
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Counts the lines of a text (a last line without its line break counts too).
+int lineCount(const std::string& text) {
+    int lines = 0;
+    for (char c : text) lines += c == '\n';
+    if (!text.empty() && text.back() != '\n') ++lines;
+    return lines;
+}
+
+class GameRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("quorvella-run-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // Runs the game binary with the arguments, no shell in between, its output caught in files.
+    GameRun run(const std::vector<std::string>& args) {
+        std::vector<std::string> all{QUORVELLA_GAME_PATH};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        fs::path outFile = dir / "stdout.txt";
+        fs::path errFile = dir / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        GameRun result;
+        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return result;
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = slurp(outFile);
+        result.err = slurp(errFile);
+        return result;
+    }
+
+    // Writes a text file in the test's folder and returns its path.
+    std::string file(const std::string& name, const std::string& content) {
+        std::ofstream(dir / name, std::ios::binary) << content;
+        return (dir / name).string();
+    }
+
+    // Expects a PNG file of the given pixel size.
+    void expectPng(const fs::path& png, int width, int height) {
+        ASSERT_TRUE(fs::exists(png)) << png;
+        std::string bytes = slurp(png);
+        ASSERT_GE(bytes.size(), 24u);
+        EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+        SDL_Surface* image = IMG_Load(png.c_str());
+        ASSERT_NE(image, nullptr) << IMG_GetError();
+        EXPECT_EQ(image->w, width);
+        EXPECT_EQ(image->h, height);
+        SDL_FreeSurface(image);
+    }
+
+    fs::path dir;
+};
+
+TEST_F(GameRunTest, HelpListsTheFlagsAndSucceeds) {
+    GameRun r = run({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* flag : {"--headless", "--frames", "--documents", "--seed", "--screen", "--touches", "--screenshot"}) {
+        EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
+    }
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(GameRunTest, WrongFlagsExitWithTwoAndOneLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"--headless", "--frames", "many"},
+        {"--screen", "960by640"},
+        {"--headless", "--seed"},
+    };
+    for (const auto& args : cases) {
+        GameRun r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << args.back();
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(GameRunTest, TouchScriptThatCannotBeReadOrParsedExitsWithTwo) {
+    std::string bad = file("bad.txt", "100 began 10 10\n200 wiggled 10 10\n");
+    const std::vector<std::string> scripts = {(dir / "none.txt").string(), bad};
+    for (const auto& script : scripts) {
+        GameRun r = run({"--headless", "--frames", "1", "--documents", (dir / "docs").string(), "--touches", script});
+        EXPECT_EQ(r.exitCode, 2) << script;
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+    }
+    EXPECT_NE(run({"--headless", "--touches", bad, "--documents", (dir / "docs").string()}).err.find("line 2"),
+              std::string::npos);
+}
+
+TEST_F(GameRunTest, HeadlessRunSavesItsFilesAndDrawsItsLastFrame) {
+    fs::path docs = dir / "fresh" / "docs";
+    fs::path shot = dir / "shot.png";
+    GameRun r = run({"--headless", "--frames", "40", "--documents", docs.string(), "--screen", "720x480", "--screenshot",
+                 shot.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::exists(docs / "savegame.dat"));
+    EXPECT_TRUE(fs::exists(docs / "music.dat"));
+    expectPng(shot, 720, 480);
+}
+
+TEST_F(GameRunTest, ScreenshotThatCannotBeWrittenIsAFailure) {
+    GameRun r = run({"--headless", "--frames", "2", "--documents", (dir / "docs").string(), "--screenshot",
+                 (dir / "no such folder" / "shot.png").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(lineCount(r.err), 1) << r.err;
+}
+
+// The main menu's sound button, tapped once the intro is over: both backends replay the script at its
+// times, and the switch is saved off.
+TEST_F(GameRunTest, ReplayedTapTurnsTheSoundOffInBothBackends) {
+    std::string taps = file("taps.txt", "# the sound button of the main menu\n3000 began 282 294\n3050 ended 282 294\n");
+    GameRun headless = run({"--headless", "--frames", "120", "--documents", (dir / "h").string(), "--touches", taps});
+    ASSERT_EQ(headless.exitCode, 0) << headless.err;
+    EXPECT_EQ(slurp(dir / "h" / "music.dat"), "0");
+
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
+    SDL_Quit();
+    GameRun window = run({"--frames", "120", "--documents", (dir / "w").string(), "--touches", taps});
+    ASSERT_EQ(window.exitCode, 0) << window.err;
+    EXPECT_EQ(slurp(dir / "w" / "music.dat"), "0");
+}
+
+TEST_F(GameRunTest, WindowRunWritesAScreenshotOfTheWindowSize) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
+    SDL_Quit();
+    fs::path shot = dir / "window.png";
+    GameRun r = run({"--frames", "60", "--documents", (dir / "docs").string(), "--screenshot", shot.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    expectPng(shot, 960, 640);
+}
+
+}  // namespace
