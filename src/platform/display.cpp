@@ -271,13 +271,15 @@ DisplayPtr Group::child(int index) const {
 void Group::markRemoved() {
     removed_ = true;
     DisplayObject::dropListeners();
-    for (const auto& child : children_) child->markRemoved();
+    const auto children = children_;
+    for (const auto& child : children) child->markRemoved();
 }
 
 // Drops the listeners of the group and of everything inside it.
 void Group::dropListeners() {
     DisplayObject::dropListeners();
-    for (const auto& child : children_) child->dropListeners();
+    const auto children = children_;
+    for (const auto& child : children) child->dropListeners();
 }
 
 // Makes an image of a file shown at a logical size.

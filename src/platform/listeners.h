@@ -30,11 +30,13 @@ public:
         return entry->id;
     }
 
-    // Takes a listener out; a snapshot that still holds it skips it from now on.
+    // Takes a listener out; a snapshot that still holds it skips it from now on. The listener itself
+    // is let go only once the list is consistent again, so its destructor may use the list.
     bool remove(ListenerId id) {
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
             if ((*it)->id == id) {
-                (*it)->active = false;
+                const EntryPtr keepAlive = *it;
+                keepAlive->active = false;
                 entries_.erase(it);
                 return true;
             }
@@ -42,10 +44,11 @@ public:
         return false;
     }
 
-    // Takes every listener out.
+    // Takes every listener out; they are let go after the list is empty.
     void clear() {
-        for (auto& entry : entries_) entry->active = false;
-        entries_.clear();
+        std::vector<EntryPtr> old;
+        old.swap(entries_);
+        for (auto& entry : old) entry->active = false;
     }
 
     bool empty() const { return entries_.empty(); }

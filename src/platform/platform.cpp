@@ -82,17 +82,45 @@ struct Platform::Impl {
     // Serial under which something made now counts as made in the running frame.
     std::uint64_t creationSerial() const { return inFrame ? serial : 0; }
 
-    // Takes a timer out of the list.
-    void eraseTimer(ListenerId id) {
-        const auto it = std::find_if(timers.begin(), timers.end(), [id](const auto& t) { return t->id == id; });
-        if (it != timers.end()) timers.erase(it);
+    // Takes a timer or tween out of its list; it is let go once the list is consistent again.
+    template <class T>
+    static void erase(std::vector<std::shared_ptr<T>>& list, ListenerId id) {
+        const auto it = std::find_if(list.begin(), list.end(), [id](const auto& t) { return t->id == id; });
+        if (it == list.end()) return;
+        const std::shared_ptr<T> keepAlive = *it;
+        keepAlive->active = false;
+        list.erase(it);
     }
-    // Takes a tween out of the list.
-    void eraseTween(ListenerId id) {
-        const auto it = std::find_if(tweens.begin(), tweens.end(), [id](const auto& t) { return t->id == id; });
-        if (it != tweens.end()) tweens.erase(it);
+
+    // Lets go of every callback while the platform can still answer calls from their destructors.
+    void dropCallbacks() {
+        std::vector<std::shared_ptr<Timer>> oldTimers;
+        std::vector<std::shared_ptr<Tween>> oldTweens;
+        oldTimers.swap(timers);
+        oldTweens.swap(tweens);
+        enterFrame.clear();
+        runtimeTouch.clear();
+        system.clear();
+        keys.clear();
+        bus.clear();
     }
 };
+
+namespace {
+
+// Marks the running frame for as long as it is processed, even if a listener throws.
+class FrameScope {
+public:
+    explicit FrameScope(bool& inFrame) : inFrame_(inFrame) { inFrame_ = true; }
+    ~FrameScope() { inFrame_ = false; }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+
+private:
+    bool& inFrame_;
+};
+
+}  // namespace
 
 // Builds the platform with its services and an empty stage.
 Platform::Platform(PlatformConfig config, std::unique_ptr<Audio> audio, std::unique_ptr<Device> device)
@@ -110,8 +138,11 @@ Platform::Platform(PlatformConfig config, std::unique_ptr<Audio> audio, std::uni
     analytics_.setLog(&log_);
 }
 
-// Drops timers, tweens and listeners before the display and services go.
-Platform::~Platform() { impl_.reset(); }
+// Drops the display's listeners, the timers, tweens and runtime listeners before anything else goes.
+Platform::~Platform() {
+    stage_->removeSelf();
+    impl_->dropCallbacks();
+}
 
 // Screen pixels per logical point along the denser-scaled axis's smaller value.
 double Platform::imagePixelsPerPoint() const {
@@ -173,12 +204,7 @@ ListenerId Platform::addTimer(double delayMs, std::function<void(const TimerEven
 }
 
 // Stops a timer; a tick not yet delivered never comes.
-void Platform::cancelTimer(ListenerId id) {
-    for (const auto& timer : impl_->timers) {
-        if (timer->id == id) timer->active = false;
-    }
-    impl_->eraseTimer(id);
-}
+void Platform::cancelTimer(ListenerId id) { Impl::erase(impl_->timers, id); }
 
 // Whether a timer will still tick.
 bool Platform::timerActive(ListenerId id) const {
@@ -208,12 +234,7 @@ ListenerId Platform::addTween(const DisplayPtr& target, const TweenTarget& to, s
 }
 
 // Stops a tween where it is; its completion never runs.
-void Platform::cancelTween(ListenerId id) {
-    for (const auto& tween : impl_->tweens) {
-        if (tween->id == id) tween->active = false;
-    }
-    impl_->eraseTween(id);
-}
+void Platform::cancelTween(ListenerId id) { Impl::erase(impl_->tweens, id); }
 
 // Whether a tween is still running.
 bool Platform::tweenActive(ListenerId id) const {
@@ -328,7 +349,7 @@ void Platform::runFrame(double time) {
     now_ = time;
     const int frameIndex = frameCount_++;
     ++impl.serial;
-    impl.inFrame = true;
+    const FrameScope scope(impl.inFrame);
     audio_->update(time);
 
     // 1. Input queued before this frame, in arrival order.
@@ -343,10 +364,7 @@ void Platform::runFrame(double time) {
         const double due = timer->createdAt + (timer->ticks + 1) * timer->delay;
         if (now_ + kTimeEpsilon < due) continue;
         ++timer->ticks;
-        if (timer->iterations > 0 && timer->ticks >= timer->iterations) {
-            timer->active = false;
-            impl.eraseTimer(timer->id);
-        }
+        if (timer->iterations > 0 && timer->ticks >= timer->iterations) Impl::erase(impl.timers, timer->id);
         if (timer->onTick) timer->onTick(TimerEvent{timer->ticks, now_});
     }
     impl.timerScratch.clear();
@@ -368,8 +386,7 @@ void Platform::runFrame(double time) {
             if (to.rotation) t->rotation = lerp(tween->fromRotation, *to.rotation);
         }
         if (done) {
-            tween->active = false;
-            impl.eraseTween(tween->id);
+            Impl::erase(impl.tweens, tween->id);
             if (tween->onComplete) tween->onComplete();
         }
     }
@@ -394,7 +411,6 @@ void Platform::runFrame(double time) {
     for (const auto& entry : impl.enterFrame.snapshot()) {
         if (entry->active) entry->fn(frameEvent);
     }
-    impl.inFrame = false;
 }
 
 // Hit-tests a touch and hands it to the objects under it, their parents and the runtime listeners.

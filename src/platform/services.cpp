@@ -45,6 +45,10 @@ Storage::ReadResult Storage::read(const std::string& name) const {
         result.status = Status::BadName;
         return result;
     }
+    if (folder_.empty()) {
+        result.status = Status::Missing;
+        return result;
+    }
     const auto path = folder_ / name;
     std::error_code error;
     const auto state = std::filesystem::status(path, error);
@@ -73,7 +77,7 @@ Storage::ReadResult Storage::read(const std::string& name) const {
 
 // Whether a plain file of that name is in the documents folder.
 bool Storage::exists(const std::string& name) const {
-    if (!isPlainName(name)) return false;
+    if (!isPlainName(name) || folder_.empty()) return false;
     std::error_code error;
     return std::filesystem::is_regular_file(folder_ / name, error);
 }
@@ -102,6 +106,10 @@ bool Storage::write(const std::string& name, const std::string& content) {
         log_.line("storage: refused to write \"" + name + "\": not a plain file name");
         return false;
     }
+    if (folder_.empty()) {
+        log_.line("storage: cannot write \"" + name + "\": there is no documents folder");
+        return false;
+    }
     const auto target = folder_ / name;
     std::string temp = (folder_ / ("." + name + ".tmp-XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
@@ -120,7 +128,7 @@ bool Storage::write(const std::string& name, const std::string& content) {
         ::unlink(temp.c_str());
         return false;
     }
-    const int dir = ::open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY);
+    const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

@@ -616,3 +616,51 @@ TEST(PlatformImages, StretchedMetrics) {
 }
 
 }  // namespace
+
+namespace {
+
+// A listener that throws leaves the platform able to run the next frame.
+TEST(PlatformRobustness, FrameAfterAThrowingListener) {
+    pf::HeadlessBackend backend;
+    int frames = 0;
+    bool thrown = false;
+    backend.platform().addEnterFrameListener([&](const pf::FrameEvent&) {
+        ++frames;
+        if (!thrown) {
+            thrown = true;
+            throw std::runtime_error("listener failed");
+        }
+    });
+    EXPECT_THROW(backend.frames(1), std::runtime_error);
+    backend.frames(1);
+    EXPECT_EQ(frames, 2);
+}
+
+// Callbacks whose captured objects call back into the platform as they are let go are safe,
+// also when the platform itself goes.
+TEST(PlatformRobustness, CallbacksThatCallBackWhenDestroyed) {
+    struct CallsBack {
+        pf::Platform* platform;
+        pf::ListenerId other;
+        ~CallsBack() {
+            platform->cancelTimer(other);
+            platform->removeEnterFrameListener(other);
+            platform->cancelTween(other);
+        }
+    };
+    auto backend = std::make_unique<pf::HeadlessBackend>();
+    pf::Platform& platform = backend->platform();
+    const auto other = platform.addTimer(1000, [](const pf::TimerEvent&) {});
+    auto holder = std::make_shared<CallsBack>(CallsBack{&platform, other});
+    const auto timer = platform.addTimer(10, [holder](const pf::TimerEvent&) {});
+    platform.addEnterFrameListener([holder](const pf::FrameEvent&) {});
+    auto r = platform.newRect(10, 10);
+    platform.stage().insert(r);
+    r->addTouchListener([holder](pf::TouchEvent&) { return false; });
+    platform.addTween(r, pf::TweenTarget{.time = 100, .x = 1.0}, [holder] {});
+    holder.reset();
+    platform.cancelTimer(timer);
+    backend.reset();
+}
+
+}  // namespace

@@ -227,3 +227,17 @@ TEST(LocalServices, RecordAndLog) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a documents folder nothing is written anywhere else (such as the working folder).
+TEST(Storage, NoFolderWritesNothing) {
+    pf::Log log;
+    pf::Storage storage({}, log);
+    EXPECT_FALSE(storage.write("stray.dat", "1"));
+    EXPECT_FALSE(log.lines().empty());
+    EXPECT_FALSE(std::filesystem::exists("stray.dat"));
+    EXPECT_EQ(storage.read("stray.dat").status, pf::Storage::Status::Missing);
+}
+
+}  // namespace
