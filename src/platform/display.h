@@ -120,11 +120,12 @@ public:
     double width() const override;
     double height() const override;
 
-    // Inserts on top; an object that already has a parent moves here. Removed objects are refused.
+    // Inserts on top; an object that already has a parent moves here. Removed objects, and a group
+    // that holds this one (a loop), are refused.
     void insert(const DisplayPtr& child);
     // Inserts at a 0-based index (clamped), drawing order bottom to top.
     void insert(int index, const DisplayPtr& child);
-    // Takes a child out without removing it (it can be inserted elsewhere).
+    // Takes a child out without removing it (it can be inserted elsewhere); the caller keeps it alive.
     void detach(DisplayObject* child);
     int numChildren() const { return static_cast<int>(children_.size()); }
     DisplayPtr child(int index) const;
@@ -250,7 +251,9 @@ public:
     double width() const override;
     double height() const override;
 
-    // Starts (or resumes) the sequence; the "began" event comes with the next sprite step.
+    // Starts the sequence, or resumes it on the frame shown after pause() or setFrame(); either way
+    // "began" comes with the next sprite step. After the last pass it starts again from frame 1.
+    // Calling it while playing changes nothing.
     void play();
     void pause();
     // Shows frame n (1-based within the sequence) and stops the animation where it is.
