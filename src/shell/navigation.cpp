@@ -35,10 +35,7 @@ pf::GroupPtr Navigation::create(const std::shared_ptr<DisciplineScene>& scene, c
 
 // Back: once per overlay, on "ended", stops everything and fades the scene to its selection menu.
 bool Navigation::touchMenuBtn(const pf::TouchEvent& event) {
-    if (event.phase != pf::TouchPhase::Ended || guard_) return true;
-    guard_ = true;
-    game_.transitionManager.cancelAllTimers();
-    game_.transitionManager.cancelAllTransitions();
+    if (!claim(event)) return true;
     if (auto scene = scene_.lock()) scene->pause();
     if (game_.AUDIO) game_.AUDIO->stopAllSounds();
     game_.sceneManager.fadeOut(modus_ == "single" ? "levelmenuSinglePlayer" : "levelmenuMultiplayer",
@@ -48,12 +45,18 @@ bool Navigation::touchMenuBtn(const pf::TouchEvent& event) {
 
 // Retry: once per overlay, on "ended", stops everything and has the scene rebuild itself.
 bool Navigation::touchRestartBtn(const pf::TouchEvent& event) {
-    if (event.phase != pf::TouchPhase::Ended || guard_) return true;
+    if (!claim(event)) return true;
+    if (game_.AUDIO) game_.AUDIO->stopAllSounds();
+    if (auto scene = scene_.lock()) scene->restart();
+    return true;
+}
+
+// Whether a button acts on this touch: the end of one, once per overlay; it then stops every timer and tween.
+bool Navigation::claim(const pf::TouchEvent& event) {
+    if (event.phase != pf::TouchPhase::Ended || guard_) return false;
     guard_ = true;
     game_.transitionManager.cancelAllTimers();
     game_.transitionManager.cancelAllTransitions();
-    if (game_.AUDIO) game_.AUDIO->stopAllSounds();
-    if (auto scene = scene_.lock()) scene->restart();
     return true;
 }
 

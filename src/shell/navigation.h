@@ -25,6 +25,7 @@ public:
     bool guard() const { return guard_; }
 
 private:
+    bool claim(const pf::TouchEvent& event);
     void addButton(pf::Group& group, const std::string& file, double left,
                    pf::DisplayObject::TouchListener onTouch);
 

@@ -62,6 +62,10 @@ TEST_F(SceneChanges, ALeftSceneIsCleanedWhileItsGroupIsStillShownAndThenDropped)
 
 TEST_F(SceneChanges, TheNewSceneIsBuiltOnlyWhenTheFadeEnds) {
     manager.fadeOut("mainmenu", manager.view());
+    const shell::TransitionPtr& fade = game.transitionManager.transitions().back();
+    EXPECT_EQ(fade->name, "fadeOut");
+    EXPECT_EQ(fade->params.time, 5);
+    EXPECT_EQ(fade->params.alpha, 0);
     EXPECT_EQ(journal->events.back(), "new intro");
     g.backend.frames(1);
     EXPECT_EQ(journal->events, (std::vector<std::string>{"new intro", "clean intro", "new mainmenu"}));
