@@ -71,4 +71,24 @@ TEST(SheetLibrary, AMissingOrBrokenSheetGivesNoFramesAndOneLinePerRequest) {
     }
 }
 
+TEST(SheetLibrary, EverySheetOfTheGameLoads) {
+    const fs::path data = QUORVELLA_SOURCE_DIR;
+    pf::Log log;
+    shell::SheetLibrary sheets(data, log);
+    int loaded = 0;
+    for (const char* folder : {"athlete", "scenery"}) {
+        if (!fs::is_directory(data / "sheets" / folder)) continue;
+        for (const auto& entry : fs::directory_iterator(data / "sheets" / folder)) {
+            if (entry.path().extension() != ".json") continue;
+            const std::string name = entry.path().stem().string();
+            std::optional<std::vector<pf::Frame>> frames = sheets.getSpriteSheetData(name);
+            ASSERT_TRUE(frames) << name;
+            EXPECT_FALSE(frames->empty()) << name;
+            ++loaded;
+        }
+    }
+    if (loaded == 0) GTEST_SKIP() << "no sheet data in this tree";
+    EXPECT_TRUE(log.lines().empty());
+}
+
 }  // namespace
