@@ -30,6 +30,7 @@ bool parseScreen(const std::string& text, int& width, int& height) {
 
 }  // namespace
 
+// Reads the flags in order; the first wrong one ends parsing with its reason.
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
     ParsedOptions parsed;
     Options& o = parsed.options;
@@ -86,6 +87,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     return parsed;
 }
 
+// The flag list that --help prints.
 std::string usage() {
     return "Usage: quorvella [flags]\n"
            "  --headless         run without a window (virtual clock, no sound)\n"

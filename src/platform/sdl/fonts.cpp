@@ -26,10 +26,12 @@ bool isFile(const std::filesystem::path& path) {
 
 }  // namespace
 
+// Starts SDL_ttf; fonts are opened when first asked for.
 SdlFonts::SdlFonts(AssetResolver assets) : assets_(std::move(assets)) {
     ttfReady_ = TTF_Init() == 0;
 }
 
+// Closes every font opened and lets SDL_ttf go.
 SdlFonts::~SdlFonts() {
     for (auto& [key, font] : fonts_) {
         if (font) TTF_CloseFont(font);
@@ -37,10 +39,12 @@ SdlFonts::~SdlFonts() {
     if (ttfReady_) TTF_Quit();
 }
 
+// Whether SDL_ttf runs and some font file exists.
 bool SdlFonts::available() {
     return ttfReady_ && !fileFor("").empty();
 }
 
+// Finds the file of a font name once: the assets first, then the system fonts.
 std::filesystem::path SdlFonts::fileFor(const std::string& name) {
     auto known = files_.find(name);
     if (known != files_.end()) return known->second;
@@ -66,6 +70,7 @@ std::filesystem::path SdlFonts::fileFor(const std::string& name) {
     return found;
 }
 
+// Opens a font at a pixel size once and keeps it.
 TTF_Font* SdlFonts::font(const std::string& name, int pixelSize) {
     if (!ttfReady_) return nullptr;
     auto file = fileFor(name);
@@ -79,13 +84,13 @@ TTF_Font* SdlFonts::font(const std::string& name, int pixelSize) {
     return opened;
 }
 
+// Measures a text's box in content points; without a font, the platform's estimate.
 void SdlFonts::measure(const std::string& text, const std::string& fontName, double size, double wrapWidth,
                        double& outWidth, double& outHeight) {
     int pixelSize = static_cast<int>(std::lround(size));
     TTF_Font* f = font(fontName, pixelSize);
     if (!f) {
-        outWidth = wrapWidth > 0 ? wrapWidth : 0;
-        outHeight = size;
+        estimatingTextMeasure()(text, fontName, size, wrapWidth, outWidth, outHeight);
         return;
     }
     double scale = size / std::max(1, pixelSize);
@@ -106,6 +111,7 @@ void SdlFonts::measure(const std::string& text, const std::string& fontName, dou
     outHeight = h * scale;
 }
 
+// Wraps measure() for the platform, keeping the fonts alive as long as it is used.
 TextMeasure SdlFonts::measureOf(const std::shared_ptr<SdlFonts>& fonts) {
     return [fonts](const std::string& text, const std::string& font, double size, double wrapWidth,
                    double& outWidth, double& outHeight) {
@@ -113,6 +119,7 @@ TextMeasure SdlFonts::measureOf(const std::shared_ptr<SdlFonts>& fonts) {
     };
 }
 
+// Renders white text for the renderer to colour.
 SDL_Surface* SdlFonts::render(const std::string& text, const std::string& fontName, int pixelSize,
                               int wrapPixels, bool centred) {
     if (text.empty()) return nullptr;

@@ -47,9 +47,11 @@ Affine translation(double dx, double dy) {
 
 }  // namespace
 
+// Draws into an SDL renderer with the fonts given.
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Platform& platform, std::shared_ptr<SdlFonts> fonts)
     : renderer_(renderer), platform_(platform), fonts_(std::move(fonts)) {}
 
+// Frees every texture made.
 SdlRenderer::~SdlRenderer() {
     for (auto& [path, tex] : textures_) {
         if (tex) SDL_DestroyTexture(tex);
@@ -57,6 +59,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
 }
 
+// A bright colour from a hash of the sheet's name.
 SDL_Color SdlRenderer::placeholderColor(const std::string& sheetFile) {
     std::uint32_t hash = 2166136261u;
     for (unsigned char ch : sheetFile) {
@@ -82,6 +85,7 @@ SDL_Color SdlRenderer::placeholderColor(const std::string& sheetFile) {
     return SDL_Color{channel(r), channel(g), channel(b), 255};
 }
 
+// Clears the whole output, draws the stage and frees texts no longer shown.
 void SdlRenderer::drawStage() {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -91,6 +95,7 @@ void SdlRenderer::drawStage() {
     dropUnusedTexts();
 }
 
+// Draws a tree with the content area stretched over the output, each axis on its own.
 void SdlRenderer::drawTree(const DisplayObject& root) {
     int w = 0;
     int h = 0;
@@ -475,6 +480,7 @@ void SdlRenderer::dropUnusedTexts() {
     }
 }
 
+// Reads the renderer's output into a surface and saves it as a PNG.
 bool saveRendererPng(SDL_Renderer* renderer, const std::filesystem::path& file, Log& log) {
     int w = 0;
     int h = 0;
@@ -497,6 +503,7 @@ bool saveRendererPng(SDL_Renderer* renderer, const std::filesystem::path& file, 
     return ok;
 }
 
+// Draws the stage with a software renderer into a surface and saves it as a PNG.
 bool writeStagePng(Platform& platform, int width, int height, const std::filesystem::path& file) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {

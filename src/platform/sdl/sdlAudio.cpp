@@ -23,6 +23,7 @@ SdlAudio::SdlAudio() {
     open_ = true;
 }
 
+// Keeps where files are found and where failures go; logs a missing device.
 void SdlAudio::attach(Log* log, AssetResolver resolve) {
     log_ = log;
     resolve_ = std::move(resolve);
@@ -57,14 +58,17 @@ AudioHandle SdlAudio::load(const std::string& file) {
     return static_cast<AudioHandle>(chunks_.size() - 1);
 }
 
+// Loads an effect.
 AudioHandle SdlAudio::loadSound(const std::string& file) {
     return load(file);
 }
 
+// Loads music, held whole like an effect so that it plays on a numbered channel.
 AudioHandle SdlAudio::loadStream(const std::string& file) {
     return load(file);
 }
 
+// Plays a sound on a channel in place of what played there; a silent sound leaves it free.
 void SdlAudio::play(AudioHandle sound, int channel, int loops) {
     if (!open_ || !validChannel(channel)) return;
     Mix_HaltChannel(channel - 1);
@@ -76,6 +80,7 @@ void SdlAudio::play(AudioHandle sound, int channel, int loops) {
     }
 }
 
+// Stops one channel, or every channel for 0.
 void SdlAudio::stop(int channel) {
     if (!open_) return;
     if (channel == 0) {
@@ -85,6 +90,7 @@ void SdlAudio::stop(int channel) {
     }
 }
 
+// Sets the volume of one channel (every channel for 0), 0 to 1.
 void SdlAudio::setVolume(int channel, double volume) {
     if (!open_) return;
     int level = static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME));
@@ -98,6 +104,7 @@ void SdlAudio::setVolume(int channel, double volume) {
 // Nothing to do: sounds are held whole in memory and every play starts at their beginning.
 void SdlAudio::rewind(AudioHandle /*sound*/) {}
 
+// The first channel from `from` upward that plays nothing.
 int SdlAudio::findFreeChannel(int from) {
     for (int channel = std::max(1, from); channel <= channelCount(); ++channel) {
         if (!isChannelActive(channel)) return channel;
@@ -105,6 +112,7 @@ int SdlAudio::findFreeChannel(int from) {
     return 0;
 }
 
+// Whether a channel plays now.
 bool SdlAudio::isChannelActive(int channel) const {
     return open_ && validChannel(channel) && Mix_Playing(channel - 1) != 0;
 }

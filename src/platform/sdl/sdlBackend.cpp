@@ -83,6 +83,7 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
+// Keeps a script's touches in time order until their frames come.
 void SdlBackend::scriptTouches(const std::vector<ScriptedTouch>& touches) {
     for (const auto& line : touches) {
         TouchEvent touch;
@@ -97,14 +98,17 @@ void SdlBackend::scriptTouches(const std::vector<ScriptedTouch>& touches) {
     }
 }
 
+// Starts the frame clock now.
 void SdlBackend::startClock() {
     clockStart_ = SDL_GetTicks64();
 }
 
+// Milliseconds on the frame clock.
 std::uint64_t SdlBackend::elapsed() const {
     return SDL_GetTicks64() - clockStart_;
 }
 
+// Runs one frame: answers, events, due script touches, the platform frame, drawing.
 void SdlBackend::frame(std::int64_t k) {
     double frameTime = static_cast<double>(k) * 1000.0 / 30.0;
     device_->deliverAnswers();
@@ -120,6 +124,7 @@ void SdlBackend::frame(std::int64_t k) {
     SDL_RenderPresent(sdlRenderer_);
 }
 
+// Draws the stage again and saves the window as a PNG.
 bool SdlBackend::saveScreenshot(const std::filesystem::path& file) {
     renderer_->drawStage();
     return saveRendererPng(sdlRenderer_, file, platform_->log());
