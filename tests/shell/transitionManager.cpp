@@ -149,7 +149,7 @@ TEST_F(Registry, ACompletionMayCancelEverythingAndStartAgain) {
     shell::TransitionParams params;
     params.time = 50;
     params.x = 10;
-    params.onComplete = [this, &later, box] {
+    params.onComplete = [this, &later] {
         manager.cancelAllTimers();
         manager.cancelAllTransitions();
         manager.newTimer(10, [&later](const pf::TimerEvent&) { ++later; }, 1);
