@@ -32,6 +32,7 @@ public:
     std::string fileOf(const std::string& key) const;
 
 private:
+    // The loaded sound of a key; no value (and a log line) for an unknown key.
     std::optional<pf::AudioHandle> lookup(const std::string& key) const;
 
     pf::Audio& audio_;

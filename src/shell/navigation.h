@@ -25,7 +25,9 @@ public:
     bool guard() const { return guard_; }
 
 private:
+    // Whether a button acts on the touch; if so, sets the guard and stops every timer and tween.
     bool claim(const pf::TouchEvent& event);
+    // Adds one button image, placed by its top-left corner.
     void addButton(pf::Group& group, const std::string& file, double left,
                    pf::DisplayObject::TouchListener onTouch);
 

@@ -34,6 +34,7 @@ private:
     friend class Game;
     // Cleans the current scene, removes its group and drops it (its callbacks become inert).
     void leaveCurrent();
+    // The 5 ms "fadeOut" transition of group, calling change at its end.
     void fade(const pf::GroupPtr& group, std::function<void()> change);
 
     Game& game_;

@@ -26,6 +26,7 @@ private:
         std::optional<std::vector<pf::Frame>> frames;
         std::string problem;
     };
+    // Reads and parses the sheet's file.
     Entry load(const std::string& name) const;
 
     std::filesystem::path dataDir_;
