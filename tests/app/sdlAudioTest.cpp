@@ -44,6 +44,8 @@ void writeWav(const fs::path& file, double seconds) {
 class SdlAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The mixer's silent driver, where the test's environment names none, so no sound card is needed.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         folder = fs::temp_directory_path() / ("quorvella-audio-" + std::to_string(::getpid()) + "-" +
                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder);
