@@ -120,7 +120,7 @@ Family hurdleJumpFamily(const Poses& run) {
     f.keys = {{1, 22, 46, 110}, {4, 16, 58, 100}, {7, r10.x, r10.w, r10.h}};
     bottoms(f, {140, 141, 142, 142, 141, 141, 140}, {280, 282, 283, 283, 282, 282, 280});
     f.nightWLow = {0, 4};
-    f.nightHLow = {2, 4};
+    f.nightHLow = {4, 4};
     f.nightWHigh = {0, 8};
     f.nightHHigh = {6, 8};
     f.dayHigh = {{1, {44, 62, 92, 218}}};
@@ -137,7 +137,7 @@ Family hurdleCrashFamily() {
     f.keys = {{1, 20, 50, 110}, {4, 10, 78, 90}, {7, 6, 88, 50}};
     bottoms(f, {140, 141, 142, 142, 141, 140, 139}, {280, 282, 283, 283, 282, 280, 278});
     f.nightWLow = {0, 4};
-    f.nightHLow = {2, 4};
+    f.nightHLow = {4, 4};
     f.nightWHigh = {0, 8};
     f.nightHHigh = {6, 8};
     return f;
@@ -245,8 +245,8 @@ Poses swimReadyPoses() {
     f.count = 19;
     f.boxW = 240;
     f.boxH = 180;
-    f.keys = {{1, 13, 34, 112}, {4, 14, 52, 92}, {8, 13, 76, 66}, {9, 18, 90, 70},
-              {12, 40, 150, 60}, {16, 70, 160, 50}, {19, 107, 126, 40}};
+    f.keys = {{1, 13, 34, 112}, {4, 14, 46, 90}, {8, 13, 64, 62}, {9, 18, 84, 64},
+              {12, 40, 118, 50}, {16, 70, 124, 40}, {19, 107, 110, 36}};
     std::vector<int> low = same(8, 115);
     for (int b : {120, 128, 138, 150, 156, 162, 167, 170, 169, 167, 165}) low.push_back(b);
     std::vector<int> high = {230};
@@ -528,7 +528,10 @@ std::vector<Sheet> buildAthleteSheets() {
         for (Res res : {Low, High}) {
             Fixed fixed;
             if (t < 2) fixed = res == Low ? Fixed{{1, {218, 256}}} : Fixed{{1, {2, 796}}};
-            auto tex = pack(ready2[t][res], rulesFor(res, true, {}, res == Low ? 256 : 512), fixed, all, {},
+            PackRules rules = rulesFor(res, true, {});
+            rules.imageW = res == Low ? 256 : 512;  // the dive sheets fit a 256 by 512 image (twins 512 by 1024)
+            rules.imageH = res == Low ? 512 : 1024;
+            auto tex = pack(ready2[t][res], rules, fixed, all, {},
                             "swim_ready" + kThemes[t]);
             out.push_back(athleteSheet("swim_ready" + kThemes[t], res, numbered("Char - Swim - Diving", kThemes[t], 1, 19),
                                        ready2[t][res], tex, 240, 180));
@@ -584,7 +587,10 @@ std::vector<Sheet> buildAthleteSheets() {
     const Poses end = swimEndPoses(swim);
     for (int t = 0; t < 3; ++t) {
         for (Res res : {Low, High}) {
-            auto tex = pack(end[t][res], rulesFor(res, true, {}, res == Low ? 130 : 250), {{1, {2, 2}}}, all, {},
+            PackRules rules = rulesFor(res, true, {}, res == Low ? 150 : 320);
+            rules.imageW = res == Low ? 256 : 512;  // the finish sheets fit a 256 by 512 image (twins 512 by 1024)
+            rules.imageH = res == Low ? 512 : 1024;
+            auto tex = pack(end[t][res], rules, {{1, {2, 2}}}, all, {},
                             "swim_end" + kThemes[t]);
             out.push_back(athleteSheet("swim_end" + kThemes[t], res, numbered("Char - Swim - Ending", kThemes[t], 1, 11),
                                        end[t][res], tex, 140, 100));

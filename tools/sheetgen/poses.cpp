@@ -111,8 +111,13 @@ Rect nightHighOf(const Family& f, const Rect& dayL, const Rect& dayH, const Rect
     Rect r;
     r.w = fit(2 * nightL.w + (dayH.w - 2 * dayL.w),
               {twinRange(nightL.w, f.ratioTwin), {dayH.w + f.nightWHigh.lo, dayH.w + f.nightWHigh.hi}}, f.even, what);
-    r.h = fit(2 * nightL.h + (dayH.h - 2 * dayL.h),
-              {twinRange(nightL.h, f.ratioTwin), {dayH.h + f.nightHHigh.lo, dayH.h + f.nightHHigh.hi}}, f.even, what);
+    std::vector<Range> heights = {twinRange(nightL.h, f.ratioTwin), {dayH.h + f.nightHHigh.lo, dayH.h + f.nightHHigh.hi}};
+    if (!f.bottomHigh[2].empty() && !f.ratioTwin) {
+        // The twin's top edge also stays within 4 of twice the standard one.
+        int b = f.bottomHigh[2].at(p - 1);
+        heights.push_back({b - 2 * nightL.y - 4, b - 2 * nightL.y + 4});
+    }
+    r.h = fit(2 * nightL.h + (dayH.h - 2 * dayL.h), heights, f.even, what);
     r.x = fit(2 * nightL.x + (dayH.x - 2 * dayL.x), {{2 * nightL.x - 4, 2 * nightL.x + 4}, {0, 2 * f.boxW - r.w}},
               false, what);
     if (!f.bottomHigh[2].empty()) {
