@@ -5,15 +5,11 @@
 
 namespace frontend {
 
-namespace {
-
-// The identifier of a Discipline number in a list indexed from 0, or "" outside it.
-std::string idOf(const std::vector<std::string>& ids, int discipline) {
+// The identifier of a Discipline number, or "" when the list has none for it.
+std::string identifierOf(const std::vector<std::string>& ids, int discipline) {
     if (discipline < 1 || discipline > static_cast<int>(ids.size())) return "";
     return ids[static_cast<std::size_t>(discipline - 1)];
 }
-
-}  // namespace
 
 // Starts the game services, signs in and lets the built-in screens show over the game.
 GameServicesClient::GameServicesClient(shell::Game& game)
@@ -24,7 +20,7 @@ GameServicesClient::GameServicesClient(shell::Game& game)
 
 // Unlocks the discipline's achievement at 100 percent; the answer is not examined.
 void GameServicesClient::unlock(int discipline) {
-    const std::string id = idOf(ACHIEVEMENT_IDS, discipline);
+    const std::string id = identifierOf(ACHIEVEMENT_IDS, discipline);
     if (!id.empty()) game_.platform.gameServices().unlockAchievement(id);
 }
 
@@ -67,7 +63,7 @@ bool GameServicesClient::saveHighscore(double value, const std::string& text, in
         table[static_cast<std::size_t>(discipline)] = value;
     }
     game_.saveTable(game_.HIGHSCORE_FILENAME, table);
-    setScore(value, text, idOf(LEADERBOARD_IDS, discipline));
+    setScore(value, text, identifierOf(LEADERBOARD_IDS, discipline));
     return true;
 }
 

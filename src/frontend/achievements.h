@@ -14,6 +14,9 @@ namespace frontend {
 // Which way a result is better: "up" for distances and heights, "down" for times.
 enum class Direction { up, down };
 
+// The identifier of a Discipline number in a list indexed from Discipline number - 1; "" outside it.
+std::string identifierOf(const std::vector<std::string>& ids, int discipline);
+
 class GameServicesClient {
 public:
     // Starts the game services and the sign-in; returns before it completes.

@@ -121,10 +121,8 @@ pf::GroupPtr LevelEndScreen::create(const shell::LevelEndRequest& request) {
     }
 
     if (!(isAttemptDiscipline(discipline) && running)) {
-        const double best = game_.highscore(discipline);
-        const std::string value =
-            isTimed(discipline) ? formatValue("%.3f", best / 1000) : formatValue("%.2f", best / 100);
-        auto pb = platform.newText("PB: " + value, game_.FONT, kTextSize);
+        auto pb = platform.newText("PB: " + formatStored(discipline, game_.highscore(discipline)), game_.FONT,
+                                   kTextSize);
         pb->x = cx;
         pb->y = 238;
         pb->color = kGold;

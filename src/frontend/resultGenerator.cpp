@@ -106,6 +106,11 @@ std::string formatValue(const char* format, double value) {
     return buffer;
 }
 
+// Seconds of milliseconds or metres of centimetres, as the results screen writes them.
+std::string formatStored(int discipline, double value) {
+    return isTimed(discipline) ? formatValue("%.3f", value / 1000) : formatValue("%.2f", value / 100);
+}
+
 // Makes the generator with the name lists, the skills and no opponents yet.
 ResultGenerator::ResultGenerator(shell::Game& game) : players(kPlayers), game_(game) {
     for (int i = 1; i <= kOpponents; ++i) skills.push_back(i);
@@ -155,7 +160,7 @@ RankedResults ResultGenerator::getResults(int discipline, const shell::ResultLis
         generateOpponents(discipline);
         out.ranked = sortSingleResult(SortOrder::asc, results, ResultsRow{"You", {time / 1000}});
         out.newPersonalBest =
-            client && client->saveHighscore(time, formatValue("%.3f", time / 1000) + "s", discipline,
+            client && client->saveHighscore(time, formatStored(discipline, time) + "s", discipline,
                                             Direction::down);
     } else if (isAttemptDiscipline(discipline)) {
         const std::vector<double> attempts = attemptsOf(list);
@@ -166,14 +171,14 @@ RankedResults ResultGenerator::getResults(int discipline, const shell::ResultLis
                                  static_cast<int>(attempts.size()));
         const double newest = attempts.empty() ? 0 : attempts.back();
         out.newPersonalBest =
-            client && client->saveHighscore(newest, formatValue("%.2f", newest / 100) + "m", discipline,
+            client && client->saveHighscore(newest, formatStored(discipline, newest) + "m", discipline,
                                             Direction::up);
     } else {
         const shell::HighJumpRecord record = highJumpOf(list);
         if (record.outcomes.size() == 1 || resultsDiscipline_ != discipline) generateOpponents(discipline);
         out.ranked = sortSingleResult(SortOrder::desc, results, ResultsRow{"You", {record.best / 100}});
         out.newPersonalBest =
-            client && client->saveHighscore(record.best, formatValue("%.2f", record.best / 100) + "m",
+            client && client->saveHighscore(record.best, formatStored(discipline, record.best) + "m",
                                             discipline, Direction::up);
     }
     return out;

@@ -42,6 +42,9 @@ bool isTimed(int discipline);
 bool isAttemptDiscipline(int discipline);
 // A number written with a printf format ("%.3f", "%.2f").
 std::string formatValue(const char* format, double value);
+// A value in the stored unit as the player reads it: seconds "%.3f" of milliseconds for the timed
+// disciplines, metres "%.2f" of centimetres for the others.
+std::string formatStored(int discipline, double value);
 
 class ResultGenerator {
 public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "frontend/achievements.h"
 #include "frontend/resultGenerator.h"
 #include "shell/game.h"
 
@@ -13,11 +14,6 @@ namespace {
 // The disciplines as the lists name them, by Discipline number - 1.
 const char* const kDisciplineNames[8] = {"100 m", "200 m", "400 m", "110 m hurdles",
                                          "Long jump", "Javelin", "High jump", "50 m crawl"};
-
-// The identifier of a Discipline number in a settings list, or "" when it has none.
-std::string idOf(const std::vector<std::string>& ids, int discipline) {
-    return discipline <= static_cast<int>(ids.size()) ? ids[static_cast<std::size_t>(discipline - 1)] : "";
-}
 
 // The best score submitted to a leaderboard: the lowest time or the highest distance or height.
 std::optional<double> bestSubmitted(const pf::GameServices& services, const std::string& id, bool lowerIsBetter) {
@@ -33,15 +29,15 @@ std::optional<double> bestSubmitted(const pf::GameServices& services, const std:
 std::string lineValue(shell::Game& game, const std::string& which, int discipline) {
     const pf::GameServices& services = game.platform.gameServices();
     if (which == "achievements") {
-        const std::string id = idOf(game.settings.achievements, discipline);
+        const std::string id = identifierOf(game.settings.achievements, discipline);
         const auto& unlocked = services.unlocked();
         const bool won = !id.empty() && std::find(unlocked.begin(), unlocked.end(), id) != unlocked.end();
         return won ? "Gold" : "-";
     }
     const bool timed = isTimed(discipline);
-    const auto best = bestSubmitted(services, idOf(game.settings.leaderboards, discipline), timed);
+    const auto best = bestSubmitted(services, identifierOf(game.settings.leaderboards, discipline), timed);
     if (!best) return "-";
-    return timed ? formatValue("%.3f", *best / 1000) + " s" : formatValue("%.2f", *best / 100) + " m";
+    return formatStored(discipline, *best) + (timed ? " s" : " m");
 }
 
 }  // namespace
