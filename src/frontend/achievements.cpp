@@ -14,7 +14,7 @@ std::string identifierOf(const std::vector<std::string>& ids, int discipline) {
 // Starts the game services, signs in and lets the built-in screens show over the game.
 GameServicesClient::GameServicesClient(shell::Game& game)
     : LEADERBOARD_IDS(game.settings.leaderboards), ACHIEVEMENT_IDS(game.settings.achievements), game_(game) {
-    installServicesScreen(game);
+    installServicesScreen(game, lifetime_);
     game.platform.gameServices().login();
 }
 

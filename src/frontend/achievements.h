@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/lifetime.h"
+
 namespace shell {
 class Game;
 }
@@ -39,6 +41,8 @@ public:
 
 private:
     shell::Game& game_;
+    // Ends with the client, so the game's list screen is not shown for a game that is gone.
+    pf::Lifetime lifetime_;
 };
 
 }  // namespace frontend

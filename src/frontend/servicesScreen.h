@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/lifetime.h"
 
 namespace shell {
 class Game;
@@ -12,8 +13,8 @@ class Game;
 
 namespace frontend {
 
-// Lets the platform's game services show their screens through showServicesScreen.
-void installServicesScreen(shell::Game& game);
+// Lets the platform's game services show their screens through showServicesScreen while owner lasts.
+void installServicesScreen(shell::Game& game, const pf::Lifetime& owner);
 
 // Lays the list of "achievements" (unlocked per discipline) or "leaderboards" (best submitted score per
 // discipline) on top of the stage and returns it.
