@@ -70,28 +70,23 @@ pf::GroupPtr LevelEndScreen::create(const shell::LevelEndRequest& request) {
     group->insert(background);
 
     std::weak_ptr<LevelEndScreen> self = weak_from_this();
-    auto back = platform.newImage("GUI - Button - Back.png", 35, 40);
-    back->setReferenceTopLeft();
-    back->x = cx - 80;
-    back->y = cy + 95;
-    back->addTouchListener([self](pf::TouchEvent& event) {
-        auto screen = self.lock();
-        return screen ? screen->touchMenuBtn(event) : true;
-    });
-    group->insert(back);
-
+    using Handler = bool (LevelEndScreen::*)(const pf::TouchEvent&);
+    auto addButton = [&](const std::string& file, double left, Handler handler) {
+        auto button = platform.newImage(file, 35, 40);
+        button->setReferenceTopLeft();
+        button->x = left;
+        button->y = cy + 95;
+        button->addTouchListener([self, handler](pf::TouchEvent& event) {
+            auto screen = self.lock();
+            return screen ? ((*screen).*handler)(event) : true;
+        });
+        group->insert(button);
+    };
+    addButton("GUI - Button - Back.png", cx - 80, &LevelEndScreen::touchMenuBtn);
     second_ = SecondButton{discipline, request.theme.value_or(""), std::nullopt};
     if (isAttemptDiscipline(discipline) || discipline == 7) second_.att = request.results;
-    auto second =
-        platform.newImage(running ? "GUI - Button - Next Attempt.png" : "GUI - Button - Retry.png", 35, 40);
-    second->setReferenceTopLeft();
-    second->x = cx - 20;
-    second->y = cy + 95;
-    second->addTouchListener([self](pf::TouchEvent& event) {
-        auto screen = self.lock();
-        return screen ? screen->touchRestartBtn(event) : true;
-    });
-    group->insert(second);
+    addButton(running ? "GUI - Button - Next Attempt.png" : "GUI - Button - Retry.png", cx - 20,
+              &LevelEndScreen::touchRestartBtn);
 
     auto addText = [&](const std::string& text, double x, double y, const pf::Color& color) {
         auto label = platform.newText(text, game_.FONT, kTextSize);
