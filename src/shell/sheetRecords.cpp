@@ -87,7 +87,7 @@ constexpr GameRow kPlainGame[] = {
     {"discipline_locked",       "levelmenu",      18, 18, 0},
     {"discipline_normal",       "levelmenu",      19, 19, 0},
     {"discipline_silver",       "levelmenu",      20, 20, 0},
-    {"intro_gfx",               "intro_gfx",      1,  20, 2000}, // once; the intro counts frames 13 and 17
+    {"intro_gfx",               "intro_gfx",      1,  20, 1320}, // once, 66 ms a frame; the intro counts frames 13 and 17
 };
 
 // Discipline tiles by Discipline number: the back and the front shown by the selection screen.
