@@ -61,8 +61,4 @@ void addFixedGameRecords(RecordTable& game) {
     game["mark2(02-Evening)"] = stillFrame("distance_signs_evening", 6);
 }
 
-// Stand-ins until the catalogue records are linked in.
-__attribute__((weak)) void addSheetAthleteRecords(RecordTable&) {}
-__attribute__((weak)) void addSheetGameRecords(RecordTable&) {}
-
 }  // namespace shell
