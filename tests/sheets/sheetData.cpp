@@ -89,6 +89,8 @@ struct BrokenCase {
     const char* complaint;
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.fixture << "/" << c.sheet; }
+
 class BrokenData : public testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenData, IsReportedByTheChecker) {

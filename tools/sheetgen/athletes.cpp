@@ -13,6 +13,7 @@ namespace sheetgen {
 
 namespace {
 
+// n copies of one row.
 std::vector<int> same(int n, int v) { return std::vector<int>(n, v); }
 
 // Every Theme shares one bottom row list.
@@ -39,6 +40,7 @@ std::vector<Rect> pack(const std::vector<Rect>& colour, const PackRules& rules, 
     return scanPack(items, rules, what);
 }
 
+// Every frame counts to the one reach of its sheet.
 int all(int) { return 0; }
 
 // A sheet in the athlete folder from names, colour rectangles, texture rectangles and one box.
@@ -52,6 +54,7 @@ Sheet athleteSheet(const std::string& name, Res res, const std::vector<std::stri
     return sheet;
 }
 
+// The frame names "<title> <Theme> - AnimNN.png" for count numbers from first.
 std::vector<std::string> numbered(const std::string& title, const std::string& theme, int first, int count) {
     std::vector<std::string> names;
     for (int n = first; n < first + count; ++n) names.push_back(title + " " + theme + " - Anim" + two(n) + ".png");

@@ -32,11 +32,13 @@ int pickIn(const std::string& key, Range r, int step) {
     return r.lo + step * pick(key, 0, n);
 }
 
+// The twin values a standard value allows: within 4 of twice it, or 1.93 to 2 times it.
 Range twinRange(int low, bool ratio) {
     if (ratio) return {static_cast<int>(std::ceil(1.93 * low)), 2 * low};
     return {2 * low - 4, 2 * low + 4};
 }
 
+// The standard Day rectangles: the keys as they stand, the positions between them interpolated and jittered.
 std::vector<Rect> dayLow(const Family& f) {
     std::vector<Rect> out(f.count);
     const auto& bottoms = f.bottomLow[0];
@@ -76,6 +78,7 @@ std::vector<Rect> dayLow(const Family& f) {
     return out;
 }
 
+// A Day twin rectangle from the standard one.
 Rect twinOf(const Family& f, const Rect& low, int p) {
     std::string k = f.name + "|" + std::to_string(p) + "|twin";
     Rect r;
@@ -95,6 +98,7 @@ Rect twinOf(const Family& f, const Rect& low, int p) {
     return r;
 }
 
+// A standard Night rectangle: the Day one widened and heightened within the Night ranges.
 Rect nightLowOf(const Family& f, const Rect& day, int p) {
     std::string k = f.name + "|" + std::to_string(p) + "|night";
     int step = f.even ? 2 : 1;
@@ -106,6 +110,7 @@ Rect nightLowOf(const Family& f, const Rect& day, int p) {
     return r;
 }
 
+// A Night twin rectangle: the Day twin's own deviation, kept within the twin rule and the Night ranges.
 Rect nightHighOf(const Family& f, const Rect& dayL, const Rect& dayH, const Rect& nightL, int p) {
     std::string what = f.name + " Night twin " + std::to_string(p);
     Rect r;

@@ -18,6 +18,7 @@ struct Picture {
     Rect low, high;  // colour rectangles
 };
 
+// A sheet in the scenery folder; the twin doubles each box unless it has a box of its own.
 Sheet scenerySheet(const std::string& name, Res res, const std::vector<Picture>& pictures,
                    const std::vector<Rect>& tex, int highBoxW = 0) {
     Sheet sheet{res == High ? name + kHighSuffix : name, "scenery", {}};
@@ -30,6 +31,7 @@ Sheet scenerySheet(const std::string& name, Res res, const std::vector<Picture>&
     return sheet;
 }
 
+// The pictures to pack at a resolution, some at fixed places.
 std::vector<PackItem> itemsOf(const std::vector<Picture>& pictures, Res res, const std::map<int, std::array<int, 2>>& fixed = {}) {
     std::vector<PackItem> items;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
@@ -41,6 +43,7 @@ std::vector<PackItem> itemsOf(const std::vector<Picture>& pictures, Res res, con
     return items;
 }
 
+// The image bounds of a sheet (the logo sheet is 1024 square in both twins) and its exact reach.
 PackRules bounds(Res res, std::array<int, 2> reach, bool logo = false) {
     PackRules rules;
     rules.imageW = logo ? 1024 : (res == High ? 1024 : 512);
@@ -60,6 +63,7 @@ void tightNeighbours(const std::vector<Rect>& tex, const std::string& what) {
     }
 }
 
+// Lays the pictures on shelves and holds them to the bounds, the reach and the tight neighbours.
 std::vector<Rect> shelved(const std::vector<Picture>& pictures, Res res, const std::vector<Shelf>& shelves,
                           std::array<int, 2> reach, const std::string& what) {
     auto items = itemsOf(pictures, res);
