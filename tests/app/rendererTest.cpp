@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless.h"
 #include "platform/sdl/fonts.h"
@@ -236,21 +237,34 @@ TEST_F(RendererTest, SpriteFrameIsCutFromItsTextureRectAndPlacedAtItsColourRect)
     expectColor(canvas, 800, 60, 0, 0, 0);
 }
 
-TEST_F(RendererTest, SpriteOfAMissingSheetShowsItsColourRectInTheSheetsColour) {
+TEST_F(RendererTest, SpriteOfAMissingSheetShowsItsColourRectInOneColourThroughItsFrames) {
     auto sprite = oneFrameSprite("missing sheet.png");
     sprite->x = 100;
     sprite->y = 250;
     platform().stage().insert(sprite);
     draw();
     // Colour rectangle 92..108 by 242..258 is pixels 184..216 by 363..387; the number sits in its middle.
-    SDL_Color c = pf::SdlRenderer::placeholderColor("missing sheet.png");
-    expectColor(canvas, 187, 366, c.r * 85 / 100, c.g * 85 / 100, c.b * 85 / 100, 4);
+    SDL_Color c = pf::SdlRenderer::placeholderColor(sprite->sheet());
+    expectColor(canvas, 187, 366, c.r * 6 / 10, c.g * 6 / 10, c.b * 6 / 10, 4);
     expectColor(canvas, 180, 375, 0, 0, 0);
     expectColor(canvas, 200, 359, 0, 0, 0);
-    EXPECT_NE(pf::SdlRenderer::placeholderColor("missing sheet.png").r +
-                  pf::SdlRenderer::placeholderColor("missing sheet.png").g * 256,
-              pf::SdlRenderer::placeholderColor("another sheet.png").r +
-                  pf::SdlRenderer::placeholderColor("another sheet.png").g * 256);
+}
+
+TEST(PlaceholderColorTest, OneColourPerSheetAndFirstPictureNotPerFrame) {
+    auto colorOf = [](const std::string& file, std::vector<std::string> names) {
+        pf::ImageSheet sheet;
+        sheet.file = file;
+        for (auto& n : names) {
+            pf::Frame f;
+            f.name = n;
+            sheet.frames.push_back(f);
+        }
+        SDL_Color c = pf::SdlRenderer::placeholderColor(sheet);
+        return (c.r << 16) | (c.g << 8) | c.b;
+    };
+    EXPECT_EQ(colorOf("run.png", {"Anim01.png", "Anim02.png"}), colorOf("run.png", {"Anim01.png", "Anim02.png"}));
+    EXPECT_NE(colorOf("gui.png", {"GUI - Speed - Back.png"}), colorOf("gui.png", {"GUI - Speed - Bar.png"}));
+    EXPECT_NE(colorOf("one.png", {"Anim01.png"}), colorOf("two.png", {"Anim01.png"}));
 }
 
 TEST_F(RendererTest, MissingMaskFileShowsWhatTheMovedWindowCovers) {

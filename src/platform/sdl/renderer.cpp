@@ -12,6 +12,9 @@ namespace {
 
 constexpr double kContentWidth = 480;
 constexpr double kContentHeight = 320;
+// How opaque a sprite frame without its sheet image is filled: pieces laid over each other (a meter's
+// back, bar and front) still show through.
+constexpr double kSpriteFillAlpha = 0.6;
 
 // Screen pixels per unit of an object drawn under m (the mean of both axes).
 double pixelsPerUnit(const Affine& m) {
@@ -59,13 +62,20 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
 }
 
-// A bright colour from a hash of the sheet's name.
-SDL_Color SdlRenderer::placeholderColor(const std::string& sheetFile) {
+// A bright colour from a hash of the sheet image's name and its first frame's name.
+SDL_Color SdlRenderer::placeholderColor(const ImageSheet& sheet) {
+    std::string name = sheet.file + '\n' + (sheet.frames.empty() ? std::string() : sheet.frames.front().name);
     std::uint32_t hash = 2166136261u;
-    for (unsigned char ch : sheetFile) {
+    for (unsigned char ch : name) {
         hash ^= ch;
         hash *= 16777619u;
     }
+    // Mixes every bit into the low ones, so names that differ only at their end get apart.
+    hash ^= hash >> 16;
+    hash *= 0x85ebca6bu;
+    hash ^= hash >> 13;
+    hash *= 0xc2b2ae35u;
+    hash ^= hash >> 16;
     double hue = (hash % 360) / 60.0;
     double s = 0.6;
     double v = 0.9;
@@ -284,8 +294,8 @@ void SdlRenderer::drawSprite(const Sprite& sprite, const Affine& m, double alpha
         quad(m, colorRect, tex, &source, withAlpha(SDL_Color{255, 255, 255, 255}, alpha));
         return;
     }
-    SDL_Color color = placeholderColor(file);
-    quad(m, colorRect, nullptr, nullptr, withAlpha(color, alpha * 0.85));
+    SDL_Color color = placeholderColor(sprite.sheet());
+    quad(m, colorRect, nullptr, nullptr, withAlpha(color, alpha * kSpriteFillAlpha));
     double ppu = pixelsPerUnit(m);
     if (ppu <= 0) return;
     SDL_Color edge{static_cast<Uint8>(color.r / 2), static_cast<Uint8>(color.g / 2), static_cast<Uint8>(color.b / 2), 255};

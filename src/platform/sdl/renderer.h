@@ -31,8 +31,10 @@ public:
     // Draws one display tree over what the output holds, stretched like the stage.
     void drawTree(const DisplayObject& root);
 
-    // The colour a sprite of a missing sheet image is drawn in, the same for every frame of the sheet.
-    static SDL_Color placeholderColor(const std::string& sheetFile);
+    // The colour a sprite of a missing sheet image is drawn in: from the sheet image's name and the first
+    // picture cut from it, so an animation keeps one colour through its frames while the still pieces of
+    // one sheet (a meter's back, bar and front) tell apart.
+    static SDL_Color placeholderColor(const ImageSheet& sheet);
 
 private:
     struct MaskImage {
