@@ -40,7 +40,11 @@ INSTANTIATE_TEST_SUITE_P(Bands, HandSpeedRule,
                                            BandCase{kSprint, 400, 0}, BandCase{kSprint, 10000, 0},
                                            BandCase{kLong, 100, 0.5}, BandCase{kLong, 150, 0.455},
                                            BandCase{kLong, 200, 0.38}, BandCase{kLong, 220, 0.35},
-                                           BandCase{kLong, 300, 0.19444}, BandCase{kLong, 400, 0}));
+                                           BandCase{kLong, 300, 0.19444}, BandCase{kLong, 400, 0}),
+                         [](const auto& info) {
+                             return "bands" + std::to_string(static_cast<int>(info.param.bands.minInterval)) +
+                                    "interval" + std::to_string(static_cast<int>(info.param.interval));
+                         });
 
 TEST(TapHistory, PowerIsTheRecencyWeightedMean) {
     EXPECT_EQ(TapHistory().power(), 0);

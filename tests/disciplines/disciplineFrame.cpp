@@ -1,0 +1,398 @@
+#include "disciplines/disciplineFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "raceRig.h"
+
+namespace {
+
+using disciplines::DisciplineFrame;
+using race_rig::RaceRig;
+
+// The time of the first play of a Sound key's file, or -1.
+double firstPlay(RaceRig& rig, const std::string& key) {
+    const std::string file = rig.game().AUDIO->fileOf(key);
+    for (const auto& call : rig.backend().audio().calls()) {
+        if (call.what == "play" && call.file == file) return call.time;
+    }
+    return -1;
+}
+
+// The image of a file name on top of the root group, if it is there.
+std::shared_ptr<pf::Image> topImage(const pf::GroupPtr& root, const std::string& file) {
+    for (const auto& child : root->children()) {
+        auto image = std::dynamic_pointer_cast<pf::Image>(child);
+        if (image && image->file() == file) return image;
+    }
+    return nullptr;
+}
+
+TEST(ClockText, HasFiveCharactersCutFromTheLeft) {
+    struct Case {
+        double ms;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "00.00"}, Case{9870, "09.87"}, Case{10000, "10.00"}, Case{99996, "00.00"},
+                          Case{123450, "23.45"}, Case{103210, "03.21"}, Case{59994, "59.99"},
+                          Case{-5, "00.00"}, Case{-12000, "00.00"}}) {
+        EXPECT_EQ(DisciplineFrame::clockText(c.ms), c.text) << c.ms << " ms";
+    }
+}
+
+TEST(DisciplineFrame, HowToOverlayGoesOnlyOnALiftedFinger) {
+    RaceRig rig;
+    rig.enter("hundredMeters");
+    auto root = rig.scene().root();
+    const auto howTo = root->child(root->numChildren() - 1);
+
+    rig.backend().touch(rig.now() + 10, pf::TouchPhase::Began, 240, 160);
+    rig.backend().advance(1000);
+    EXPECT_FALSE(howTo->isRemoved());
+    EXPECT_EQ(howTo->alpha, 1);
+    EXPECT_EQ(rig.plays("ready"), 0);
+
+    rig.backend().touch(rig.now() + 10, pf::TouchPhase::Ended, 240, 160);
+    rig.backend().advance(100);
+    EXPECT_LT(howTo->alpha, 1);
+    // A touch on the scene during the fade does nothing; the red light comes only after the fade.
+    rig.backend().tap(rig.now() + 10, race_rig::kRight, race_rig::kTapY);
+    rig.backend().advance(100);
+    EXPECT_EQ(rig.plays("ready"), 0);
+    rig.backend().advance(200);
+    EXPECT_TRUE(howTo->isRemoved());
+    EXPECT_EQ(rig.plays("ready"), 1);
+    EXPECT_EQ(rig.plays("false_start"), 0);
+    EXPECT_EQ(topImage(root, "GUI - Fault.png"), nullptr);
+}
+
+class FalseStart : public ::testing::TestWithParam<int> {};
+
+TEST_P(FalseStart, ReloadsTheSceneWithANewTheme) {
+    const int lightShown = GetParam();  // 2 red, 1 orange
+    RaceRig rig;
+    // The Theme, the red light's wait, the orange light's wait, then the reloaded scene's Theme.
+    rig.game().platform.random().script({1, 300, 400, 3});
+    rig.enter("hundredMeters");
+    auto* first = &rig.scene();
+    EXPECT_EQ(first->theme(), "(01-Day)");
+    EXPECT_EQ(rig.game().CURRENT_THEME, "(01-Day)");
+    rig.dismissHowTo();
+    const double red = firstPlay(rig, "ready");
+    ASSERT_GE(red, 0);
+    const double touchAt = lightShown == 2 ? red + 200 : red + 1300 + 200;
+    rig.backend().runUntil(touchAt - 1);
+    EXPECT_EQ(rig.plays("set"), lightShown == 2 ? 0 : 1);
+    rig.backend().tap(touchAt, race_rig::kLeft, race_rig::kTapY);
+    rig.backend().advance(50);
+
+    auto fault = topImage(first->root(), "GUI - Fault.png");
+    ASSERT_NE(fault, nullptr);
+    EXPECT_EQ(rig.plays("false_start"), 1);
+    rig.backend().advance(300);
+    EXPECT_EQ(fault->alpha, 1);
+    EXPECT_FALSE(first->raceStarted());
+    EXPECT_EQ(rig.plays("go"), 0);
+    rig.backend().runUntil(touchAt + 1250);
+    EXPECT_EQ(&rig.scene(), first);
+    rig.backend().runUntil(touchAt + 1450);
+    ASSERT_NE(&rig.scene(), first);
+    EXPECT_EQ(rig.scene().theme(), "(03-Night)");
+    EXPECT_EQ(rig.game().CURRENT_THEME, "(03-Night)");
+    // The reloaded scene starts at its how-to overlay, and no light of the old one comes.
+    rig.backend().advance(5000);
+    EXPECT_EQ(rig.plays("go"), 0);
+    EXPECT_EQ(rig.plays("ready"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lights, FalseStart, ::testing::Values(2, 1),
+                         [](const auto& info) { return info.param == 2 ? "DuringRed" : "DuringOrange"; });
+
+TEST(DisciplineFrame, BackDuringTheStartSequenceIsNoFalseStart) {
+    RaceRig rig;
+    rig.enter("hundredMeters");
+    rig.dismissHowTo();
+    rig.backend().tap(rig.now() + 10, race_rig::kBackX, race_rig::kButtonY);
+    rig.backend().advance(100);
+    EXPECT_EQ(rig.plays("false_start"), 0);
+    EXPECT_EQ(topImage(rig.scene().root(), "GUI - Fault.png"), nullptr);
+    EXPECT_FALSE(rig.waitForGreen(5000));
+}
+
+TEST(DisciplineFrame, RetryDuringTheStartSequenceIsNoFalseStart) {
+    RaceRig rig;
+    rig.enter("hundredMeters");
+    auto* first = &rig.scene();
+    rig.dismissHowTo();
+    rig.backend().advance(1500);
+    rig.backend().tap(rig.now() + 10, race_rig::kRetryX, race_rig::kButtonY);
+    rig.backend().advance(100);
+    EXPECT_EQ(rig.plays("false_start"), 0);
+    EXPECT_NE(&rig.scene(), first);
+    EXPECT_EQ(rig.game().sceneManager.scene(), "hundredMeters");
+}
+
+TEST(DisciplineFrame, WithoutAStartTapTheClockRunsAndTheRunnerWaits) {
+    RaceRig rig;
+    rig.enter("hundredMeters");
+    rig.dismissHowTo();
+    ASSERT_TRUE(rig.waitForGreen());
+    auto& scene = rig.scene();
+    EXPECT_EQ(scene.timeDisplay()->alpha, 0);
+    rig.backend().advance(5000);
+    EXPECT_EQ(scene.timeDisplay()->alpha, 1);
+    EXPECT_EQ(rig.plays("crowd"), 1);
+    EXPECT_EQ(race_rig::shownClock(scene), DisciplineFrame::clockText(rig.now() - scene.raceStartTime()));
+    EXPECT_EQ(scene.runner().sprite->x, 70);
+    EXPECT_EQ(scene.runner().sprite->sequence().count, 5);  // still the set position
+    EXPECT_EQ(scene.trackLayer()->x, 0);
+}
+
+TEST(DisciplineFrame, StartTapPushesOffThenRunsWithBothIdleTimers) {
+    RaceRig rig;
+    rig.enter("hundredMeters");
+    rig.dismissHowTo();
+    ASSERT_TRUE(rig.waitForGreen());
+    auto& scene = rig.scene();
+    rig.backend().tap(scene.raceStartTime() + 300, race_rig::kRight, race_rig::kTapY);
+    rig.backend().runUntil(scene.raceStartTime() + 300);
+    EXPECT_EQ(scene.runner().sprite->sequence().count, 4);  // the push-off
+    EXPECT_FALSE(scene.tapInput().idleTimerPending(disciplines::Hand::Right));
+    rig.backend().advance(300);
+    EXPECT_EQ(scene.runner().getName(), "run_anim " + scene.theme());
+    EXPECT_TRUE(scene.runner().sprite->isPlaying());
+    EXPECT_TRUE(scene.tapInput().idleTimerPending(disciplines::Hand::Right));
+    EXPECT_TRUE(scene.tapInput().idleTimerPending(disciplines::Hand::Left));
+    EXPECT_GT(scene.runner().sprite->x, 70);
+}
+
+TEST(DisciplineFrame, TwoFingersTogetherMakeTheStartTapAndAFullSpeedTap) {
+    RaceRig rig;
+    rig.enter("hundredMeters");
+    rig.dismissHowTo();
+    ASSERT_TRUE(rig.waitForGreen());
+    auto& scene = rig.scene();
+    const double t = scene.raceStartTime() + 200;
+    rig.backend().tap(t, race_rig::kRight, race_rig::kTapY, 1);
+    rig.backend().tap(t, race_rig::kLeft, race_rig::kTapY, 2);
+    rig.backend().runUntil(t + 1);
+    EXPECT_EQ(scene.runner().lspeed, 0.5);
+    EXPECT_EQ(scene.runner().rspeed, 0);
+    EXPECT_EQ(scene.tapInput().lastTapTime(disciplines::Hand::Right), t);
+}
+
+TEST(DisciplineFrame, TheRaceTimeRunsFromGreenToTheFinishFrame) {
+    RaceRig rig;
+    ASSERT_TRUE(rig.runRace("hundredMeters", 300, 100));
+    auto& scene = rig.scene();
+    const double raceTime = *scene.raceTime();
+    EXPECT_EQ(raceTime, rig.finishFrameTime - scene.raceStartTime());
+    EXPECT_LT(scene.trackLayer()->x, -4600);
+    EXPECT_GE(rig.trackXBeforeFinish, -4600);
+    EXPECT_EQ(race_rig::shownClock(scene), DisciplineFrame::clockText(raceTime));
+    EXPECT_EQ(firstPlay(rig, "silver"), rig.finishFrameTime);
+    EXPECT_FALSE(scene.runner().sprite->isPlaying());
+
+    // The results screen comes 1.5 s later, in place of the navigation overlay, and fades in.
+    auto root = scene.root();
+    const auto navigation = root->child(root->numChildren() - 1);
+    rig.backend().runUntil(rig.finishFrameTime + 1450);
+    EXPECT_TRUE(rig.laid->empty());
+    rig.backend().runUntil(rig.finishFrameTime + 1550);
+    ASSERT_EQ(rig.laid->size(), 1u);
+    const auto& laid = rig.laid->front();
+    EXPECT_EQ(laid.request.mode, "single");
+    EXPECT_EQ(laid.request.discipline, 1);
+    EXPECT_FALSE(laid.request.theme.has_value());
+    EXPECT_EQ(laid.request.sceneGroup, root);
+    EXPECT_EQ(laid.request.scene.lock().get(), &scene);
+    ASSERT_TRUE(std::holds_alternative<shell::RaceTimeList>(laid.request.results));
+    EXPECT_EQ(std::get<shell::RaceTimeList>(laid.request.results).time, raceTime);
+    EXPECT_TRUE(navigation->isRemoved());
+    EXPECT_EQ(laid.group->parent(), root.get());
+    EXPECT_LT(laid.group->alpha, 1);
+    rig.backend().advance(600);
+    EXPECT_EQ(laid.group->alpha, 1);
+}
+
+TEST(DisciplineFrame, TheReactionTimeIsPartOfTheRaceTime) {
+    RaceRig quick(11), slow(11);
+    ASSERT_TRUE(quick.runRace("hundredMeters", 300, 100));
+    ASSERT_TRUE(slow.runRace("hundredMeters", 800, 100));
+    const double difference = *slow.scene().raceTime() - *quick.scene().raceTime();
+    EXPECT_NEAR(difference, 500, 1000.0 / 30 + 1);
+}
+
+TEST(DisciplineFrame, WithoutTapsTheRunnerBrakesToAStandAndNeverFinishes) {
+    RaceRig rig;
+    EXPECT_FALSE(rig.runRace("hundredMeters", 300, 100, 3000, 40000));
+    ASSERT_TRUE(rig.scene().raceStarted());
+    auto& scene = rig.scene();
+    const double x = scene.trackLayer()->x;
+    EXPECT_GT(x, -4600);
+    EXPECT_EQ(scene.runner().speed, 0);
+    EXPECT_FALSE(scene.runner().sprite->isPlaying());
+    rig.backend().advance(5000);
+    EXPECT_EQ(scene.trackLayer()->x, x);
+    EXPECT_TRUE(rig.laid->empty());
+}
+
+TEST(DisciplineFrame, IdleTimersStopWithTheRace) {
+    RaceRig rig;
+    ASSERT_TRUE(rig.runRace("hundredMeters", 300, 100));
+    EXPECT_EQ(rig.liveTimers("zeroIntervalTimerRight"), 0);
+    EXPECT_EQ(rig.liveTimers("zeroIntervalTimerLeft"), 0);
+    EXPECT_FALSE(rig.scene().tapInput().idleTimerPending(disciplines::Hand::Left));
+}
+
+TEST(DisciplineFrame, IdleTimersStopWhenTheSceneIsLeft) {
+    for (double buttonX : {race_rig::kBackX, race_rig::kRetryX}) {
+        RaceRig rig;
+        EXPECT_FALSE(rig.runRace("hundredMeters", 300, 100, 2000, 1500));
+        ASSERT_TRUE(rig.scene().raceStarted());
+        ASSERT_EQ(rig.liveTimers("zeroIntervalTimerRight"), 1);
+        rig.backend().tap(rig.now() + 10, buttonX, race_rig::kButtonY);
+        rig.backend().advance(100);
+        EXPECT_EQ(rig.liveTimers("zeroIntervalTimerRight"), 0) << buttonX;
+        EXPECT_EQ(rig.liveTimers("zeroIntervalTimerLeft"), 0) << buttonX;
+    }
+}
+
+TEST(DisciplineFrame, LongFramesNeverThrowTheRunnerBackAndEmptyFramesShowNoSpeed) {
+    RaceRig rig;
+    EXPECT_FALSE(rig.runRace("hundredMeters", 300, 100, 1e9, 3000));
+    ASSERT_TRUE(rig.scene().raceStarted());
+    auto& scene = rig.scene();
+    const double trackX = scene.trackLayer()->x;
+    const double runnerX = scene.runner().sprite->x;
+    pf::Platform& platform = rig.game().platform;
+
+    platform.runFrame(rig.now() + 10000);
+    EXPECT_LE(scene.trackLayer()->x, trackX);
+    EXPECT_GE(scene.runner().sprite->x, runnerX);
+    EXPECT_GE(scene.runner().speed, 0);
+    EXPECT_EQ(race_rig::shownClock(scene), DisciplineFrame::clockText(platform.now() - scene.raceStartTime()));
+
+    const double trackAfter = scene.trackLayer()->x;
+    platform.runFrame(platform.now());
+    EXPECT_EQ(scene.trackLayer()->x, trackAfter);
+    ASSERT_TRUE(scene.speedBar()->mask.has_value());
+    EXPECT_FALSE(std::isnan(scene.speedBar()->mask->x));
+    EXPECT_EQ(scene.speedBar()->mask->x, -212 * scene.speedBar()->mask->xScale);
+}
+
+}  // namespace
+
+namespace {
+
+struct Layout {
+    const char* scene;
+    int farImages, nearImages, trackPairs;
+    std::vector<double> signXs;
+    double endLineX;
+    int banners;
+    int interfaceSprites;  // between the clock and the red light
+};
+
+class Scenery : public ::testing::TestWithParam<Layout> {};
+
+// The x of every child of a layer whose class is T, in order.
+template <class T>
+std::vector<double> xsOf(const pf::GroupPtr& layer, double y) {
+    std::vector<double> xs;
+    for (const auto& child : layer->children()) {
+        if (std::dynamic_pointer_cast<T>(child) && child->y == y) xs.push_back(child->x);
+    }
+    return xs;
+}
+
+TEST_P(Scenery, FollowsTheDisciplinesTable) {
+    const Layout& layout = GetParam();
+    RaceRig rig;
+    rig.enter(layout.scene);
+    auto& scene = rig.scene();
+    ASSERT_NE(scene.runner().sprite, nullptr);
+    EXPECT_EQ(xsOf<pf::Image>(scene.parallaxLayer(), 40).size(), static_cast<std::size_t>(layout.farImages));
+    EXPECT_EQ(xsOf<pf::Image>(scene.parallaxLayer(), 103).size(), static_cast<std::size_t>(layout.nearImages));
+    const auto tiles = xsOf<pf::Image>(scene.trackLayer(), 130);
+    ASSERT_EQ(tiles.size(), static_cast<std::size_t>(layout.trackPairs));
+    EXPECT_EQ(tiles.back(), 240 + 480.0 * (layout.trackPairs - 1));
+    EXPECT_EQ(xsOf<pf::Image>(scene.trackLayer(), 290).size(), static_cast<std::size_t>(layout.trackPairs));
+
+    std::vector<double> lines = xsOf<pf::Sprite>(scene.trackLayer(), 176);
+    std::vector<double> expected = layout.signXs;
+    expected.push_back(120);
+    expected.push_back(layout.endLineX);
+    EXPECT_EQ(lines, expected);
+
+    const auto banners = xsOf<pf::Sprite>(scene.trackLayer(), 254);
+    ASSERT_EQ(banners.size(), static_cast<std::size_t>(layout.banners));
+    EXPECT_EQ(banners.front(), 60);
+    EXPECT_EQ(banners.back(), 60 + 120.0 * (layout.banners - 1));
+
+    // Root: sky, parallax, track, runner, speedometer (3), clock backdrop, clock, interface, red light,
+    // navigation overlay, how-to overlay.
+    auto root = scene.root();
+    EXPECT_EQ(root->numChildren(), 4 + 3 + 1 + 1 + layout.interfaceSprites + 1 + 1 + 1);
+    EXPECT_EQ(root->child(1), scene.parallaxLayer());
+    EXPECT_EQ(root->child(2), scene.trackLayer());
+    EXPECT_EQ(root->child(5), scene.speedBar());
+    EXPECT_EQ(root->child(8), scene.timeDisplay());
+    EXPECT_EQ(scene.timeDisplay()->alpha, 0);
+    EXPECT_EQ(scene.runner().sprite->x, 70);
+    EXPECT_EQ(scene.runner().sprite->y, 150);
+    EXPECT_EQ(scene.runner().getName(), "ready_set_anim " + scene.theme());
+    // The speedometer's mask hides the whole bar at the start.
+    ASSERT_TRUE(scene.speedBar()->mask.has_value());
+    EXPECT_EQ(scene.speedBar()->mask->file, "speedbar_mask.png");
+    EXPECT_EQ(scene.speedBar()->mask->x, -212 * scene.speedBar()->mask->xScale);
+}
+
+std::vector<double> signsUpTo100() {
+    std::vector<double> xs;
+    for (int n = 1; n <= 10; ++n) xs.push_back(480.0 * n);
+    return xs;
+}
+
+std::vector<double> with(std::vector<double> xs, std::initializer_list<double> more) {
+    xs.insert(xs.end(), more);
+    return xs;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Races, Scenery,
+    ::testing::Values(Layout{"hundredMeters", 4, 6, 12, signsUpTo100(), 4800, 48, 0},
+                      Layout{"twohundredMeters", 8, 12, 24, with(signsUpTo100(), {7200, 9600}), 9600, 96, 0},
+                      Layout{"fourhundredMeters", 16, 24, 48,
+                             with(signsUpTo100(), {7200, 9600, 12000, 14400, 16800, 19200}), 19200, 192, 3}),
+    [](const auto& info) { return std::string(info.param.scene); });
+
+}  // namespace
+
+namespace {
+
+struct FullScale {
+    const char* scene;
+    double topSpeed;
+};
+
+class Speedometer : public ::testing::TestWithParam<FullScale> {};
+
+TEST_P(Speedometer, ShowsTheSpeedAgainstTheDisciplinesTopSpeed) {
+    RaceRig rig;
+    EXPECT_FALSE(rig.runRace(GetParam().scene, 300, 100, 1e9, 4000));
+    ASSERT_TRUE(rig.scene().raceStarted());
+    const auto& scene = rig.scene();
+    const double shown = scene.runner().speed / 48 * 30;  // a frame of 1/30 s
+    ASSERT_GT(shown, 5);
+    const auto& mask = *scene.speedBar()->mask;
+    EXPECT_NEAR(mask.x, -212 * (1 - shown / GetParam().topSpeed) * mask.xScale, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Races, Speedometer,
+                         ::testing::Values(FullScale{"hundredMeters", 12.5}, FullScale{"twohundredMeters", 11.4},
+                                           FullScale{"fourhundredMeters", 10}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+}  // namespace

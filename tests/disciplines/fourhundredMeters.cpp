@@ -1,0 +1,75 @@
+#include "disciplines/fourhundredMeters.h"
+
+#include <gtest/gtest.h>
+
+#include "raceRig.h"
+
+namespace {
+
+using disciplines::FourHundredMeters;
+using race_rig::RaceRig;
+
+constexpr double kFrameMs = 1000.0 / 30;
+
+// The race time of a runner at full tap power all the way who never tires: the model alone, from the
+// frame after a start tap `reactionMs` after green, until the finish distance is covered.
+double untiringTime(double reactionMs, double distancePx) {
+    disciplines::SprintAlgorithm model;
+    model.create(0.75, 10, 0.5, 400);
+    double covered = 0;
+    double t = std::ceil(reactionMs / kFrameMs) * kFrameMs;
+    while (covered <= distancePx) {
+        t += kFrameMs;
+        covered += model.run(1, kFrameMs);
+    }
+    return t;
+}
+
+TEST(FourhundredMeters, ASteadyTapperRunsOutOfStaminaAndLosesSeconds) {
+    RaceRig rig;
+    ASSERT_TRUE(rig.runRace("fourhundredMeters", 300, 100));
+    auto& scene = rig.sceneAs<FourHundredMeters>();
+    EXPECT_EQ(scene.stamina(), 0);
+    const auto& bar = scene.staminaBar();
+    ASSERT_TRUE(bar->mask.has_value());
+    EXPECT_EQ(bar->mask->file, "stamina_mask.png");
+    EXPECT_NEAR(bar->mask->x, -bar->width(), 1e-9);
+    // The runner moves from x 70 to the middle, then the track scrolls past the finish threshold.
+    const double distance = (240 - 70) + 19000;
+    const double lost = *scene.raceTime() - untiringTime(300, distance);
+    EXPECT_GT(lost, 2000) << "race " << *scene.raceTime() << " ms";
+    // Exhaustion never reaches the model: the speedometer still shows nearly 10 m/s.
+    EXPECT_GT(scene.speedBar()->mask->x, -212 * 0.05);
+    EXPECT_EQ(rig.plays("silver"), 0);
+    rig.backend().advance(1600);
+    ASSERT_EQ(rig.laid->size(), 1u);
+    EXPECT_EQ(rig.laid->front().request.discipline, 3);
+}
+
+TEST(FourhundredMeters, StaminaDrainsOnlyAboveNinePointFive) {
+    RaceRig rig;
+    ASSERT_TRUE(rig.runRace("fourhundredMeters", 300, 300, 1e9, 200000));
+    auto& scene = rig.sceneAs<FourHundredMeters>();
+    EXPECT_EQ(scene.stamina(), 100);
+    EXPECT_EQ(scene.staminaBar()->mask->x, 0);
+}
+
+TEST(FourhundredMeters, RetryShowsAFullStaminaBarAgain) {
+    RaceRig rig;
+    EXPECT_FALSE(rig.runRace("fourhundredMeters", 300, 100, 1e9, 20000));
+    ASSERT_TRUE(rig.scene().raceStarted());
+    auto* first = &rig.sceneAs<FourHundredMeters>();
+    EXPECT_LT(first->stamina(), 100);
+    rig.backend().tap(rig.now() + 10, race_rig::kRetryX, race_rig::kButtonY);
+    rig.backend().advance(100);
+    auto& fresh = rig.sceneAs<FourHundredMeters>();
+    ASSERT_NE(&fresh, first);
+    EXPECT_EQ(fresh.stamina(), 100);
+    EXPECT_EQ(fresh.staminaBar()->mask->x, 0);
+    // The stamina bar lies between the race clock and the red light.
+    const auto& root = fresh.root();
+    EXPECT_EQ(root->child(8), fresh.timeDisplay());
+    EXPECT_EQ(root->child(10), fresh.staminaBar());
+}
+
+}  // namespace

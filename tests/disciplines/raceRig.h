@@ -1,0 +1,162 @@
+#pragma once
+// A headless game with the discipline scenes and a recording stand-in for the results screen, and the
+// moves of a player: dismiss the how-to overlay, wait for the green light, tap both hands.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "disciplines/disciplineFrame.h"
+#include "disciplines/install.h"
+#include "support/gameFixture.h"
+
+namespace race_rig {
+
+constexpr double kRight = 360;
+constexpr double kLeft = 120;
+constexpr double kTapY = 200;
+
+// Where a player touches Back and Retry of the navigation overlay.
+constexpr double kBackX = 67;
+constexpr double kRetryX = 412;
+constexpr double kButtonY = 30;
+
+// What the stand-in for the results screen was given, with the group it laid.
+struct LaidResults {
+    shell::LevelEndRequest request;
+    pf::GroupPtr group;
+};
+
+inline pf::HeadlessOptions optionsWithSeed(std::uint64_t seed) {
+    pf::HeadlessOptions options;
+    options.seed = seed;
+    return options;
+}
+
+struct RaceRig {
+    explicit RaceRig(std::uint64_t seed = 7)
+        : laid(std::make_shared<std::vector<LaidResults>>()),
+          app(optionsWithSeed(seed), [laid = laid](shell::Game& game) {
+              disciplines::install(game);
+              game.modules.levelEndScreen = [laid, &game](const shell::LevelEndRequest& request) {
+                  laid->push_back({request, game.platform.newGroup()});
+                  return laid->back().group;
+              };
+          }) {
+        app.start();
+        app.backend.frames(1);
+    }
+
+    shell::Game& game() { return *app.game; }
+    pf::HeadlessBackend& backend() { return app.backend; }
+    double now() { return app.backend.time(); }
+
+    // Enters a scene by name, as the selection screen's fade does.
+    void enter(const std::string& name) {
+        game().sceneManager.fadeOut(name, game().sceneManager.view() ? game().sceneManager.view()
+                                                                     : game().platform.newGroup());
+        backend().frames(2);
+        ASSERT_EQ(game().sceneManager.scene(), name);
+    }
+
+    // The scene shown now.
+    disciplines::DisciplineFrame& scene() {
+        auto* frame = dynamic_cast<disciplines::DisciplineFrame*>(game().sceneManager.current().get());
+        if (!frame) throw std::runtime_error("no discipline scene shown");
+        return *frame;
+    }
+    template <class T>
+    T& sceneAs() {
+        return dynamic_cast<T&>(scene());
+    }
+
+    // Lifts a finger on the how-to overlay and waits until its fade has started the red light.
+    void dismissHowTo() {
+        backend().tap(now() + 10, 240, 160);
+        backend().advance(400);
+    }
+
+    // Runs frames until the green light's animation has begun; false if it never does within the limit.
+    bool waitForGreen(double limitMs = 10000) {
+        const double until = now() + limitMs;
+        while (!scene().raceStarted() && now() < until) backend().frames(1);
+        return scene().raceStarted();
+    }
+
+    // Both hands tap at the same time stamp.
+    void tapBoth(double time) {
+        backend().tap(time, kRight, kTapY, 1);
+        backend().tap(time, kLeft, kTapY, 2);
+    }
+
+    // Enters, starts and runs a race: start tap `reactionMs` after green, then both hands every
+    // `intervalMs` until `tapUntilMs` after the start tap (or the finish); frames run until the finish
+    // or `limitMs` after green. Returns whether the finish came.
+    bool runRace(const std::string& name, double reactionMs, double intervalMs, double tapUntilMs = 1e9,
+                 double limitMs = 120000) {
+        enter(name);
+        dismissHowTo();
+        if (!waitForGreen()) return false;
+        const double green = scene().raceStartTime();
+        const double startTap = green + reactionMs;
+        backend().tap(startTap, kRight, kTapY, 3);
+        double next = startTap + intervalMs;
+        while (!scene().raceTime() && now() < green + limitMs) {
+            while (next <= now() + 1000 && next - startTap <= tapUntilMs) {
+                tapBoth(next);
+                next += intervalMs;
+            }
+            trackXBeforeFinish = scene().trackLayer()->x;
+            backend().frames(1);
+        }
+        finishFrameTime = now();
+        return scene().raceTime().has_value();
+    }
+
+    // How many times the Sound key's file has been played.
+    int plays(const std::string& key) {
+        const std::string file = game().AUDIO->fileOf(key);
+        int n = 0;
+        for (const auto& call : app.backend.audio().calls()) n += call.what == "play" && call.file == file;
+        return n;
+    }
+
+    // Live timers of the registry with the given name.
+    int liveTimers(const std::string& name) {
+        int n = 0;
+        for (const auto& timer : game().transitionManager.timers()) n += timer->name == name && !timer->shouldRemove;
+        return n;
+    }
+
+    double trackXBeforeFinish = 0;
+    double finishFrameTime = 0;
+    std::shared_ptr<std::vector<LaidResults>> laid;
+    testing_support::HeadlessGame app;
+};
+
+// The text the race clock shows, read from its digit sprites' frame names, left to right.
+inline std::string shownClock(const disciplines::DisciplineFrame& scene) {
+    const auto& display = scene.timeDisplay();
+    if (display->numChildren() == 0) return "";
+    auto numerals = std::dynamic_pointer_cast<pf::Group>(display->child(display->numChildren() - 1));
+    if (!numerals) return "";
+    std::vector<std::pair<double, char>> shown;
+    for (const auto& child : numerals->children()) {
+        auto sprite = std::dynamic_pointer_cast<pf::Sprite>(child);
+        if (!sprite || !sprite->currentFrame()) continue;
+        const std::string& name = sprite->currentFrame()->name;
+        const auto digit = name.find("Number ");
+        shown.emplace_back(sprite->x, digit != std::string::npos ? name[digit + 7] : '.');
+    }
+    std::sort(shown.begin(), shown.end());
+    std::string text;
+    for (const auto& [x, c] : shown) text += c;
+    return text;
+}
+
+}  // namespace race_rig
