@@ -1,7 +1,6 @@
 #include "platform/sdl/sdlBackend.h"
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 
 namespace pf {
