@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../../app/options.cpp"
+#include "app/options.h"
 
 namespace {
 
