@@ -41,11 +41,11 @@ const StaminaValues kStamina;
 }  // namespace
 
 // A 400 m with full stamina.
-FourHundredMeters::FourHundredMeters(shell::Game& game, std::shared_ptr<Context> context)
+FourhundredMeters::FourhundredMeters(shell::Game& game, std::shared_ptr<Context> context)
     : DisciplineFrame(game, std::move(context), kFourhundredMeters), stamina_(kStamina.start) {}
 
 // The stamina bar between the race clock and the red light, its mask showing the whole bar.
-void FourHundredMeters::addInterface() {
+void FourhundredMeters::addInterface() {
     place(root(), "stamina_back", kStamina.barX, kStamina.barY);
     staminaBar_ = place(root(), "stamina_bar", kStamina.barX, kStamina.barY);
     if (staminaBar_) {
@@ -56,7 +56,7 @@ void FourHundredMeters::addInterface() {
 }
 
 // Drains stamina above the draining speed; an empty runner covers less ground.
-void FourHundredMeters::afterSpeedometer(double pixels, double shown) {
+void FourhundredMeters::afterSpeedometer(double pixels, double shown) {
     if (shown > kStamina.drainingSpeed && stamina_ > 0) {
         stamina_ -= kStamina.step;
         if (staminaBar_ && staminaBar_->mask) staminaBar_->mask->x -= barStep_;
@@ -66,7 +66,7 @@ void FourHundredMeters::afterSpeedometer(double pixels, double shown) {
 
 // A fresh 400 m scene; making it configures the shared speed model.
 std::shared_ptr<shell::Scene> makeFourhundredMeters(shell::Game& game, std::shared_ptr<Context> context) {
-    return std::make_shared<FourHundredMeters>(game, std::move(context));
+    return std::make_shared<FourhundredMeters>(game, std::move(context));
 }
 
 }  // namespace disciplines

@@ -8,9 +8,9 @@
 
 namespace disciplines {
 
-class FourHundredMeters : public DisciplineFrame {
+class FourhundredMeters : public DisciplineFrame {
 public:
-    FourHundredMeters(shell::Game& game, std::shared_ptr<Context> context);
+    FourhundredMeters(shell::Game& game, std::shared_ptr<Context> context);
 
     double stamina() const { return stamina_; }
     const pf::SpritePtr& staminaBar() const { return staminaBar_; }

@@ -349,12 +349,14 @@ TEST_P(Scenery, FollowsTheDisciplinesTable) {
     EXPECT_EQ(scene.speedBar()->mask->x, -212 * scene.speedBar()->mask->xScale);
 }
 
+// The x of the signs from 10 m to 100 m.
 std::vector<double> signsUpTo100() {
     std::vector<double> xs;
     for (int n = 1; n <= 10; ++n) xs.push_back(480.0 * n);
     return xs;
 }
 
+// The list with more values appended.
 std::vector<double> with(std::vector<double> xs, std::initializer_list<double> more) {
     xs.insert(xs.end(), more);
     return xs;

@@ -6,7 +6,7 @@
 
 namespace {
 
-using disciplines::FourHundredMeters;
+using disciplines::FourhundredMeters;
 using race_rig::RaceRig;
 
 constexpr double kFrameMs = 1000.0 / 30;
@@ -28,7 +28,7 @@ double untiringTime(double reactionMs, double distancePx) {
 TEST(FourhundredMeters, ASteadyTapperRunsOutOfStaminaAndLosesSeconds) {
     RaceRig rig;
     ASSERT_TRUE(rig.runRace("fourhundredMeters", 300, 100));
-    auto& scene = rig.sceneAs<FourHundredMeters>();
+    auto& scene = rig.sceneAs<FourhundredMeters>();
     EXPECT_EQ(scene.stamina(), 0);
     const auto& bar = scene.staminaBar();
     ASSERT_TRUE(bar->mask.has_value());
@@ -49,7 +49,7 @@ TEST(FourhundredMeters, ASteadyTapperRunsOutOfStaminaAndLosesSeconds) {
 TEST(FourhundredMeters, StaminaDrainsOnlyAboveNinePointFive) {
     RaceRig rig;
     ASSERT_TRUE(rig.runRace("fourhundredMeters", 300, 300, 1e9, 200000));
-    auto& scene = rig.sceneAs<FourHundredMeters>();
+    auto& scene = rig.sceneAs<FourhundredMeters>();
     EXPECT_EQ(scene.stamina(), 100);
     EXPECT_EQ(scene.staminaBar()->mask->x, 0);
 }
@@ -58,11 +58,11 @@ TEST(FourhundredMeters, RetryShowsAFullStaminaBarAgain) {
     RaceRig rig;
     EXPECT_FALSE(rig.runRace("fourhundredMeters", 300, 100, 1e9, 20000));
     ASSERT_TRUE(rig.scene().raceStarted());
-    auto* first = &rig.sceneAs<FourHundredMeters>();
+    auto* first = &rig.sceneAs<FourhundredMeters>();
     EXPECT_LT(first->stamina(), 100);
     rig.backend().tap(rig.now() + 10, race_rig::kRetryX, race_rig::kButtonY);
     rig.backend().advance(100);
-    auto& fresh = rig.sceneAs<FourHundredMeters>();
+    auto& fresh = rig.sceneAs<FourhundredMeters>();
     ASSERT_NE(&fresh, first);
     EXPECT_EQ(fresh.stamina(), 100);
     EXPECT_EQ(fresh.staminaBar()->mask->x, 0);

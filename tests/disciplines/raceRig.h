@@ -32,6 +32,7 @@ struct LaidResults {
     pf::GroupPtr group;
 };
 
+// Headless options over the real data with a seeded random source.
 inline pf::HeadlessOptions optionsWithSeed(std::uint64_t seed) {
     pf::HeadlessOptions options;
     options.seed = seed;
@@ -39,6 +40,7 @@ inline pf::HeadlessOptions optionsWithSeed(std::uint64_t seed) {
 }
 
 struct RaceRig {
+    // A started game with the disciplines and the recording results screen, one frame run.
     explicit RaceRig(std::uint64_t seed = 7)
         : laid(std::make_shared<std::vector<LaidResults>>()),
           app(optionsWithSeed(seed), [laid = laid](shell::Game& game) {
@@ -52,6 +54,7 @@ struct RaceRig {
         app.backend.frames(1);
     }
 
+    // The game, its backend and the time stamp of the frame run last.
     shell::Game& game() { return *app.game; }
     pf::HeadlessBackend& backend() { return app.backend; }
     double now() { return app.backend.time(); }
@@ -70,6 +73,7 @@ struct RaceRig {
         if (!frame) throw std::runtime_error("no discipline scene shown");
         return *frame;
     }
+    // The scene shown now as the given discipline.
     template <class T>
     T& sceneAs() {
         return dynamic_cast<T&>(scene());
