@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "disciplines/fourhundredMeters.h"
 #include "raceRig.h"
 
 namespace {
@@ -86,6 +87,10 @@ TEST_P(FalseStart, ReloadsTheSceneWithANewTheme) {
     EXPECT_EQ(rig.plays("set"), lightShown == 2 ? 0 : 1);
     rig.backend().tap(touchAt, race_rig::kLeft, race_rig::kTapY);
     rig.backend().advance(50);
+    // Touches until the reload count as taps; their idle timers end with the scene.
+    rig.backend().tap(rig.now() + 10, race_rig::kRight, race_rig::kTapY);
+    rig.backend().advance(50);
+    EXPECT_EQ(rig.liveTimers("zeroIntervalTimerRight"), 1);
 
     auto fault = topImage(first->root(), "GUI - Fault.png");
     ASSERT_NE(fault, nullptr);
@@ -98,6 +103,7 @@ TEST_P(FalseStart, ReloadsTheSceneWithANewTheme) {
     EXPECT_EQ(&rig.scene(), first);
     rig.backend().runUntil(touchAt + 1450);
     ASSERT_NE(&rig.scene(), first);
+    EXPECT_EQ(rig.liveTimers("zeroIntervalTimerRight"), 0);
     EXPECT_EQ(rig.scene().theme(), "(03-Night)");
     EXPECT_EQ(rig.game().CURRENT_THEME, "(03-Night)");
     // The reloaded scene starts at its how-to overlay, and no light of the old one comes.
@@ -396,5 +402,26 @@ INSTANTIATE_TEST_SUITE_P(Races, Speedometer,
                          ::testing::Values(FullScale{"hundredMeters", 12.5}, FullScale{"twohundredMeters", 11.4},
                                            FullScale{"fourhundredMeters", 10}),
                          [](const auto& info) { return std::string(info.param.scene); });
+
+}  // namespace
+
+namespace {
+
+TEST(DisciplineFrame, OnAWideDenseScreenTheBarMasksScaleAndTheSpeedometerShifts) {
+    pf::HeadlessOptions options;
+    options.screenWidth = 1136;
+    options.screenHeight = 640;
+    RaceRig rig(options);
+    ASSERT_EQ(rig.game().DEVICE_CORRECTION_X, 44);
+    rig.enter("fourhundredMeters");
+    auto& scene = rig.sceneAs<disciplines::FourhundredMeters>();
+    const auto& speed = *scene.speedBar()->mask;
+    EXPECT_EQ(speed.xScale, 2);
+    EXPECT_EQ(speed.yScale, 2);
+    EXPECT_EQ(speed.x, -212 * 2 - 22);
+    const auto& stamina = *scene.staminaBar()->mask;
+    EXPECT_EQ(stamina.xScale, 2);
+    EXPECT_EQ(stamina.x, 0);
+}
 
 }  // namespace

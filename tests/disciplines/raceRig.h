@@ -41,9 +41,11 @@ inline pf::HeadlessOptions optionsWithSeed(std::uint64_t seed) {
 
 struct RaceRig {
     // A started game with the disciplines and the recording results screen, one frame run.
-    explicit RaceRig(std::uint64_t seed = 7)
+    explicit RaceRig(std::uint64_t seed = 7) : RaceRig(optionsWithSeed(seed)) {}
+    // The same on the given options (screen size, data folder).
+    explicit RaceRig(pf::HeadlessOptions options)
         : laid(std::make_shared<std::vector<LaidResults>>()),
-          app(optionsWithSeed(seed), [laid = laid](shell::Game& game) {
+          app(std::move(options), [laid = laid](shell::Game& game) {
               disciplines::install(game);
               game.modules.levelEndScreen = [laid, &game](const shell::LevelEndRequest& request) {
                   laid->push_back({request, game.platform.newGroup()});
