@@ -6,6 +6,7 @@
 
 #include "disciplines/disciplineFrame.h"
 #include "disciplines/install.h"
+#include "frontend/install.h"
 #include "platform/headless/headless.h"
 #include "shell/game.h"
 #include "shell/startup.h"
@@ -30,6 +31,7 @@ disciplines::DisciplineFrame* shownRace(shell::Game& game) {
 int main() {
     pf::HeadlessBackend backend;
     shell::Game game(backend.platform());
+    frontend::install(game);
     disciplines::install(game);
     shell::startUp(game);
     backend.frames(1);
