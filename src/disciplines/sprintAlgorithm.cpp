@@ -4,19 +4,19 @@
 
 namespace disciplines {
 
-// Stores the parameters and stands the runner still.
+// Stores the parameters without a race distance and stands the runner still.
 SprintAlgorithm& SprintAlgorithm::create(double acceleration, double topSpeed, double drag) {
-    acceleration_ = acceleration;
-    topSpeed_ = topSpeed;
-    drag_ = drag;
-    speed_ = 0;
-    return *this;
+    return create(acceleration, topSpeed, drag, 0);
 }
 
 // Stores the parameters with the race distance and stands the runner still.
 SprintAlgorithm& SprintAlgorithm::create(double acceleration, double topSpeed, double drag, double distance) {
+    acceleration_ = acceleration;
+    topSpeed_ = topSpeed;
+    drag_ = drag;
     distance_ = distance;
-    return create(acceleration, topSpeed, drag);
+    speed_ = 0;
+    return *this;
 }
 
 // One step of the model: the speed change for the power, the mean speed of the step, the pixels.

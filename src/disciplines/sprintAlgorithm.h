@@ -14,9 +14,10 @@ public:
     // The longest stretch of time one step integrates; a longer frame counts as this long.
     static constexpr double kMaxStepMs = 1000;
 
-    // Stores the parameters and stands the runner still.
+    // Stores the parameters and stands the runner still; every call replaces all four values, so this
+    // one leaves no race distance (0).
     SprintAlgorithm& create(double acceleration, double topSpeed, double drag);
-    // The same, also storing the race distance in metres.
+    // The same, storing the race distance in metres.
     SprintAlgorithm& create(double acceleration, double topSpeed, double drag, double distance);
 
     // Advances the speed by one step of frameMs at the given tap power (0 to 1), starting from

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModelCase{"a ten second frame counts as one second", 0.76, 12.5, 0.5, 0, 1, 10000, 141.36, 5.89}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
-TEST(SprintAlgorithm, CreateStandsStillAndKeepsTheParameters) {
+TEST(SprintAlgorithm, CreateStandsStillAndReplacesAllFourValues) {
     SprintAlgorithm model;
     model.create(0.76, 12.5, 0.5, 100);
     model.run(1, 33);
@@ -57,7 +57,7 @@ TEST(SprintAlgorithm, CreateStandsStillAndKeepsTheParameters) {
     EXPECT_EQ(model.acceleration(), 0.75);
     EXPECT_EQ(model.topSpeed(), 11.4);
     EXPECT_EQ(model.drag(), 0.4);
-    EXPECT_EQ(model.distance(), 100);
+    EXPECT_EQ(model.distance(), 0);  // a call without a distance leaves none
     model.create(0.76, 12.5, 0.5, 200);
     EXPECT_EQ(model.distance(), 200);
 }
