@@ -39,7 +39,7 @@ bool Navigation::touchMenuBtn(const pf::TouchEvent& event) {
     if (auto scene = scene_.lock()) scene->pause();
     if (game_.AUDIO) game_.AUDIO->stopAllSounds();
     game_.sceneManager.fadeOut(modus_ == "single" ? "levelmenuSinglePlayer" : "levelmenuMultiplayer",
-                               sceneGroup_);
+                               sceneGroup_.lock());
     return true;
 }
 

@@ -33,7 +33,7 @@ private:
 
     Game& game_;
     std::weak_ptr<DisciplineScene> scene_;
-    pf::GroupPtr sceneGroup_;
+    std::weak_ptr<pf::Group> sceneGroup_;  // not kept alive: the overlay goes with its scene
     std::string modus_;
     bool guard_ = false;
 };

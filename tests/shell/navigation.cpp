@@ -112,6 +112,17 @@ TEST(Navigation, BackStopsTheRaceAndFadesToTheSelectionScreenOnce) {
     EXPECT_EQ(o.g.game->sceneManager.scene(), "levelmenuSinglePlayer");
 }
 
+TEST(Navigation, TheOverlayDoesNotKeepALeftSceneAlive) {
+    Overlay o("single");
+    std::weak_ptr<pf::Group> root = o.race().group;
+    std::weak_ptr<pf::Group> overlay = o.race().overlay;
+    o.g.tapNow(kBackCentreX, kButtonCentreY);
+    o.g.backend.advance(500);
+    ASSERT_EQ(o.g.game->sceneManager.scene(), "levelmenuSinglePlayer");
+    EXPECT_TRUE(root.expired()) << "the images of two scenes are never held at once";
+    EXPECT_TRUE(overlay.expired());
+}
+
 TEST(Navigation, RetryThenBackOnlyRetries) {
     Overlay o("single");
     o.g.tapNow(kRetryCentreX, kButtonCentreY);
