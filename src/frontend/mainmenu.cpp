@@ -74,13 +74,16 @@ pf::GroupPtr MainMenu::create(const shell::SceneArgs& /*args*/) {
     return group_;
 }
 
-// Acts by the touched button's instance once its touch ends; every touch stops here.
+// Acts by the touched button's instance once its touch ends; every touch stops here. Leaving acts once.
 bool MainMenu::onTouch(const pf::TouchEvent& event, const std::string& instance) {
     if (event.phase != pf::TouchPhase::Ended) return true;
     shell::Game& game = this->game();
+    if ((instance == "single" || instance == "multi") && guard_) return true;
     if (instance == "single") {
+        guard_ = true;
         game.sceneManager.fadeOut("levelmenuSinglePlayer", group_);
     } else if (instance == "multi") {
+        guard_ = true;
         game.sceneManager.fadeOut("levelmenuMultiplayer", group_);
     } else if (instance == "other") {
         game.platform.analytics().logEvent("App Wall visited");

@@ -20,6 +20,8 @@ private:
     void openLink(const std::string& role);
 
     pf::GroupPtr group_;
+    // Set once a button has left the menu, so that a second press does nothing.
+    bool guard_ = false;
 };
 
 }  // namespace frontend

@@ -194,6 +194,22 @@ TEST_F(MainMenuTest, PlayLeadsToTheSelectionScreen) {
     EXPECT_EQ(g->game->sceneManager.scene(), "levelmenuSinglePlayer");
 }
 
+TEST_F(MainMenuTest, PlayPressedTwiceLeavesOnce) {
+    enter();
+    const auto& transitions = g->game->transitionManager.transitions();
+    const std::size_t before = transitions.size();
+    double x = 0, y = 0;
+    centre("GUI - Button - Play.png", x, y);
+    g->tapNow(x, y);
+    g->tapNow(x, y, 1, 1);
+    g->backend.frames(1);
+    std::vector<std::string> fades;
+    for (std::size_t k = before; k < transitions.size(); ++k) fades.push_back(transitions[k]->name);
+    EXPECT_EQ(fades, (std::vector<std::string>{"fadeOut"}));
+    g->backend.frames(2);
+    EXPECT_EQ(g->game->sceneManager.scene(), "levelmenuSinglePlayer");
+}
+
 TEST_F(MainMenuTest, MultiActionFadesToTheMultiplayerMenu) {
     enter();
     auto scene = std::dynamic_pointer_cast<frontend::MainMenu>(g->game->sceneManager.current());
