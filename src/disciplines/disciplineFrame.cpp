@@ -394,7 +394,8 @@ void DisciplineFrame::clean() {
     detachHandlers();
 }
 
-// Detaches the race touch handler and both frame handlers, and stops the idle timers.
+// Detaches the race touch handler and both frame handlers, stops the idle timers and holds the start
+// light, so that a green light ending while the scene is left starts no crowd after the sounds stopped.
 void DisciplineFrame::detachHandlers() {
     pf::Platform& platform = game().platform;
     if (root_ && touchListener_) root_->removeTouchListener(touchListener_);
@@ -402,6 +403,7 @@ void DisciplineFrame::detachHandlers() {
     if (clockListener_) platform.removeEnterFrameListener(clockListener_);
     touchListener_ = renderListener_ = clockListener_ = 0;
     tapInput_.stopIdleTimers();
+    if (startLight_) startLight_->pause();
 }
 
 // Switches the runner in place to an animation of the current Theme.

@@ -126,6 +126,26 @@ TEST(DisciplineFrame, BackDuringTheStartSequenceIsNoFalseStart) {
     EXPECT_FALSE(rig.waitForGreen(5000));
 }
 
+TEST(DisciplineFrame, BackInTheFrameTheGreenLightEndsStartsNoCrowd) {
+    // A first run finds the frame in which the green light's animation ends.
+    RaceRig probe;
+    probe.enter("hundredMeters");
+    probe.dismissHowTo();
+    ASSERT_TRUE(probe.waitForGreen());
+    while (probe.scene().timeDisplay()->alpha == 0 && probe.now() < 20000) probe.backend().frames(1);
+    const double greenEnds = probe.now();
+    ASSERT_EQ(firstPlay(probe, "crowd"), greenEnds);
+
+    // The same game with Back lifted in that frame: the scene stops before its light can start the crowd.
+    RaceRig rig;
+    rig.enter("hundredMeters");
+    rig.dismissHowTo();
+    ASSERT_TRUE(rig.waitForGreen());
+    rig.backend().tap(greenEnds - 5, race_rig::kBackX, race_rig::kButtonY);
+    rig.backend().advance(greenEnds - rig.now() + 500);
+    EXPECT_EQ(rig.plays("crowd"), 0);
+}
+
 TEST(DisciplineFrame, RetryDuringTheStartSequenceIsNoFalseStart) {
     RaceRig rig;
     rig.enter("hundredMeters");
