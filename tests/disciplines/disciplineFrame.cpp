@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "disciplines/fourhundredMeters.h"
 #include "raceRig.h"
@@ -443,5 +444,160 @@ TEST(DisciplineFrame, OnAWideDenseScreenTheBarMasksScaleAndTheSpeedometerShifts)
     EXPECT_EQ(stamina.xScale, 2);
     EXPECT_EQ(stamina.x, 0);
 }
+
+}  // namespace
+
+namespace {
+
+struct Instructions {
+    const char* scene;
+    const char* title;
+    const char* text;
+    const char* help;
+};
+
+class HowToOverlay : public ::testing::TestWithParam<Instructions> {};
+
+// What one piece of the overlay is: its file or text, box, place and colour.
+struct Piece {
+    pf::DisplayKind kind;
+    std::string what;
+    double width, height, x, y;
+};
+
+TEST_P(HowToOverlay, ShowsTheInstructionsAndTheTwoHandHintOverEverything) {
+    const Instructions& c = GetParam();
+    RaceRig rig;
+    rig.enter(c.scene);
+    const auto& root = rig.scene().root();
+    auto howTo = std::dynamic_pointer_cast<pf::Group>(root->child(root->numChildren() - 1));
+    ASSERT_NE(howTo, nullptr);
+    using K = pf::DisplayKind;
+    const std::vector<Piece> expected = {
+        {K::Image, "GUI - HowTo Screen.png", 480, 320, 240, 160},
+        {K::Text, c.title, 0, 0, 240, 51},
+        {K::Text, c.text, 0, 0, 240, 86},
+        {K::Image, c.help, 240, 160, 240, 200},
+        {K::Rect, "", 80, 120, 165, 210},
+        {K::Rect, "", 80, 120, 315, 210},
+        {K::Image, "GUI - ZZZ - Finger FX1.png", 70, 70, 160, 220},
+        {K::Image, "GUI - ZZZ - Finger FX1.png", 70, 70, 320, 200},
+        {K::Image, "GUI - ZZZ - Finger.png", 70, 130, 150, 270},
+        {K::Image, "GUI - ZZZ - Finger.png", 70, 130, 330, 260},
+    };
+    ASSERT_EQ(howTo->numChildren(), static_cast<int>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Piece& piece = expected[i];
+        const auto child = howTo->child(static_cast<int>(i));
+        ASSERT_EQ(child->kind(), piece.kind) << i;
+        EXPECT_EQ(child->x, piece.x) << i;
+        EXPECT_EQ(child->y, piece.y) << i;
+        if (auto image = std::dynamic_pointer_cast<pf::Image>(child)) {
+            EXPECT_EQ(image->file(), piece.what) << i;
+            EXPECT_EQ(image->width(), piece.width) << i;
+            EXPECT_EQ(image->height(), piece.height) << i;
+        }
+        if (auto rect = std::dynamic_pointer_cast<pf::Rect>(child)) {
+            EXPECT_EQ(rect->width(), 80);
+            EXPECT_EQ(rect->height(), 120);
+            EXPECT_EQ(std::make_tuple(rect->fill.r, rect->fill.g, rect->fill.b), std::make_tuple(103, 218, 8));
+            EXPECT_EQ(rect->alpha, 0.5);
+        }
+        if (auto text = std::dynamic_pointer_cast<pf::Text>(child)) {
+            EXPECT_EQ(text->text(), piece.what) << i;
+            EXPECT_EQ(text->font(), rig.game().FONT) << i;
+        }
+    }
+    EXPECT_EQ(howTo->child(8)->xScale, 1);
+    EXPECT_EQ(howTo->child(9)->xScale, -1);  // the right hand's finger, mirrored
+
+    auto title = std::dynamic_pointer_cast<pf::Text>(howTo->child(1));
+    EXPECT_EQ(title->size(), 20);
+    EXPECT_EQ(std::make_tuple(title->color.r, title->color.g, title->color.b), std::make_tuple(99, 99, 99));
+    auto text = std::dynamic_pointer_cast<pf::Text>(howTo->child(2));
+    EXPECT_EQ(text->size(), 18);
+    EXPECT_EQ(text->wrapWidth(), 360);
+    EXPECT_EQ(std::make_tuple(text->color.r, text->color.g, text->color.b), std::make_tuple(194, 133, 128));
+
+    // A lifted finger fades it out over 300 ms with the transition of that name.
+    rig.backend().tap(rig.now() + 10, 240, 160);
+    rig.backend().advance(50);
+    const auto& transitions = rig.game().transitionManager.transitions();
+    ASSERT_FALSE(transitions.empty());
+    EXPECT_EQ(transitions.back()->name, "gameStartTransition");
+    EXPECT_EQ(transitions.back()->params.time, 300);
+    EXPECT_EQ(transitions.back()->params.alpha, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Races, HowToOverlay,
+    ::testing::Values(
+        Instructions{"hundredMeters", "100m Sprint", "tap both screen halfs as fast as possible!", "100m_help.png"},
+        Instructions{"twohundredMeters", "200m Sprint", "tap both screen halfs as fast as possible!", "200m_help.png"},
+        Instructions{"fourhundredMeters", "400m", "tap both screen halfs as fast as possible but watch your stamina!",
+                     "400m_help.png"}),
+    [](const auto& info) { return std::string(info.param.scene); });
+
+struct Waits {
+    const char* what;
+    int red, orange;  // the random parts of the two waits
+};
+
+class StartLights : public ::testing::TestWithParam<Waits> {};
+
+// The first frame time at or after t.
+double frameAtOrAfter(double t) { return std::ceil(t * 30 / 1000 - 1e-9) * 1000 / 30; }
+
+TEST_P(StartLights, ComeAfterTheirRandomWaitsOnTopAtTheClock) {
+    const Waits& c = GetParam();
+    RaceRig rig;
+    rig.game().platform.random().script({1, static_cast<double>(c.red), static_cast<double>(c.orange)});
+    rig.enter("hundredMeters");
+    rig.dismissHowTo();
+    auto& scene = rig.scene();
+    const auto& root = scene.root();
+    const double red = firstPlay(rig, "ready");
+    ASSERT_GE(red, 0);
+    // The red light plays from its step, under the navigation overlay (the how-to overlay has gone).
+    auto light = std::dynamic_pointer_cast<pf::Sprite>(root->child(9));
+    ASSERT_NE(light, nullptr);
+    EXPECT_TRUE(light->isPlaying());
+    EXPECT_EQ(light->x, 240);
+    EXPECT_EQ(light->y, 28);
+    const auto& timers = rig.game().transitionManager.timers();
+    ASSERT_FALSE(timers.empty());
+    EXPECT_EQ(timers.back()->name, "countdownTimer");
+    EXPECT_EQ(timers.back()->duration, 1000 + c.red);
+
+    const double orange = frameAtOrAfter(red + 1000 + c.red);
+    EXPECT_EQ(firstPlay(rig, "set"), -1);
+    rig.backend().runUntil(orange);
+    EXPECT_EQ(firstPlay(rig, "set"), orange);
+    EXPECT_TRUE(light->isRemoved());
+    light = std::dynamic_pointer_cast<pf::Sprite>(root->child(root->numChildren() - 1));
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->x, 240);
+    EXPECT_EQ(light->y, 28);
+    EXPECT_EQ(timers.back()->name, "countdownTimer");
+    EXPECT_EQ(timers.back()->duration, 1400 + c.orange);
+    EXPECT_EQ(scene.runner().sprite->sequence().count, 5);  // the rise into the set position
+
+    const double green = frameAtOrAfter(orange + 1400 + c.orange);
+    rig.backend().runUntil(green - 1);
+    EXPECT_FALSE(scene.raceStarted());
+    rig.backend().runUntil(green);
+    EXPECT_EQ(firstPlay(rig, "go"), green);
+    EXPECT_TRUE(scene.raceStarted());
+    EXPECT_EQ(scene.raceStartTime(), green);
+    EXPECT_TRUE(light->isRemoved());
+    EXPECT_EQ(root->child(root->numChildren() - 1)->y, 28);
+    EXPECT_GE(green - red, 2402 - 1000.0 / 30);
+    EXPECT_LE(green - red, 3800 + 2 * 1000.0 / 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Races, StartLights,
+                         ::testing::Values(Waits{"Shortest", 1, 1}, Waits{"Longest", 600, 800},
+                                           Waits{"Between", 250, 400}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
