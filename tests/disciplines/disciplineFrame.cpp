@@ -601,3 +601,57 @@ INSTANTIATE_TEST_SUITE_P(Races, StartLights,
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
+
+namespace {
+
+// The newest listed timer of the registry with the given name, if any.
+shell::TimerPtr newestTimer(RaceRig& rig, const std::string& name) {
+    const auto& timers = rig.game().transitionManager.timers();
+    for (auto it = timers.rbegin(); it != timers.rend(); ++it) {
+        if ((*it)->name == name) return *it;
+    }
+    return nullptr;
+}
+
+TEST(DisciplineFrame, TheFaultSignFadesInByItsNamedTransitionAndTimer) {
+    RaceRig rig;
+    rig.enter("hundredMeters");
+    rig.dismissHowTo();
+    rig.backend().tap(rig.now() + 10, race_rig::kRight, race_rig::kTapY);
+    rig.backend().advance(40);
+    const auto& root = rig.scene().root();
+    auto fault = std::dynamic_pointer_cast<pf::Image>(root->child(root->numChildren() - 1));
+    ASSERT_NE(fault, nullptr);
+    EXPECT_EQ(fault->file(), "GUI - Fault.png");
+    EXPECT_EQ(std::make_tuple(fault->width(), fault->height(), fault->x, fault->y), std::make_tuple(70., 73., 240., 160.));
+    // Everything the start sequence had pending is gone; the fault's fade is the one transition.
+    EXPECT_EQ(newestTimer(rig, "countdownTimer"), nullptr);
+    const auto& transitions = rig.game().transitionManager.transitions();
+    ASSERT_EQ(transitions.size(), 1u);
+    EXPECT_EQ(transitions.front()->name, "endScreenTransition");
+    EXPECT_EQ(transitions.front()->params.time, 300);
+    EXPECT_EQ(transitions.front()->params.alpha, 1);
+    rig.backend().advance(320);
+    const auto wait = newestTimer(rig, "fehlstartTimer");
+    ASSERT_NE(wait, nullptr);
+    EXPECT_EQ(wait->duration, 1000);
+    EXPECT_EQ(wait->count, 1);
+}
+
+TEST(DisciplineFrame, TheResultsComeByTheirNamedTimerAndFadeIn) {
+    RaceRig rig;
+    ASSERT_TRUE(rig.runRace("hundredMeters", 300, 100));
+    const auto les = newestTimer(rig, "lesTimer");
+    ASSERT_NE(les, nullptr);
+    EXPECT_EQ(les->duration, 1500);
+    EXPECT_EQ(les->count, 1);
+    rig.backend().advance(1550);
+    ASSERT_EQ(rig.laid->size(), 1u);
+    const auto& transitions = rig.game().transitionManager.transitions();
+    ASSERT_FALSE(transitions.empty());
+    EXPECT_EQ(transitions.back()->name, "endScreenTransition");
+    EXPECT_EQ(transitions.back()->params.time, 500);
+    EXPECT_EQ(transitions.back()->params.alpha, 1);
+}
+
+}  // namespace
