@@ -46,6 +46,47 @@ TEST(FourhundredMeters, ASteadyTapperRunsOutOfStaminaAndLosesSeconds) {
     EXPECT_EQ(rig.laid->front().request.discipline, 3);
 }
 
+TEST(FourhundredMeters, TheLastDrainAlreadyShortensItsFrameAndNoDrainFollows) {
+    RaceRig rig;
+    rig.enter("fourhundredMeters");
+    rig.dismissHowTo();
+    ASSERT_TRUE(rig.waitForGreen());
+    auto& scene = rig.sceneAs<FourhundredMeters>();
+    const double startTap = scene.raceStartTime() + 300;
+    rig.backend().tap(startTap, race_rig::kRight, race_rig::kTapY, 3);
+    double next = startTap + 100;
+    const auto& mask = *scene.speedBar()->mask;
+    // The model's pixels of the frame just run, read back from the speedometer (no screen correction here).
+    auto modelPixels = [&] { return 10 * (1 + mask.x / (212 * mask.xScale)) * 48 * kFrameMs / 1000; };
+    while (scene.stamina() > 0 && rig.now() < startTap + 60000) {
+        while (next <= rig.now() + 1000) {
+            rig.tapBoth(next);
+            next += 100;
+        }
+        const double before = scene.stamina();
+        rig.backend().frames(1);
+        if (scene.stamina() > 0) {
+            // From the second race frame on, every frame step is a thirtieth of a second.
+            if (rig.now() > startTap + 3 * kFrameMs) {
+                EXPECT_NEAR(scene.runner().speed, modelPixels(), 1e-9) << "at " << rig.now();
+            }
+        } else {
+            EXPECT_EQ(before, 0.25);
+        }
+    }
+    ASSERT_EQ(scene.stamina(), 0);
+    EXPECT_NEAR(scene.runner().speed, 0.9 * modelPixels(), 1e-9);
+    const double barX = scene.staminaBar()->mask->x;
+    EXPECT_NEAR(barX, -scene.staminaBar()->width(), 1e-9);
+    for (int i = 0; i < 30; ++i) {
+        rig.tapBoth(rig.now() + 1);
+        rig.backend().frames(1);
+        EXPECT_EQ(scene.stamina(), 0);
+        EXPECT_EQ(scene.staminaBar()->mask->x, barX);
+        EXPECT_NEAR(scene.runner().speed, 0.9 * modelPixels(), 1e-9);
+    }
+}
+
 TEST(FourhundredMeters, StaminaDrainsOnlyAboveNinePointFive) {
     RaceRig rig;
     ASSERT_TRUE(rig.runRace("fourhundredMeters", 300, 300, 1e9, 200000));
