@@ -170,7 +170,7 @@ bool LevelEndScreen::touchRestartBtn(const pf::TouchEvent& event) {
     auto scene = scene_.lock();
     if (!scene) return true;
     if (second_.att && competitionRunning(second_.gameId, *second_.att)) {
-        scene->nextAttempt();
+        scene->nextAttempt(*second_.att, second_.settings);
     } else {
         scene->restart();
     }

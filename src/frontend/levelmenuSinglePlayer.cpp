@@ -96,7 +96,8 @@ bool LevelmenuSinglePlayer::onTouch(const pf::TouchEvent& event, const std::stri
     if (event.phase != pf::TouchPhase::Ended || guard_) return true;
     guard_ = true;
     game().platform.analytics().logEvent("played discipline " + instance);
-    game().sceneManager.fadeOut(instance, group_);
+    // A discipline that is not there yet leaves the screen as it is, ready for another touch.
+    if (!game().sceneManager.fadeOut(instance, group_)) guard_ = false;
     return true;
 }
 

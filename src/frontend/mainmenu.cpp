@@ -83,8 +83,7 @@ bool MainMenu::onTouch(const pf::TouchEvent& event, const std::string& instance)
         guard_ = true;
         game.sceneManager.fadeOut("levelmenuSinglePlayer", group_);
     } else if (instance == "multi") {
-        guard_ = true;
-        game.sceneManager.fadeOut("levelmenuMultiplayer", group_);
+        guard_ = game.sceneManager.fadeOut("levelmenuMultiplayer", group_);
     } else if (instance == "other") {
         game.platform.analytics().logEvent("App Wall visited");
         openLink("store");

@@ -9,6 +9,7 @@
 
 #include "platform/display.h"
 #include "platform/lifetime.h"
+#include "shell/results.h"
 
 namespace shell {
 
@@ -51,8 +52,9 @@ public:
     using Scene::Scene;
     virtual void pause() = 0;
     virtual void restart() = 0;
-    // Long jump, javelin and high jump only.
-    virtual void nextAttempt() {}
+    // Long jump, javelin and high jump only: reloads the scene for the next attempt of the competition
+    // with the result list so far and the Theme.
+    virtual void nextAttempt(const ResultList& /*results*/, const std::string& /*theme*/) {}
 };
 
 using SceneFactory = std::function<std::shared_ptr<Scene>(Game&)>;

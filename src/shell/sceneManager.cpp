@@ -15,12 +15,7 @@ constexpr double kFadeMs = 5;
 // Leaves the current scene and builds the named one, unless it is already shown and no reload is marked.
 void SceneManager::changeScene(const std::string& name, const std::any& p1, const std::any& p2) {
     if (name.empty() || (name == scene_ && !reload_)) return;
-    if (!game_.modules.scenes.has(name)) {
-        const std::string message = "sceneManager: no scene named \"" + name + "\"";
-        std::cerr << message << '\n';
-        game_.platform.log().line(message);
-        return;
-    }
+    if (!known(name)) return;
     leaveCurrent();
     std::shared_ptr<Scene> next = game_.modules.scenes.make(name, game_);
     pf::GroupPtr group = next ? next->create(SceneArgs{p1, p2}) : nullptr;
@@ -32,15 +27,28 @@ void SceneManager::changeScene(const std::string& name, const std::any& p1, cons
 }
 
 // Fades the group out over 5 ms and then changes to the named scene with one parameter.
-void SceneManager::fadeOut(const std::string& name, const pf::GroupPtr& group, const std::any& p1) {
+bool SceneManager::fadeOut(const std::string& name, const pf::GroupPtr& group, const std::any& p1) {
+    if (!name.empty() && !known(name)) return false;
     fade(group, [this, name, p1] { changeScene(name, p1); });
+    return true;
 }
 
 // Marks a reload, fades the group out and then rebuilds the named scene with both parameters.
-void SceneManager::fadeOutRestart(const std::string& name, const pf::GroupPtr& group, const std::any& p1,
+bool SceneManager::fadeOutRestart(const std::string& name, const pf::GroupPtr& group, const std::any& p1,
                                   const std::any& p2) {
+    if (!name.empty() && !known(name)) return false;
     reload_ = true;
     fade(group, [this, name, p1, p2] { changeScene(name, p1, p2); });
+    return true;
+}
+
+// A scene of this name can be built; otherwise one line on stderr and in the log says which is missing.
+bool SceneManager::known(const std::string& name) const {
+    if (game_.modules.scenes.has(name)) return true;
+    const std::string message = "sceneManager: no scene named \"" + name + "\"";
+    std::cerr << message << '\n';
+    game_.platform.log().line(message);
+    return false;
 }
 
 // The registered 5 ms transition named "fadeOut" that takes the group to alpha 0 and then changes.

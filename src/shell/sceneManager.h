@@ -18,10 +18,12 @@ public:
 
     // Cleans and removes the current scene, drops it, and builds the named one with p1 and p2.
     void changeScene(const std::string& name, const std::any& p1 = {}, const std::any& p2 = {});
-    // Fades group out over 5 ms, then changes to name with p1 only.
-    void fadeOut(const std::string& name, const pf::GroupPtr& group, const std::any& p1 = {});
-    // Marks a reload at once, fades group out, then changes to name with both parameters.
-    void fadeOutRestart(const std::string& name, const pf::GroupPtr& group, const std::any& p1 = {},
+    // Fades group out over 5 ms, then changes to name with p1 only. A name that no scene registers
+    // starts no fade (the screen stays usable), prints one line and gives false.
+    bool fadeOut(const std::string& name, const pf::GroupPtr& group, const std::any& p1 = {});
+    // Marks a reload at once, fades group out, then changes to name with both parameters; false, as
+    // fadeOut, for a name that no scene registers.
+    bool fadeOutRestart(const std::string& name, const pf::GroupPtr& group, const std::any& p1 = {},
                         const std::any& p2 = {});
 
     // The current Scene name ("main" until the first change) and its root group.
@@ -36,6 +38,8 @@ private:
     void leaveCurrent();
     // The 5 ms "fadeOut" transition of group, calling change at its end.
     void fade(const pf::GroupPtr& group, std::function<void()> change);
+    // Whether a change to name could be carried out; prints one line for a name no scene registers.
+    bool known(const std::string& name) const;
 
     Game& game_;
     std::string scene_ = "main";

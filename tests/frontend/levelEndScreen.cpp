@@ -195,6 +195,9 @@ TEST_F(LevelEndScreenTest, HighJumpShowsNextAttemptUntilFinish) {
     EXPECT_EQ(scene->nextAttempts, 1);
     EXPECT_EQ(scene->restarts, 0);
     EXPECT_EQ(screenSecond().settings, "(03-Night)");
+    EXPECT_EQ(scene->lastTheme, "(03-Night)");
+    ASSERT_TRUE(scene->lastResults && std::holds_alternative<shell::HighJumpRecord>(*scene->lastResults));
+    EXPECT_EQ(std::get<shell::HighJumpRecord>(*scene->lastResults).outcomes.size(), 2u);
 
     show(7, shell::HighJumpRecord{195, 196, {{0, false}, {195, false}, {0, false}, {0, false}, {0, true}}},
          "single", "(03-Night)");

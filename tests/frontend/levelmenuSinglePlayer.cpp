@@ -170,3 +170,21 @@ TEST_F(SelectionScreenTest, MusicFollowsTheSoundSwitch) {
 }
 
 }  // namespace
+
+TEST(SelectionScreenWithoutADisciplineTest, ATileOfAMissingDisciplineLeavesTheScreenUsable) {
+    // Only the 100 m is there: the javelin tile (second in the grid) leads nowhere yet.
+    testing_support::HeadlessGame game({}, [](shell::Game& g) {
+        frontend::install(g);
+        frontend_test::addStandIn(g, "hundredMeters");
+    });
+    game.start();
+    game.backend.frames(2);
+    game.game->sceneManager.changeScene("levelmenuSinglePlayer");
+    game.tapNow(kTileX[1], kTileY[1]);
+    game.backend.frames(3);
+    EXPECT_EQ(game.game->sceneManager.scene(), "levelmenuSinglePlayer");
+    EXPECT_EQ(game.game->sceneManager.view()->alpha, 1.0);
+    game.tapNow(kTileX[0], kTileY[0]);
+    game.backend.frames(3);
+    EXPECT_EQ(game.game->sceneManager.scene(), "hundredMeters");
+}

@@ -210,7 +210,7 @@ TEST_F(MainMenuTest, PlayPressedTwiceLeavesOnce) {
     EXPECT_EQ(g->game->sceneManager.scene(), "levelmenuSinglePlayer");
 }
 
-TEST_F(MainMenuTest, MultiActionFadesToTheMultiplayerMenu) {
+TEST_F(MainMenuTest, MultiActionWithoutTheMultiplayerMenuKeepsTheMenuUsable) {
     enter();
     auto scene = std::dynamic_pointer_cast<frontend::MainMenu>(g->game->sceneManager.current());
     ASSERT_NE(scene, nullptr);
@@ -221,12 +221,17 @@ TEST_F(MainMenuTest, MultiActionFadesToTheMultiplayerMenu) {
     EXPECT_EQ(g->game->transitionManager.transitions().size(), fades);
     touch.phase = pf::TouchPhase::Ended;
     EXPECT_TRUE(scene->onTouch(touch, "multi"));
-    ASSERT_EQ(g->game->transitionManager.transitions().size(), fades + 1);
-    EXPECT_EQ(g->game->transitionManager.transitions().back()->name, "fadeOut");
+    EXPECT_EQ(g->game->transitionManager.transitions().size(), fades);
     g->backend.frames(2);
     const auto& lines = g->platform().log().lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "sceneManager: no scene named \"levelmenuMultiplayer\""),
               lines.end());
+    EXPECT_EQ(g->game->sceneManager.scene(), "mainmenu");
+    EXPECT_EQ(g->game->sceneManager.view()->alpha, 1.0);
+    // The guard stays open, so Play still leaves.
+    EXPECT_TRUE(scene->onTouch(touch, "single"));
+    g->backend.frames(2);
+    EXPECT_EQ(g->game->sceneManager.scene(), "levelmenuSinglePlayer");
 }
 
 }  // namespace

@@ -143,6 +143,11 @@ TEST_F(SceneChanges, AnUnknownSceneNameLeavesTheCurrentSceneAndSaysSo) {
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("tournament") != std::string::npos; }),
               1);
+    // No fade was started, so the scene is still visible and can still be used.
+    EXPECT_EQ(manager.view()->alpha, 1.0);
+    EXPECT_FALSE(manager.fadeOutRestart("tournament", manager.view()));
+    EXPECT_FALSE(manager.reloadPending());
+    EXPECT_TRUE(manager.fadeOut("mainmenu", manager.view()));
 }
 
 TEST_F(SceneChanges, NothingOfALeftSceneIsCalledBackAnyMore) {
