@@ -432,6 +432,13 @@ void hurdleAthletes(Checker& c) {
                 twin ? c.reach(crash, *f, 996, 822, 1, 7) : c.reach(crash, *f, 502, 478, 1, 7);
                 c.bottoms(crash, *f, 1, 7, [&](int, int b) { return twin ? (b >= 278 && b <= 283) : (b >= 139 && b <= 142); }, "the ground row");
             }
+            // The one falling sheet serves every Theme's figure, so each Theme has falling frames of its own.
+            for (const char* T : kThemes) {
+                std::string title = std::string("Char - Falling Hurdle ") + T + " - Anim";
+                if (std::none_of(f->begin(), f->end(), [&](const Frame& x) { return x.name.starts_with(title); })) {
+                    c.fail(crash, std::string("holds no falling frame of the ") + T + " figure");
+                }
+            }
             c.oneBox(crash, *f, 100, 150);
             c.allTrimmed(crash, *f);
             c.packing(crash, *f);
