@@ -299,6 +299,43 @@ TEST_F(Registries, SpritesOfTheRegistriesEndExactlyWhereTheScenesWaitForThem) {
     }
 }
 
+// The time stamp of the frame in which a sprite of the record, played from frame 0, reports "ended".
+double endedAt(pf::Sprite& sprite) {
+    sprite.play();
+    std::vector<pf::SpriteEvent> events;
+    for (int k = 0; k < 3000; ++k) {
+        events.clear();
+        sprite.step(k * 1000.0 / 30, events);
+        for (const auto& e : events) {
+            if (e.phase == pf::SpritePhase::Ended) return k * 1000.0 / 30;
+        }
+    }
+    return -1;
+}
+
+TEST_F(Registries, HighJumpSequencesLastAsLongAsTheTweensTheSceneRunsOverThem) {
+    // A tween started on one sequence stops where it is when the sequence ends and the athlete switches, so
+    // the take-off must outlast the 264 ms rise and the clearance the 132 ms move forward.
+    struct Case {
+        const char* key;
+        double tweenMs;
+    };
+    const Case cases[] = {{"highjump_start", 264}, {"highjump_over", 132}};
+    for (const std::string suffix : {"", " (960x640)"}) {
+        for (const char* T : kThemes) {
+            for (const Case& c : cases) {
+                std::string key = c.key + std::string(T);
+                SCOPED_TRACE(key + suffix);
+                const shell::AnimationRecord* r = athletes.getAnimation(key);
+                ASSERT_NE(r, nullptr);
+                pf::SpritePtr sprite = shell::buildSprite(platform, sheets, *r, suffix);
+                ASSERT_NE(sprite, nullptr);
+                EXPECT_GE(endedAt(*sprite), c.tweenMs);
+            }
+        }
+    }
+}
+
 TEST_F(Registries, TheLogoShowsFramesThirteenAndSeventeenOnTheFourthAndSixthDrawings) {
     pf::SpritePtr logo = game.getAnimation("intro_gfx");
     ASSERT_NE(logo, nullptr);
