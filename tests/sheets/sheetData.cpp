@@ -118,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenCase{"loose-neighbour", "javelin_item (960x640)", "from its nearest neighbour, not 2"},
                     BrokenCase{"hand-over", "longjump_(02-Evening)", "the take-off starts from the running cycle"},
                     BrokenCase{"crash-theme", "hurdles_crashing", "hurdles_crashing: holds no falling frame of the (02-Evening) figure"},
+                    BrokenCase{"exact-double", "distance_signs_day (960x640)",
+                               "distance_signs_day (960x640): frame 2 is an exact double of the standard rectangle"},
                     BrokenCase{"ground-line", "run_anim (02-Evening)", "run_anim (02-Evening): frame 5 ends on row 141 (the ground line)"},
                     BrokenCase{"twin-box", "startsignals (960x640)", "startsignals (960x640): frame 4 has a box of 190 by 81"},
                     BrokenCase{"theme-sign", "javelin_distance_signs(03-Night)",

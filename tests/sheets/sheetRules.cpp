@@ -833,6 +833,10 @@ void track(Checker& c) {
         firstRowAndColumn(c, s);
     }
     for (const std::string& s : {std::string("banners"), "banners" + kTwin}) firstRowAndColumn(c, s);
+    // The twins are trimmed from the larger art on their own: no visible part is an exact double.
+    for (const char* s : {"banners", "distance_signs_day", "distance_signs_evening", "distance_signs_night", "start_end_line"}) {
+        c.twinNear(s, 1 << 20, true);
+    }
     c.telling("start_end_line", 1, {3, 28, 92, 90}, Rect{100, 94, 92, 90});
     c.telling("start_end_line" + kTwin, 1, {7, 57, 182, 178}, Rect{194, 182, 182, 178});
 }
@@ -923,6 +927,7 @@ void interface(Checker& c) {
             }
         }
     }
+    c.twinNear("startsignals", 4);
     c.telling("startsignals", 1, {2, 0, 91, 38}, Rect{2, 122, 91, 38});
     c.telling("startsignals" + kTwin, 1, {5, 2, 180, 74}, Rect{2, 230, 180, 74});
 
@@ -937,6 +942,7 @@ void interface(Checker& c) {
     }
     scenery(c, "levelmenu", tiles, [](int) { return std::pair{98, 98}; }, {332, 506}, {652, 1018}, {}, {}, false, 195);
     sortedNames(c, "levelmenu", 1, 20);
+    c.twinNear("levelmenu", 4);  // near twice the standard pieces, trimmed on their own
     c.telling("levelmenu", 1, {5, 3, 78, 80}, Rect{254, 240, 78, 80});
     c.telling("levelmenu" + kTwin, 1, {10, 6, 155, 159}, Rect{497, 467, 155, 159});
 
