@@ -849,6 +849,20 @@ void fieldEvents(Checker& c) {
     const std::set<int> tipping = {2, 4, 9, 11, 16, 18};
     scenery(c, "hurdle_animation", hurdle, [](int) { return std::pair{120, 120}; }, {502, 488}, {990, 968}, tipping, tipping, true);
     c.twinNear("hurdle_animation", 4);
+    // Each Theme's hurdle stands on its first frame and lies on frames 3, 5, 6 and 7.
+    for (int r = 0; r < 2; ++r) {
+        std::string s = "hurdle_animation" + std::string(r ? kTwin : "");
+        const Frames* f = c.get(s);
+        if (!f || f->size() != 21) continue;
+        for (int t = 0; t < 3; ++t) {
+            const Rect& standing = (*f)[7 * t].c;
+            if (standing.h <= standing.w) c.fail(s, "frame " + std::to_string(7 * t + 1) + " does not show the hurdle upright");
+            for (int k : {3, 5, 6, 7}) {
+                const Rect& lying = (*f)[7 * t + k - 1].c;
+                if (lying.w <= lying.h) c.fail(s, "frame " + std::to_string(7 * t + k) + " does not show the hurdle lying");
+            }
+        }
+    }
     c.telling("hurdle_animation", 1, {8, 9, 66, 106}, Rect{262, 312, 66, 106});
     c.telling("hurdle_animation" + kTwin, 1, {19, 19, 128, 210}, Rect{510, 492, 128, 210});
     c.telling("hurdle_animation", 2, {0, 0, 120, 120});
