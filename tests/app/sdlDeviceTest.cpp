@@ -96,6 +96,38 @@ TEST_F(SdlDeviceTest, AlertWithoutADisplayStaysOpenForItsAnswer) {
     EXPECT_EQ(device.openAlerts().size(), 1u);
 }
 
+TEST_F(SdlDeviceTest, NoBoxIsShownUnderADriverWithoutAVisibleWindow) {
+    struct Case {
+        const char* driver;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"offscreen", false}, {"dummy", false}, {"x11", true}, {"wayland", true}, {nullptr, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pf::SdlDevice::showsBoxesUnder(c.driver), c.shows) << (c.driver ? c.driver : "(none)");
+    }
+}
+
+// Even with a display at hand, an alert under the offscreen driver waits for no click: it stays open.
+TEST_F(SdlDeviceTest, AlertUnderTheOffscreenDriverStaysOpenWithoutABox) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    pf::SdlDevice device;
+    int clicked = 0;
+    pf::Device::Alert alert;
+    alert.title = "Quorvella";
+    alert.message = "Exit Game?";
+    alert.buttons = {"Yes", "Of course not!"};
+    alert.onClick = [&clicked](int button) { clicked = button; };
+    device.showAlert(alert);
+    device.deliverAnswers();
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    ASSERT_EQ(device.openAlerts().size(), 1u);
+    EXPECT_EQ(clicked, 0);
+    EXPECT_TRUE(device.answerAlert(1));
+    EXPECT_EQ(clicked, 1);
+}
+
 TEST_F(SdlDeviceTest, ExitRequestIsRecordedForTheLoop) {
     pf::SdlDevice device;
     EXPECT_EQ(device.platformName(), "Linux");

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace pf {
@@ -26,10 +27,23 @@ void SdlDevice::deliverAnswers() {
     for (int button : answers) answerAlert(button);
 }
 
+// False for the drivers that draw into no visible window.
+bool SdlDevice::showsBoxesUnder(const char* videoDriver) {
+    if (!videoDriver) return true;
+    return std::strcmp(videoDriver, "offscreen") != 0 && std::strcmp(videoDriver, "dummy") != 0;
+}
+
 // Runs the message box; closing it without a button counts as the last button (the escape default).
+// Under an invisible video driver (the running one, else the one asked for) no box is tried.
 bool SdlDevice::runMessageBox(const Alert& alert, int& button) {
     int count = static_cast<int>(alert.buttons.size());
     if (count == 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!showsBoxesUnder(driver)) {
+        boxesFailed_ = true;
+        return false;
+    }
     std::vector<SDL_MessageBoxButtonData> buttons;
     for (int i = 0; i < count; ++i) {
         Uint32 flags = 0;

@@ -27,6 +27,10 @@ public:
     // Opens the address with "xdg-open", without a shell and without waiting for it.
     void openURL(const std::string& url) override;
 
+    // Whether message boxes are shown under a video driver (null: SDL's video not started). Under the
+    // "offscreen" and "dummy" drivers nobody sees the window, so no box may wait for a click.
+    static bool showsBoxesUnder(const char* videoDriver);
+
 private:
     // Shows the box and waits; false when no box could be shown. `button` is 1-based.
     bool runMessageBox(const Alert& alert, int& button);
