@@ -244,3 +244,80 @@ TEST_F(SdlBackendTest, ScreenshotIsTheWindowsPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colour of a pixel of a PNG file, without its alpha; the size of the image in width and height.
+Uint32 pngPixel(const fs::path& png, int x, int y, int& width, int& height) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return 0xdeadbeef;
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!image) return 0xdeadbeef;
+    width = image->w;
+    height = image->h;
+    Uint32 pixel = static_cast<const Uint32*>(image->pixels)[y * image->pitch / 4 + x] & 0xffffff;
+    SDL_FreeSurface(image);
+    return pixel;
+}
+
+// A window made larger and flatter than its first size shows the content over all of it, each axis on its
+// own, and its clicks land in content points of the new size. (Drawn by the software renderer: the
+// offscreen driver's GL surface keeps the window's first size.)
+TEST_F(SdlBackendTest, AResizedWindowStretchesTheContentAndItsTouchesOverItsNewSize) {
+    backend.reset();
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    pf::SdlOptions options;
+    options.documents = docs;
+    std::string error;
+    backend = pf::SdlBackend::create(options, error);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    if (!backend) GTEST_SKIP() << "no video: " << error;
+    backend->platform().addRuntimeTouchListener([this](pf::TouchEvent& touch) {
+        touches.push_back(touch);
+        return true;
+    });
+    // The content's right half is blue: after the resize its left edge is the window's middle.
+    auto rect = backend->platform().newRect(240, 320);
+    rect->x = 360;
+    rect->y = 160;
+    rect->fill = {0, 128, 255, 1.0};
+    backend->platform().stage().insert(rect);
+    SDL_SetWindowSize(backend->window(), 1200, 500);
+    backend->frame(0);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(backend->window(), &w, &h);
+    if (w != 1200 || h != 500) GTEST_SKIP() << "the video driver keeps the window at " << w << "x" << h;
+    fs::path shot = docs / "resized.png";
+    ASSERT_TRUE(backend->saveScreenshot(shot));
+    struct Case {
+        int x;
+        int y;
+        Uint32 colour;
+    };
+    const Case cases[] = {
+        {598, 250, 0x000000},   // just left of the middle
+        {602, 250, 0x0080ff},   // just right of it
+        {1199, 0, 0x0080ff},    // the far corners: the content reaches the new edges
+        {1199, 499, 0x0080ff},
+        {0, 499, 0x000000},
+    };
+    for (const auto& c : cases) {
+        int width = 0;
+        int height = 0;
+        EXPECT_EQ(pngPixel(shot, c.x, c.y, width, height), c.colour) << c.x << "," << c.y;
+        EXPECT_EQ(width, 1200);
+        EXPECT_EQ(height, 500);
+    }
+    mouseButton(SDL_MOUSEBUTTONDOWN, 600, 125);
+    mouseButton(SDL_MOUSEBUTTONUP, 1200, 500);
+    backend->frame(1);
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_DOUBLE_EQ(touches[0].x, 240);
+    EXPECT_DOUBLE_EQ(touches[0].y, 80);
+    EXPECT_DOUBLE_EQ(touches[1].x, 480);
+    EXPECT_DOUBLE_EQ(touches[1].y, 320);
+}
+
+}  // namespace
