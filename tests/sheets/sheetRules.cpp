@@ -582,6 +582,9 @@ void javelinAthletes(Checker& c) {
                 bool sameTex = fd->size() == fn->size();
                 for (std::size_t i = 0; i < fd->size() && i < fn->size(); ++i) {
                     if ((*fd)[i].c == (*fn)[i].c) c.fail(nig, "frame " + std::to_string(i + 1) + " is not larger than its Day counterpart");
+                    if ((*fd)[i].t.x == (*fn)[i].t.x && (*fd)[i].t.y == (*fn)[i].t.y) {
+                        c.fail(nig, "frame " + std::to_string(i + 1) + " lies at its Day counterpart's place, not elsewhere in the sheet");
+                    }
                     sameTex = sameTex && (*fd)[i].t == (*fn)[i].t;
                 }
                 if (sameTex) c.fail(nig, "is not packed on its own");

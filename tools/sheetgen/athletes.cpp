@@ -26,14 +26,16 @@ void bottoms(Family& f, const std::vector<int>& low, const std::vector<int>& hig
 
 using Fixed = std::map<int, std::array<int, 2>>;  // position -> texture x, y
 
-// Packs one sheet image with the fixed texture places, tallest first.
+// Packs one sheet image with the fixed texture places, tallest first, keeping each position off the place
+// listed for it in `avoid`.
 std::vector<Rect> pack(const std::vector<Rect>& colour, const PackRules& rules, const Fixed& fixed,
                        const std::function<int(int)>& groupOf, const std::map<int, int>& sameAs,
-                       const std::string& what) {
+                       const std::string& what, const Fixed& avoid = {}) {
     std::vector<PackItem> items;
     for (std::size_t i = 0; i < colour.size(); ++i) {
-        PackItem item{colour[i].w, colour[i].h, std::nullopt, groupOf(static_cast<int>(i) + 1), -1};
+        PackItem item{colour[i].w, colour[i].h, std::nullopt, groupOf(static_cast<int>(i) + 1), -1, std::nullopt};
         if (auto f = fixed.find(static_cast<int>(i) + 1); f != fixed.end()) item.at = f->second;
+        if (auto a = avoid.find(static_cast<int>(i) + 1); a != avoid.end()) item.avoid = a->second;
         if (auto s = sameAs.find(static_cast<int>(i) + 1); s != sameAs.end()) item.sameAs = s->second - 1;
         items.push_back(item);
     }
@@ -513,12 +515,27 @@ std::vector<Sheet> buildAthleteSheets() {
          {{1, {150, 106}}, {12, {80, 334}}}, {}},
     };
     for (const Jav& j : javelins) {
+        std::array<Fixed, 2> dayPlaces;  // [res] position -> the Day texture place, which Night keeps off
         for (int t = 0; t < 3; ++t) {
             for (Res res : {Low, High}) {
                 const auto& colour = (*j.poses)[t][res];
                 Fixed fixed = t == 2 ? Fixed{} : (res == Low ? j.dayLow : j.dayHigh);
+                if (t == 2) {
+                    // Night keeps every picture off its Day place; the top-left corner goes to the tallest
+                    // picture that the Day sheet keeps elsewhere.
+                    int corner = 0;
+                    for (std::size_t i = 0; i < colour.size(); ++i) {
+                        int p = static_cast<int>(i) + 1;
+                        if (dayPlaces[res][p] == std::array<int, 2>{2, 2}) continue;
+                        if (corner == 0 || colour[i].h > colour[corner - 1].h) corner = p;
+                    }
+                    fixed[corner] = {2, 2};
+                }
                 auto tex = pack(colour, rulesFor(res, false, {j.reach[t == 2][res]}), fixed, all, {},
-                                j.sheet + kThemes[t] + (res == High ? kHighSuffix : ""));
+                                j.sheet + kThemes[t] + (res == High ? kHighSuffix : ""), t == 2 ? dayPlaces[res] : Fixed{});
+                if (t == 0) {
+                    for (std::size_t i = 0; i < tex.size(); ++i) dayPlaces[res][static_cast<int>(i) + 1] = {tex[i].x, tex[i].y};
+                }
                 out.push_back(athleteSheet(j.sheet + kThemes[t], res, numbered(j.title, kThemes[t], 1, static_cast<int>(colour.size())),
                                            colour, tex, 220, 190));
             }
@@ -555,7 +572,7 @@ std::vector<Sheet> buildAthleteSheets() {
         const std::vector<int> moved = {1, 2, 3, 7, 8, 9, 10, 11, 12, 13, 17};
         for (int i = 1; i <= 17; ++i) {
             const Rect& c = swim[2][High][i - 1];
-            PackItem item{c.w, c.h, std::nullopt, 0, -1};
+            PackItem item{c.w, c.h, std::nullopt, 0, -1, std::nullopt};
             bool move = std::find(moved.begin(), moved.end(), i) != moved.end();
             if (!move) item.at = std::array<int, 2>{highTex[i - 1].x, highTex[i - 1].y};
             items.push_back(item);

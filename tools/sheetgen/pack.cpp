@@ -19,7 +19,7 @@ int firstConflict(const Rect& r, const std::vector<std::optional<Rect>>& placed,
 
 // The first free place for a w by h rectangle inside maxRight by maxBottom, rows from the top.
 std::optional<Rect> firstFit(int w, int h, int maxRight, int maxBottom, const PackRules& rules,
-                             const std::vector<std::optional<Rect>>& placed) {
+                             const std::vector<std::optional<Rect>>& placed, const std::optional<std::array<int, 2>>& avoid) {
     int lastY = maxBottom - h;
     if (rules.even && lastY % 2) --lastY;
     for (int row = 0, y = rules.fromBottom ? lastY : rules.margin; y >= rules.margin && y <= lastY;
@@ -28,8 +28,9 @@ std::optional<Rect> firstFit(int w, int h, int maxRight, int maxBottom, const Pa
         while (x + w <= maxRight) {
             Rect r{x, y, w, h};
             int c = firstConflict(r, placed, rules.gap);
-            if (c < 0) return r;
-            x = std::max(x + 2, roundUp(placed[c]->right() + rules.gap, rules.even));
+            bool avoided = avoid && (*avoid)[0] == x && (*avoid)[1] == y;
+            if (c < 0 && !avoided) return r;
+            x = c < 0 ? x + 2 : std::max(x + 2, roundUp(placed[c]->right() + rules.gap, rules.even));
         }
     }
     return std::nullopt;
@@ -63,7 +64,8 @@ void stretchGroup(std::vector<std::optional<Rect>>& placed, const std::vector<Pa
         }
         std::vector<std::optional<Rect>> rest = placed;
         for (std::size_t j : together) rest[j].reset();
-        bool clash = firstConflict(moved, rest, rules.gap) >= 0;
+        bool clash = firstConflict(moved, rest, rules.gap) >= 0 ||
+                     (items[i].avoid && (*items[i].avoid)[0] == moved.x && (*items[i].avoid)[1] == moved.y);
         if (!clash && (!rules.even || (moved.x % 2 == 0 && moved.y % 2 == 0))) {
             for (std::size_t j : together) placed[j] = moved;
             return;
@@ -109,7 +111,7 @@ std::vector<Rect> scanPack(const std::vector<PackItem>& items, const PackRules& 
             std::vector<std::optional<Rect>> trial = placed;
             done = true;
             for (int i : order) {
-                auto spot = firstFit(items[i].w, items[i].h, maxRight, maxBottom, rules, trial);
+                auto spot = firstFit(items[i].w, items[i].h, maxRight, maxBottom, rules, trial, items[i].avoid);
                 if (!spot) {
                     if (failure.empty()) {
                         failure = "no room for position " + std::to_string(i + 1);

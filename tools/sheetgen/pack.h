@@ -10,13 +10,14 @@
 
 namespace sheetgen {
 
-// One picture to place: its size, an optional fixed place, the group whose reach it counts to, and the
-// earlier item that shows the same picture (packed once).
+// One picture to place: its size, an optional fixed place, the group whose reach it counts to, the
+// earlier item that shows the same picture (packed once), and an optional place it must keep away from.
 struct PackItem {
     int w = 0, h = 0;
     std::optional<std::array<int, 2>> at;
     int group = 0;
     int sameAs = -1;
+    std::optional<std::array<int, 2>> avoid;  // a place it must not take (its picture's place in another Theme)
 };
 
 // The rules of one sheet image: its bounds, the margin to the left and top edges, the least gap between

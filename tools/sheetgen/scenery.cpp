@@ -36,7 +36,7 @@ std::vector<PackItem> itemsOf(const std::vector<Picture>& pictures, Res res, con
     std::vector<PackItem> items;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const Rect& c = res == High ? pictures[i].high : pictures[i].low;
-        PackItem item{c.w, c.h, std::nullopt, 0, -1};
+        PackItem item{c.w, c.h, std::nullopt, 0, -1, std::nullopt};
         if (auto f = fixed.find(static_cast<int>(i) + 1); f != fixed.end()) item.at = f->second;
         items.push_back(item);
     }
@@ -309,7 +309,7 @@ void introGfx(std::vector<Sheet>& out) {
         int d = shows[i];
         const Rect& c = drawings[d];
         p.push_back({"Screen - Splash - HalvorskAnim" + two(d + 1) + ".png", 340, 340, c, c});
-        PackItem item{c.w, c.h, std::nullopt, 0, -1};
+        PackItem item{c.w, c.h, std::nullopt, 0, -1, std::nullopt};
         for (std::size_t j = 0; j < i; ++j) {
             if (shows[j] == d) {
                 item.sameAs = static_cast<int>(j);
