@@ -124,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenCase{"hurdle-pose", "hurdle_animation", "hurdle_animation: frame 3 does not show the hurdle lying"},
                     BrokenCase{"night-place", "javelin_throw(03-Night)",
                                "javelin_throw(03-Night): frame 11 lies at its Day counterpart's place, not elsewhere in the sheet"},
+                    BrokenCase{"night-own", "run_anim (03-Night)", "run_anim (03-Night): frame 3 has the rectangles of run_anim (01-Day) frame 3"},
                     BrokenCase{"ground-line", "run_anim (02-Evening)", "run_anim (02-Evening): frame 5 ends on row 141 (the ground line)"},
                     BrokenCase{"twin-box", "startsignals (960x640)", "startsignals (960x640): frame 4 has a box of 190 by 81"},
                     BrokenCase{"theme-sign", "javelin_distance_signs(03-Night)",

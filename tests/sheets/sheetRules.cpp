@@ -285,6 +285,15 @@ public:
         for (std::size_t i = 0; same && i < fa->size(); ++i) same = (*fa)[i].c == (*fb)[i].c && (*fa)[i].t == (*fb)[i].t;
         if (same) fail(b, "has exactly the rectangles of " + a + "; it should have its own");
     }
+    // Position for position, b's frames have rectangles of their own, not a's.
+    void ownRects(const std::string& a, const std::string& b) {
+        const Frames* fa = get(a);
+        const Frames* fb = get(b);
+        if (!fa || !fb) return;
+        for (std::size_t i = 0; i < std::min(fa->size(), fb->size()); ++i) {
+            if ((*fa)[i].c == (*fb)[i].c && (*fa)[i].t == (*fb)[i].t) fail(b, "frame " + std::to_string(i + 1) + " has the rectangles of " + a + " frame " + std::to_string(i + 1));
+        }
+    }
     // Night against Day, position for position: extra width and height in ranges, and the same bottom row.
     void largerBy(const std::string& day, const std::string& night, int first, int last, int wLo, int wHi, int hLo, int hHi,
                   bool sameRows, int offset = 0) {
@@ -388,9 +397,11 @@ void startAndRun(Checker& c) {
     }
     c.equalRects("ready_set_anim (01-Day)" + kTwin, "ready_set_anim (02-Evening)" + kTwin, true);
     c.notIdentical("ready_set_anim (01-Day)" + kTwin, "ready_set_anim (03-Night)" + kTwin);
+    c.ownRects("ready_set_anim (01-Day)" + kTwin, "ready_set_anim (03-Night)" + kTwin);
     for (const std::string& res : kResolutions) {
         c.equalRects("run_anim (01-Day)" + res, "run_anim (02-Evening)" + res, true);
         c.notIdentical("run_anim (01-Day)" + res, "run_anim (03-Night)" + res);
+        c.ownRects("run_anim (01-Day)" + res, "run_anim (03-Night)" + res);
     }
     c.telling("ready_set_anim (01-Day)", 1, {38, 30, 34, 110}, Rect{134, 190, 34, 110});
     c.telling("ready_set_anim (01-Day)", 7, {7, 80, 86, 60}, Rect{2, 2, 86, 60});
