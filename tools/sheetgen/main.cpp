@@ -40,7 +40,7 @@ std::string text(const sheetgen::Sheet& sheet) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::cerr << "usage: sheetgen <output-root>\n";
+        std::cerr << "usage: sheetgen <sheets-folder>   (writes <sheets-folder>/athlete and <sheets-folder>/scenery)\n";
         return 2;
     }
     std::filesystem::path root = argv[1];
