@@ -514,6 +514,7 @@ void jumpAthletes(Checker& c) {
                         nig = fam + std::string("(03-Night)") + res;
             c.equalRects(day, eve, true);
             c.notIdentical(day, nig);
+            c.ownRects(day, nig);
             const Frames* fd = c.get(day);
             const Frames* fn = c.get(nig);
             if (fd && fn && fd->size() != fn->size()) c.fail(nig, "holds another number of frames than the Day sheet");
