@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -330,6 +331,35 @@ TEST(SdlFontsTest, MeasureGrowsWithTheTextAndWrapsToTheWrapWidth) {
     EXPECT_GT(shortH, 10);
     EXPECT_DOUBLE_EQ(wrapW, 100);
     EXPECT_GT(wrapH, 2 * shortH);
+}
+
+TEST(SdlFontsTest, TheGamesFontComesFromTheAssetsWhenItOpensElseFromTheSystem) {
+    pf::SdlFonts probe([](const std::string& f) { return fs::path("/nonexistent") / f; });
+    if (!probe.available()) GTEST_SKIP() << "no font on this machine";
+    const fs::path system = probe.fileFor("visitor1");
+    const fs::path assets = fs::temp_directory_path() / ("quorvella-fonts-" + std::to_string(::getpid()));
+    fs::create_directories(assets);
+    struct Case {
+        const char* name;
+        const char* what;  // what the assets hold under "visitor1.ttf"
+        bool fromAssets;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, false},
+        {"broken", "not a font", false},
+        {"good", "", true},  // a copy of the system font
+    };
+    for (const auto& c : cases) {
+        const fs::path file = assets / c.name / "visitor1.ttf";
+        fs::create_directories(file.parent_path());
+        if (c.what && *c.what) std::ofstream(file, std::ios::binary) << c.what;
+        if (c.what && !*c.what) fs::copy_file(system, file, fs::copy_options::overwrite_existing);
+        pf::SdlFonts fonts([&assets, &c](const std::string& f) { return assets / c.name / f; });
+        EXPECT_EQ(fonts.fileFor("visitor1"), c.fromAssets ? file : system) << c.name;
+        EXPECT_NE(fonts.font("visitor1", 20), nullptr) << c.name;
+    }
+    std::error_code ec;
+    fs::remove_all(assets, ec);
 }
 
 }  // namespace

@@ -44,7 +44,17 @@ bool SdlFonts::available() {
     return ttfReady_ && !fileFor("").empty();
 }
 
-// Finds the file of a font name once: the assets first, then the system fonts.
+// Whether SDL_ttf can open a font file (always true while SDL_ttf is not running, as nothing is drawn).
+bool SdlFonts::opens(const std::filesystem::path& file) const {
+    if (!ttfReady_) return true;
+    TTF_Font* probe = TTF_OpenFont(file.string().c_str(), 12);
+    if (!probe) return false;
+    TTF_CloseFont(probe);
+    return true;
+}
+
+// Finds the file of a font name once: the assets first (a file SDL_ttf cannot open counts as missing),
+// then the system fonts.
 std::filesystem::path SdlFonts::fileFor(const std::string& name) {
     auto known = files_.find(name);
     if (known != files_.end()) return known->second;
@@ -52,7 +62,7 @@ std::filesystem::path SdlFonts::fileFor(const std::string& name) {
     if (!name.empty() && assets_) {
         for (const char* ext : {".ttf", ".otf"}) {
             auto candidate = assets_(name + ext);
-            if (isFile(candidate)) {
+            if (isFile(candidate) && opens(candidate)) {
                 found = candidate;
                 break;
             }

@@ -27,7 +27,8 @@ public:
 
     // Whether any font can be opened at all (no font: nothing is drawn, texts are estimated).
     bool available();
-    // The font file for a font name: "<name>.ttf" or "<name>.otf" among the assets, else a system font.
+    // The font file for a font name: "<name>.ttf" or "<name>.otf" among the assets when SDL_ttf can open
+    // it, else a system font.
     std::filesystem::path fileFor(const std::string& name);
     // The font of a name at a pixel size, opened once; null when there is no font.
     TTF_Font* font(const std::string& name, int pixelSize);
@@ -44,6 +45,8 @@ public:
                         bool centred = false);
 
 private:
+    bool opens(const std::filesystem::path& file) const;
+
     AssetResolver assets_;
     bool ttfReady_ = false;
     std::map<std::string, std::filesystem::path> files_;
