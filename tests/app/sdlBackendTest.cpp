@@ -266,7 +266,7 @@ Uint32 pngPixel(const fs::path& png, int x, int y, int& width, int& height) {
 // offscreen driver's GL surface keeps the window's first size.)
 TEST_F(SdlBackendTest, AResizedWindowStretchesTheContentAndItsTouchesOverItsNewSize) {
     backend.reset();
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
     pf::SdlOptions options;
     options.documents = docs;
     std::string error;

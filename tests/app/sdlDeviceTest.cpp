@@ -111,7 +111,7 @@ TEST_F(SdlDeviceTest, NoBoxIsShownUnderADriverWithoutAVisibleWindow) {
 
 // Even with a display at hand, an alert under the offscreen driver waits for no click: it stays open.
 TEST_F(SdlDeviceTest, AlertUnderTheOffscreenDriverStaysOpenWithoutABox) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     pf::SdlDevice device;
     int clicked = 0;
     pf::Device::Alert alert;
