@@ -38,6 +38,8 @@ struct GameModules {
 class Game {
 public:
     explicit Game(pf::Platform& platform);
+    // A game with settings already read (and overridden) by the caller.
+    Game(pf::Platform& platform, Settings settings);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
