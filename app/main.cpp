@@ -6,10 +6,8 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "frontend/install.h"
 #include "options.h"
 #include "platform/headless/headless.h"
+#include "platform/quote.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdlBackend.h"
 #include "shell/game.h"
@@ -40,6 +39,11 @@ struct Prepared {
 // Writes a one-line complaint about the run.
 void complain(const std::string& what) {
     std::cerr << "quorvella: " << what << "\n";
+}
+
+// The one line that says why the screenshot cannot be written.
+std::string screenshotFailure(const std::filesystem::path& file, const std::string& why) {
+    return "cannot write the screenshot " + pf::quote(file.string()) + ": " + why;
 }
 
 // The documents folder from the flag or the user's data folder, made when missing; the touch script read
@@ -67,19 +71,10 @@ bool prepare(const app::Options& options, Prepared& out, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(out.documents, ec);
     if (!std::filesystem::is_directory(out.documents, ec)) {
-        error = "cannot use \"" + out.documents.string() + "\" as the documents folder";
+        error = "cannot use " + pf::quote(out.documents.string()) + " as the documents folder";
         return false;
     }
-    if (options.touches) {
-        std::ifstream in(*options.touches, std::ios::binary);
-        if (!in) {
-            error = "cannot read the touch script \"" + options.touches->string() + "\"";
-            return false;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!pf::parseTouchScript(text.str(), out.touches, &error)) return false;
-    }
+    if (options.touches && !pf::readTouchScript(*options.touches, out.touches, error)) return false;
     return true;
 }
 
@@ -90,7 +85,7 @@ bool startGame(shell::Game& game, const app::Options& options, std::string& erro
     disciplines::install(game);
     const std::string scene = options.scene.value_or("intro");
     if (!game.modules.scenes.has(scene)) {
-        error = "--scene: no scene \"" + scene + "\" (see --help)";
+        error = "--scene: no scene " + pf::quote(scene) + " (see --help)";
         return false;
     }
     std::any parameter;
@@ -125,8 +120,8 @@ int runHeadless(const app::Options& options, const Prepared& prepared) {
         backend.frames(1);
     }
     if (options.screenshot &&
-        !pf::writeStagePng(backend.platform(), headless.screenWidth, headless.screenHeight, *options.screenshot)) {
-        complain("cannot write the screenshot \"" + options.screenshot->string() + "\"");
+        !pf::writeStagePng(backend.platform(), headless.screenWidth, headless.screenHeight, *options.screenshot, error)) {
+        complain(screenshotFailure(*options.screenshot, error));
         return 1;
     }
     return 0;
@@ -163,8 +158,8 @@ int runWindow(const app::Options& options, const Prepared& prepared) {
         if (backend->closed() || backend->device().exitRequested()) break;
         k = pf::FramePacer::next(k, backend->elapsed());
     }
-    if (options.screenshot && !backend->saveScreenshot(*options.screenshot)) {
-        complain("cannot write the screenshot \"" + options.screenshot->string() + "\"");
+    if (options.screenshot && !backend->saveScreenshot(*options.screenshot, error)) {
+        complain(screenshotFailure(*options.screenshot, error));
         return 1;
     }
     return 0;
@@ -189,6 +184,10 @@ int main(int argc, char** argv) {
     if (!prepare(parsed.options, prepared, error)) {
         complain(error);
         return app::kExitBadFlags;
+    }
+    if (parsed.options.screenshot && !pf::canReplaceFile(*parsed.options.screenshot, error)) {
+        complain(screenshotFailure(*parsed.options.screenshot, error));
+        return 1;
     }
     try {
         return parsed.options.headless ? runHeadless(parsed.options, prepared) : runWindow(parsed.options, prepared);

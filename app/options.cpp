@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/quote.h"
+
 namespace app {
 
 namespace {
@@ -56,26 +58,26 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         bool takesValue = flag == "--frames" || flag == "--documents" || flag == "--seed" || flag == "--screen" ||
                           flag == "--touches" || flag == "--screenshot" || flag == "--scene" || flag == "--role" ||
                           flag == "--set";
-        if (!takesValue) return fail("unknown flag \"" + flag + "\"");
+        if (!takesValue) return fail("unknown flag " + pf::quote(flag));
         if (i + 1 >= args.size()) return fail(flag + " needs a value");
         const std::string& value = args[++i];
         if (flag == "--frames") {
             int frames = 0;
             if (!parseWhole(value, 0, std::numeric_limits<int>::max(), frames)) {
-                return fail("--frames needs a whole number of frames, not \"" + value + "\"");
+                return fail("--frames needs a whole number of frames, not " + pf::quote(value));
             }
             o.frames = frames;
         } else if (flag == "--seed") {
             std::uint64_t seed = 0;
             if (!parseWhole(value, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(), seed)) {
-                return fail("--seed needs a whole number, not \"" + value + "\"");
+                return fail("--seed needs a whole number, not " + pf::quote(value));
             }
             o.seed = seed;
         } else if (flag == "--screen") {
             int width = 0;
             int height = 0;
             if (!parseScreen(value, width, height)) {
-                return fail("--screen needs WxH in pixels such as 960x640, not \"" + value + "\"");
+                return fail("--screen needs WxH in pixels such as 960x640, not " + pf::quote(value));
             }
             o.screenWidth = width;
             o.screenHeight = height;
@@ -83,12 +85,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (value.empty()) return fail("--scene needs a scene name");
             o.scene = value;
         } else if (flag == "--role") {
-            if (value != "host" && value != "join") return fail("--role needs host or join, not \"" + value + "\"");
+            if (value != "host" && value != "join") return fail("--role needs host or join, not " + pf::quote(value));
             o.joins = value == "join";
         } else if (flag == "--set") {
             const auto equals = value.find('=');
             if (equals == std::string::npos || equals == 0) {
-                return fail("--set needs KEY=VALUE, not \"" + value + "\"");
+                return fail("--set needs KEY=VALUE, not " + pf::quote(value));
             }
             o.sets.emplace_back(value.substr(0, equals), value.substr(equals + 1));
         } else if (value.empty()) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/quote.h"
 #include "shell/utility.h"
 
 namespace shell {
@@ -51,6 +52,10 @@ double Game::medal(int discipline) const { return tableEntry(MEDALS, discipline,
 
 // Saves entries 1 to 31 of the table; a shorter table is saved as far as it goes.
 void Game::saveTable(const std::string& fileName, const std::vector<double>& table) {
+    if (inMemoryOnly.count(fileName) != 0) {
+        platform.log().line("saved: " + pf::quote(fileName) + " is kept in memory only this run");
+        return;
+    }
     nlohmann::json list = nlohmann::json::array();
     for (int n = 1; n <= kTableEntries && n < static_cast<int>(table.size()); ++n) list.push_back(table[n]);
     utility::saveValue(platform.storage(), fileName, list);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,8 @@ public:
     std::vector<double> MEDALS;
     int MUSIC = 1;
     int SFX = 1;
+    // Saved files this run never writes: broken ones that start-up could not keep aside.
+    std::set<std::string> inMemoryOnly;
 
     std::unique_ptr<AudioPlayer> AUDIO;
     std::unique_ptr<CharAnimations> CHAR_ANIMS;
@@ -93,7 +96,8 @@ public:
     // HIGHSCORE[n] and MEDALS[n] for a Discipline number, safe for any n (0 / 8 outside the table).
     double highscore(int discipline) const;
     double medal(int discipline) const;
-    // Saves a Discipline-number table (entries 1 to 31, as a JSON list) under the file name.
+    // Saves a Discipline-number table (entries 1 to 31, as a JSON list) under the file name, unless this run
+    // keeps that file in memory only.
     void saveTable(const std::string& fileName, const std::vector<double>& table);
 };
 

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/quote.h"
+
 namespace shell {
 
 namespace {
@@ -89,13 +91,13 @@ const nlohmann::json* Settings::find(const std::string& key) const { return find
 bool Settings::set(const std::string& key, const std::string& value, std::string& error) {
     nlohmann::json* old = findIn(document, key);
     if (!old) {
-        error = "no setting \"" + key + "\"";
+        error = "no setting " + pf::quote(key);
         return false;
     }
     nlohmann::json parsed = nlohmann::json::parse(value, nullptr, false);
     if (parsed.is_discarded()) parsed = value;
     if (!sameKind(*old, parsed)) {
-        error = "setting \"" + key + "\" takes " + kindName(*old) + ", not \"" + value + "\"";
+        error = "setting " + pf::quote(key) + " takes " + kindName(*old) + ", not " + pf::quote(value);
         return false;
     }
     *old = std::move(parsed);

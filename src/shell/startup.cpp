@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "platform/quote.h"
 #include "shell/game.h"
 #include "shell/utility.h"
 
@@ -21,22 +23,54 @@ bool isNoValue(const nlohmann::json& value) {
     return (value.is_number() && value.get<double>() == 0) || (value.is_string() && value.get<std::string>() == "0");
 }
 
-// A Discipline-number table from the saved file; a fresh one (saved at once) when there is none or the file
-// holds no list of numbers. A shorter list is padded with the default; a file that cannot be read is left.
-std::vector<double> loadTable(Game& game, const std::string& fileName, double fallback) {
+// What the entries of a saved table may be; anything else in an entry counts as none.
+struct TableRule {
+    double none;
+    double lowest;
+    double highest;
+};
+constexpr TableRule kHighscoreRule{Game::kNoHighscore, 0, std::numeric_limits<double>::max()};
+constexpr TableRule kMedalRule{Game::kNoMedal, 1, 8};
+
+// The table entry a saved entry stands for: a finite number in the rule's range, else none.
+double tableEntry(const nlohmann::json& saved, const TableRule& rule) {
+    if (!saved.is_number()) return rule.none;
+    const double value = saved.get<double>();
+    return std::isfinite(value) && value >= rule.lowest && value <= rule.highest ? value : rule.none;
+}
+
+// Keeps a table file that cannot be used beside itself, so that the fresh table written next replaces
+// nothing; when even that fails, this run keeps the table in memory only. Whether the fresh table may be saved.
+bool keepBrokenTable(Game& game, const std::string& fileName, pf::Storage::Status status) {
+    const std::string what = status == pf::Storage::Status::Unreadable ? "cannot be read"
+                             : status == pf::Storage::Status::TooLarge ? "is too large"
+                                                                       : "holds no table";
+    if (std::optional<std::string> aside = game.platform.storage().keepAside(fileName)) {
+        game.platform.log().line("saved: " + pf::quote(fileName) + " " + what + "; kept it as " + pf::quote(*aside) +
+                                 " and started afresh");
+        return true;
+    }
+    game.inMemoryOnly.insert(fileName);
+    game.platform.log().line("saved: " + pf::quote(fileName) + " " + what +
+                             " and cannot be kept aside; its table stays in memory and is not saved this run");
+    return false;
+}
+
+// A Discipline-number table from the saved file, entry by entry; a fresh one (saved at once) when there is
+// none yet. A shorter list is padded with none. A file that cannot be read or holds no table is kept aside
+// before the fresh table is saved.
+std::vector<double> loadTable(Game& game, const std::string& fileName, const TableRule& rule) {
     pf::Storage::Status status;
     std::optional<nlohmann::json> value = utility::loadValue(game.platform.storage(), fileName, status);
-    std::vector<double> table(Game::kTableEntries + 1, fallback);
-    const bool isList = value && value->is_array() &&
-                        std::all_of(value->begin(), value->end(), [](const nlohmann::json& v) { return v.is_number(); });
-    if (isList) {
+    std::vector<double> table(Game::kTableEntries + 1, rule.none);
+    if (value && value->is_array()) {
         for (int n = 1; n <= Game::kTableEntries && n <= static_cast<int>(value->size()); ++n) {
-            table[n] = (*value)[n - 1].get<double>();
+            table[n] = tableEntry((*value)[n - 1], rule);
         }
         return table;
     }
-    if (value && !isNoValue(*value)) game.platform.log().line("saved: " + fileName + " holds no table, starting afresh");
-    if (status != pf::Storage::Status::Unreadable) game.saveTable(fileName, table);
+    if ((!value || !isNoValue(*value)) && !keepBrokenTable(game, fileName, status)) return table;
+    game.saveTable(fileName, table);
     return table;
 }
 
@@ -99,6 +133,9 @@ void startUp(Game& game, const std::string& firstScene, const std::any& firstPar
 
     device.setMultitouch(true);
     calculateScreenCorrection(game);
+    for (const std::string* name : {&game.HIGHSCORE_FILENAME, &game.MEDALS_FILENAME, &game.SFX_FILENAME, &game.MUSIC_FILENAME}) {
+        platform.storage().removeStaleTemporaries(*name);
+    }
     loadScore(game);
     loadMusic(game);
     platform.analytics().init(game.QVR_ANALYTICS_KEY);
@@ -143,8 +180,8 @@ void calculateScreenCorrection(Game& game) {
 
 // Loads the highscore and medal tables, or starts them afresh.
 void loadScore(Game& game) {
-    game.HIGHSCORE = loadTable(game, game.HIGHSCORE_FILENAME, Game::kNoHighscore);
-    game.MEDALS = loadTable(game, game.MEDALS_FILENAME, Game::kNoMedal);
+    game.HIGHSCORE = loadTable(game, game.HIGHSCORE_FILENAME, kHighscoreRule);
+    game.MEDALS = loadTable(game, game.MEDALS_FILENAME, kMedalRule);
 }
 
 // Loads the effects and sound switches and makes the audio player from them.

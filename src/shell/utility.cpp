@@ -27,6 +27,7 @@ std::optional<nlohmann::json> loadValue(pf::Storage& storage, const std::string&
             storage.write(fileName, "0");
             return nlohmann::json("0");
         case pf::Storage::Status::Unreadable:
+        case pf::Storage::Status::TooLarge:
         case pf::Storage::Status::BadName:
             break;
     }

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,6 +160,44 @@ TEST_F(GameRunTest, ScreenshotThatCannotBeWrittenIsAFailure) {
                  (dir / "no such folder" / "shot.png").string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(lineCount(r.err), 1) << r.err;
+}
+
+// Only a regular file within the size cap is a touch script: anything else ends the run at once with one
+// line and exit 2, a FIFO without a writer and a huge sparse file included; a bad line of megabytes is
+// quoted short.
+TEST_F(GameRunTest, TouchScriptsThatAreNoFileOrTooLargeExitWithTwoAndOneShortLine) {
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const std::string huge = file("huge.txt", "0 began 1 1\n");
+    fs::resize_file(huge, std::uintmax_t{3} << 30);  // sparse: costs no disk
+    const std::string longLine = file("long.txt", "100 began 1 " + std::string(5 << 20, 'y') + "\n");
+    const std::vector<std::string> scripts = {(dir / "folder").string(), (dir / "fifo").string(), "/dev/zero",
+                                              huge, "/proc/self/mem", longLine};
+    for (const auto& script : scripts) {
+        GameRun r = run({"--headless", "--frames", "1", "--documents", (dir / "docs").string(), "--touches", script});
+        EXPECT_EQ(r.exitCode, 2) << script;
+        EXPECT_EQ(lineCount(r.err), 1) << script;
+        EXPECT_LT(r.err.size(), 1000u) << script;
+        EXPECT_FALSE(fs::exists(dir / "docs" / "savegame.dat")) << script;
+    }
+}
+
+// A screenshot that cannot be written fails with exit 1 and the reason, before the first frame (start-up
+// never runs, so nothing is saved), and nothing but a regular file is ever replaced by it.
+TEST_F(GameRunTest, ScreenshotTargetsThatCannotBeWrittenFailBeforeTheFirstFrame) {
+    fs::create_directory(dir / "folder.png");
+    const std::vector<std::string> targets = {(dir / "no such folder" / "shot.png").string(),
+                                              (dir / "folder.png").string(), "/dev/full"};
+    for (const auto& target : targets) {
+        GameRun r = run({"--headless", "--frames", "100000000", "--documents", (dir / "docs").string(),
+                         "--screenshot", target});
+        EXPECT_EQ(r.exitCode, 1) << target;
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(": "), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir / "docs" / "savegame.dat")) << target;
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_TRUE(fs::is_directory(dir / "folder.png"));
 }
 
 // The main menu's sound button, tapped once the intro is over: both backends replay the script at its

@@ -105,6 +105,23 @@ TEST(OptionsTest, WrongFlagsFailWithOneLine) {
     }
 }
 
+// A wrong flag or value is quoted short and escaped, however long it is or whatever it holds.
+TEST(OptionsTest, WrongValuesAreQuotedShortAndEscaped) {
+    const std::string longValue(100000, '9');
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frames", longValue},
+        {"--" + longValue},
+        {"--screen", "\x1b]0;title\x07" + longValue},
+        {"--role", "line\nbreak"},
+    };
+    for (const auto& args : cases) {
+        auto parsed = app::parseOptions(args);
+        EXPECT_EQ(parsed.action, Action::Fail);
+        EXPECT_LT(parsed.error.size(), 500u);
+        EXPECT_EQ(parsed.error.find_first_of("\n\x1b\x07"), std::string::npos) << parsed.error;
+    }
+}
+
 TEST(OptionsTest, EdgeValuesAreAccepted) {
     EXPECT_EQ(app::parseOptions({"--frames", "0"}).options.frames, 0);
     EXPECT_EQ(app::parseOptions({"--seed", "0"}).options.seed, 0u);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "fixtures/frontendGame.h"
 #include "platform/json.h"
 
@@ -124,6 +127,42 @@ TEST_F(GameServicesClientTest, BuiltInScreensShowAListOverEverythingUntilTouched
     EXPECT_NE(frontend_test::findText(achievements, "Achievements"), nullptr);
     EXPECT_EQ(frontend_test::allOf<pf::Text>(achievements).size(), 1u + 16u + 1u);
     EXPECT_NE(frontend_test::findText(achievements, "Gold"), nullptr);
+}
+
+// Saved tables as an earlier launch or an unlucky disk left them, and what a new personal best does to them.
+class DamagedSaveTest : public ::testing::Test {
+protected:
+    // Writes a file of the documents folder directly, then starts the game over it.
+    void startWith(const std::string& name, const std::string& content) {
+        std::ofstream(g.documents() / name, std::ios::binary) << content;
+        g.start();
+    }
+    frontend::GameServicesClient& client() { return *g.game->ACHIEVEMENTS; }
+    // The saved Highscore table, as "savegame.dat" holds it.
+    nlohmann::json savedTable() {
+        return pf::decodeJson(g.platform().storage().read("savegame.dat").content).value_or(nullptr);
+    }
+
+    FrontendGame g;
+};
+
+// A save the game cannot read (here a valid table grown past the size a saved value can have) is not lost
+// to the next personal best: it waits beside the new table.
+TEST_F(DamagedSaveTest, ASaveThatCannotBeReadOutlivesTheNextPersonalBest) {
+    const std::string old = "[5000" + std::string(pf::Storage::kMaxFileBytes, ' ') + "]";
+    startWith("savegame.dat", old);
+    EXPECT_TRUE(client().saveHighscore(9800, "9.800s", 1, Direction::down));
+    EXPECT_EQ(savedTable()[0], 9800);
+    std::ifstream kept(g.documents() / "savegame.dat.broken", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), old);
+}
+
+// A best below 0 counts as none, so the next result is a personal best and shows as such.
+TEST_F(DamagedSaveTest, ANegativeBestIsBeaten) {
+    startWith("savegame.dat", "[-5]");
+    EXPECT_EQ(g.game->highscore(1), 0);
+    EXPECT_TRUE(client().saveHighscore(9800, "9.800s", 1, Direction::down));
+    EXPECT_EQ(savedTable()[0], 9800);
 }
 
 }  // namespace

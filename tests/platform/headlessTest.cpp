@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/headless/headless.h"
 
@@ -214,6 +217,108 @@ TEST(HeadlessTouchScript, BadLinesRefused) {
     std::vector<pf::ScriptedTouch> kept{pf::ScriptedTouch{}};
     EXPECT_FALSE(pf::parseTouchScript("1 began 1", kept));
     EXPECT_EQ(kept.size(), 1u);
+}
+
+// Lines out of time order come out in time order, lines of one time in file order; a long reversed
+// script is sorted once, not line by line.
+TEST(HeadlessTouchScript, LinesComeOutInTimeOrder) {
+    std::vector<pf::ScriptedTouch> touches;
+    ASSERT_TRUE(pf::parseTouchScript("300 ended 1 1\n100 began 1 1 1\n200 moved 2 2\n100 began 5 5 2\n", touches));
+    ASSERT_EQ(touches.size(), 4u);
+    EXPECT_EQ(touches[0].id, 1);
+    EXPECT_EQ(touches[1].id, 2);
+    EXPECT_EQ(touches[2].phase, TouchPhase::Moved);
+    EXPECT_EQ(touches[3].phase, TouchPhase::Ended);
+
+    std::string reversed;
+    for (int t = 200000; t > 0; --t) reversed += std::to_string(t) + " moved 1 2\n";
+    ASSERT_TRUE(pf::parseTouchScript(reversed, touches));
+    ASSERT_EQ(touches.size(), 200000u);
+    EXPECT_TRUE(std::is_sorted(touches.begin(), touches.end(),
+                               [](const pf::ScriptedTouch& a, const pf::ScriptedTouch& b) { return a.time < b.time; }));
+}
+
+// A bad line is quoted short and escaped: a line of megabytes or one with terminal controls makes a
+// message of one short line.
+TEST(HeadlessTouchScript, BadLinesAreQuotedShortAndEscaped) {
+    const std::string lines[] = {"100 began 1 " + std::string(5 << 20, 'y'), std::string(5 << 20, '7'),
+                                 "100 \x1b[2Jbegan 1 2"};
+    for (const std::string& line : lines) {
+        std::vector<pf::ScriptedTouch> touches;
+        std::string error;
+        EXPECT_FALSE(pf::parseTouchScript(line + "\n", touches, &error));
+        EXPECT_LT(error.size(), 500u);
+        EXPECT_EQ(error.find_first_of("\n\x1b"), std::string::npos) << error;
+        EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+    }
+}
+
+// A fresh folder holding the files of one test, removed afterwards.
+struct ScriptFolder : ::testing::Test {
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorvella-script-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+    // Writes a file of the folder and returns its path.
+    std::filesystem::path file(const std::string& name, const std::string& content) {
+        std::ofstream(folder / name, std::ios::binary) << content;
+        return folder / name;
+    }
+    std::filesystem::path folder;
+};
+
+// A script file is read line by line, across the reads of its blocks, with or without a last line break.
+TEST_F(ScriptFolder, ReadsAScriptFileLineByLine) {
+    std::string script = "# many touches\n";
+    for (int t = 20000; t > 0; --t) script += std::to_string(t) + " moved 10.5 20\r\n";
+    script += "0 began 1 2 7";
+    std::vector<pf::ScriptedTouch> touches;
+    std::string error;
+    ASSERT_TRUE(pf::readTouchScript(file("script.txt", script), touches, error)) << error;
+    ASSERT_EQ(touches.size(), 20001u);
+    EXPECT_EQ(touches[0].id, 7);
+    EXPECT_EQ(touches[1].time, 1);
+    EXPECT_EQ(touches[1].x, 10.5);
+    EXPECT_EQ(touches.back().time, 20000);
+
+    ASSERT_TRUE(pf::readTouchScript(file("empty.txt", ""), touches, error)) << error;
+    EXPECT_TRUE(touches.empty());
+}
+
+// Only a regular file within the size cap is a script: every other file is refused with one line at once
+// (a FIFO without a writer too), leaving the touches as they were.
+TEST_F(ScriptFolder, RefusesWhatIsNoScriptFile) {
+    std::filesystem::create_directory(folder / "folder");
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    const auto tooLarge = file("too-large.txt", "0 began 1 1\n");
+    std::filesystem::resize_file(tooLarge, pf::kMaxTouchScriptBytes + 1);  // sparse
+    const auto badLine = file("bad.txt", "0 began 1 1\n10 wiggled 1 1\n");
+    struct Case {
+        std::filesystem::path file;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {folder / "none.txt", "No such file"},
+        {folder / "folder", "not a regular file"},
+        {folder / "fifo", "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {tooLarge, "larger than"},
+        {"/proc/self/mem", "error"},
+        {badLine, "line 2"},
+    };
+    for (const Case& c : cases) {
+        std::vector<pf::ScriptedTouch> touches{pf::ScriptedTouch{}};
+        std::string error;
+        EXPECT_FALSE(pf::readTouchScript(c.file, touches, error)) << c.file;
+        EXPECT_EQ(touches.size(), 1u) << c.file;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
 }
 
 // Without a documents folder a fresh temporary one is used and removed afterwards; a given one stays.

@@ -108,6 +108,96 @@ TEST(Storage, MakesDocumentsFolder) {
     EXPECT_TRUE(fs::is_regular_file(folder.path / "deep" / "documents" / "sfx.dat"));
 }
 
+// A saved file has a size cap: a larger one reads as TooLarge without being read whole, and stays.
+TEST_F(StorageTest, FilesLargerThanTheCapReadAsTooLarge) {
+    struct Case {
+        const char* name;
+        std::uintmax_t size;
+        pf::Storage::Status status;
+    };
+    const Case cases[] = {
+        {"at-the-cap.dat", pf::Storage::kMaxFileBytes, pf::Storage::Status::Ok},
+        {"one-byte-more.dat", pf::Storage::kMaxFileBytes + 1, pf::Storage::Status::TooLarge},
+        {"two-gib.dat", std::uintmax_t{2} << 30, pf::Storage::Status::TooLarge},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(folder.path / c.name) << "0";
+        fs::resize_file(folder.path / c.name, c.size);  // sparse: costs no disk
+        const auto result = storage.read(c.name);
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(result.content.size(), c.status == pf::Storage::Status::Ok ? c.size : 0) << c.name;
+        EXPECT_EQ(fs::file_size(folder.path / c.name), c.size) << c.name;
+    }
+}
+
+// A broken file is moved aside under the first free name; an earlier copy is never replaced, and when every
+// name is taken the file stays where it is.
+TEST_F(StorageTest, KeepAsideNeverReplacesAnEarlierCopy) {
+    std::vector<std::string> kept;
+    for (int n = 1; n <= pf::Storage::kMaxKeptAside; ++n) {
+        ASSERT_TRUE(storage.write("savegame.dat", std::to_string(n)));
+        const std::optional<std::string> aside = storage.keepAside("savegame.dat");
+        ASSERT_TRUE(aside) << n;
+        kept.push_back(*aside);
+        EXPECT_FALSE(storage.exists("savegame.dat"));
+    }
+    EXPECT_EQ(kept.front(), "savegame.dat.broken");
+    EXPECT_EQ(kept[1], "savegame.dat.broken-2");
+    EXPECT_EQ(kept.back(), "savegame.dat.broken-" + std::to_string(pf::Storage::kMaxKeptAside));
+    for (int n = 1; n <= pf::Storage::kMaxKeptAside; ++n) {
+        EXPECT_EQ(storage.read(kept[static_cast<std::size_t>(n - 1)]).content, std::to_string(n));
+    }
+
+    ASSERT_TRUE(storage.write("savegame.dat", "last"));
+    const std::size_t before = log.lines().size();
+    EXPECT_FALSE(storage.keepAside("savegame.dat"));
+    EXPECT_EQ(storage.read("savegame.dat").content, "last");
+    EXPECT_EQ(log.lines().size(), before + 1);
+    EXPECT_FALSE(storage.keepAside("missing.dat"));
+    EXPECT_FALSE(storage.keepAside("../savegame.dat"));
+}
+
+// Only the temporary files of that name's interrupted writes go; everything else stays.
+TEST_F(StorageTest, RemovesOnlyStaleTemporariesOfThatName) {
+    for (const char* name : {".savegame.dat.tmp-AbC123", ".savegame.dat.tmp-x9Y8z7", ".savegame.dat.tmp-short",
+                             ".savegame.dat.tmp-AbC1234", ".medals.dat.tmp-AbC123", "savegame.dat"}) {
+        std::ofstream(folder.path / name) << "[1,2";
+    }
+    fs::create_directory(folder.path / ".savegame.dat.tmp-Folder");
+    storage.removeStaleTemporaries("savegame.dat");
+    EXPECT_EQ(folder.names(), (std::set<std::string>{".savegame.dat.tmp-short", ".savegame.dat.tmp-AbC1234",
+                                                     ".medals.dat.tmp-AbC123", "savegame.dat",
+                                                     ".savegame.dat.tmp-Folder"}));
+}
+
+// A whole-file write goes only where a regular file can be replaced: nothing is written through a device,
+// into a folder that is not there, or over a folder.
+TEST(ReplaceFile, RefusesWhatItCannotReplaceWhole) {
+    TempFolder folder;
+    fs::create_directory(folder.path / "folder.png");
+    const fs::path targets[] = {folder.path / "no such folder" / "shot.png", folder.path / "folder.png",
+                                folder.path / "ends-in-a-slash/", "/dev/full", "/dev/null"};
+    for (const fs::path& target : targets) {
+        const bool device = fs::exists(target) && fs::is_character_file(target);
+        std::string error;
+        EXPECT_FALSE(pf::canReplaceFile(target, error)) << target;
+        EXPECT_FALSE(error.empty()) << target;
+        error.clear();
+        EXPECT_FALSE(pf::replaceFile(target, "png", error)) << target;
+        EXPECT_FALSE(error.empty()) << target;
+        if (device) {
+            EXPECT_TRUE(fs::is_character_file(target)) << target;
+        }
+    }
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"folder.png"}));
+
+    std::string error;
+    EXPECT_TRUE(pf::canReplaceFile(folder.path / "shot.png", error)) << error;
+    EXPECT_TRUE(pf::replaceFile(folder.path / "shot.png", "png", error)) << error;
+    EXPECT_TRUE(pf::replaceFile(folder.path / "shot.png", "PNG", error)) << error;
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"folder.png", "shot.png"}));
+}
+
 // One seed gives one sequence; range() covers both ends.
 TEST(Random, SeededAndInclusive) {
     pf::Random a(42), b(42), c(43);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -93,9 +94,9 @@ TEST(StartUp, SwitchFilesHoldingAnythingButZeroOrOneCountAsMissing) {
     }
 }
 
-TEST(StartUp, TablesThatAreNoListOfNumbersStartAfresh) {
-    // The number 0 is what a file created on an earlier launch holds; the rest is damage.
-    for (const std::string content : {"0", "5", "\"0\"", "\"table\"", "{}", "[1, \"a\"]", "[[1]]", "[1, 2,", ""}) {
+TEST(StartUp, TablesThatAreNoListStartAfresh) {
+    // The number 0 is what a file created on an earlier launch holds; the rest is damage, kept aside.
+    for (const std::string content : {"0", "\"0\"", "5", "\"table\"", "{}", "null", "[1, 2,", ""}) {
         StartedGame s;
         plant(s.g, "savegame.dat", content);
         plant(s.g, "medals.dat", content);
@@ -104,7 +105,29 @@ TEST(StartUp, TablesThatAreNoListOfNumbersStartAfresh) {
         EXPECT_EQ(raw(s.g, "medals.dat"), listOf(31, 8)) << content;
         EXPECT_EQ(s.game().highscore(1), 0) << content;
         EXPECT_EQ(s.game().medal(1), 8) << content;
+        const bool damage = content != "0" && content != "\"0\"";
+        EXPECT_EQ(fs::exists(s.g.documents() / "savegame.dat.broken"), damage) << content;
+        if (damage) {
+            EXPECT_EQ(raw(s.g, "medals.dat.broken"), content);
+        }
     }
+}
+
+// Entry by entry, a saved entry that is no finite number in its range counts as none: a best below 0 would
+// never be beaten, a medal outside 1 to 8 never improve.
+TEST(StartUp, TableEntriesOutsideTheirRangeCountAsNone) {
+    StartedGame s;
+    plant(s.g, "savegame.dat", "[-5, 0, 10234, \"a\", null, [1], 855.5, -0.001, 1e308, true]");
+    plant(s.g, "medals.dat", "[0, -3, 1, 8, 9, 2.5, \"x\", 3, {}, 8.01]");
+    s.g.start();
+    const std::vector<double> bests = {0, 0, 10234, 0, 0, 0, 855.5, 0, 1e308, 0};
+    const std::vector<double> medals = {8, 8, 1, 8, 8, 2.5, 8, 3, 8, 8};
+    for (int n = 1; n <= 10; ++n) {
+        EXPECT_EQ(s.game().highscore(n), bests[static_cast<std::size_t>(n - 1)]) << n;
+        EXPECT_EQ(s.game().medal(n), medals[static_cast<std::size_t>(n - 1)]) << n;
+    }
+    EXPECT_EQ(s.game().medal(11), 8);
+    EXPECT_FALSE(fs::exists(s.g.documents() / "savegame.dat.broken"));
 }
 
 TEST(StartUp, SavedTablesAreIndexedByDisciplineNumberAndPaddedWhenShort) {
@@ -133,17 +156,87 @@ TEST(StartUp, TableEntriesAreSafeToAskForAnyNumber) {
     }
 }
 
-TEST(StartUp, SavedFilesThatCannotBeReadAreLeftAlone) {
+TEST(StartUp, SwitchFilesThatCannotBeReadAreLeftAlone) {
     StartedGame s;
-    for (const char* name : {"savegame.dat", "medals.dat", "music.dat", "sfx.dat"}) {
-        fs::create_directory(s.g.documents() / name);
-    }
+    for (const char* name : {"music.dat", "sfx.dat"}) fs::create_directory(s.g.documents() / name);
     s.g.start();
     EXPECT_EQ(s.game().MUSIC, 1);
-    EXPECT_EQ(s.game().medal(4), 8);
-    for (const char* name : {"savegame.dat", "medals.dat", "music.dat", "sfx.dat"}) {
-        EXPECT_TRUE(fs::is_directory(s.g.documents() / name)) << name;
+    EXPECT_EQ(s.game().SFX, 1);
+    for (const char* name : {"music.dat", "sfx.dat"}) EXPECT_TRUE(fs::is_directory(s.g.documents() / name)) << name;
+}
+
+// A table file that cannot be read, or is larger than a saved value can be (here a valid list padded to
+// just over the cap), is kept beside itself, said in one log line, before a fresh table takes its place.
+TEST(StartUp, TablesThatCannotBeReadAreKeptAsideBeforeAFreshOneIsSaved) {
+    const std::string padded = "[5000" + std::string(pf::Storage::kMaxFileBytes, ' ') + "]";
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "a folder" : "a valid list, too large");
+        StartedGame s;
+        for (const char* name : {"savegame.dat", "medals.dat"}) {
+            if (folder) {
+                fs::create_directory(s.g.documents() / name);
+            } else {
+                plant(s.g, name, padded);
+            }
+        }
+        s.g.start();
+        EXPECT_EQ(raw(s.g, "savegame.dat"), listOf(31, 0));
+        EXPECT_EQ(raw(s.g, "medals.dat"), listOf(31, 8));
+        EXPECT_EQ(s.game().highscore(1), 0);
+        if (folder) {
+            EXPECT_TRUE(fs::is_directory(s.g.documents() / "savegame.dat.broken"));
+        } else {
+            EXPECT_EQ(raw(s.g, "savegame.dat.broken"), padded);
+        }
+        const auto& lines = s.g.platform().log().lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) {
+                                    return line.find("\"savegame.dat.broken\"") != std::string::npos;
+                                }),
+                  1);
     }
+}
+
+// An earlier broken copy is never replaced: the next one takes the next free name.
+TEST(StartUp, AnEarlierBrokenCopyIsNeverReplaced) {
+    StartedGame s;
+    plant(s.g, "savegame.dat.broken", "[9999]");
+    plant(s.g, "savegame.dat", "[1, 2,");
+    s.g.start();
+    EXPECT_EQ(raw(s.g, "savegame.dat.broken"), "[9999]");
+    EXPECT_EQ(raw(s.g, "savegame.dat.broken-2"), "[1, 2,");
+    EXPECT_EQ(raw(s.g, "savegame.dat"), listOf(31, 0));
+}
+
+// When a broken table cannot be kept aside (every name for a copy is taken), its file is never written
+// this run: the table lives in memory only.
+TEST(StartUp, ABrokenTableThatCannotBeKeptAsideIsNeverWritten) {
+    StartedGame s;
+    plant(s.g, "medals.dat.broken", "x");
+    for (int n = 2; n <= pf::Storage::kMaxKeptAside; ++n) plant(s.g, "medals.dat.broken-" + std::to_string(n), "x");
+    plant(s.g, "medals.dat", "[1, 1, 1,");
+    s.g.start();
+    EXPECT_EQ(s.game().medal(1), 8);
+    s.game().MEDALS[1] = 2;
+    s.game().saveTable(s.game().MEDALS_FILENAME, s.game().MEDALS);
+    EXPECT_EQ(raw(s.g, "medals.dat"), "[1, 1, 1,");
+    EXPECT_EQ(s.game().medal(1), 2);
+    s.game().saveTable(s.game().HIGHSCORE_FILENAME, s.game().HIGHSCORE);
+    EXPECT_EQ(raw(s.g, "savegame.dat"), listOf(31, 0));
+}
+
+// What a write killed half-way left of the game's own saved files is removed at start-up; other files stay.
+TEST(StartUp, RemovesTemporaryFilesLeftByInterruptedWrites) {
+    StartedGame s;
+    for (const char* name : {".savegame.dat.tmp-a1B2c3", ".medals.dat.tmp-ZZZZZZ", ".music.dat.tmp-000000",
+                             ".sfx.dat.tmp-q9W8e7", ".notes.dat.tmp-a1B2c3", "notes.dat"}) {
+        plant(s.g, name, "[0,0");
+    }
+    s.g.start();
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(s.g.documents())) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{".notes.dat.tmp-a1B2c3", "notes.dat", "medals.dat", "music.dat",
+                                           "savegame.dat", "sfx.dat"}));
 }
 
 TEST(StartUp, ScreenCorrectionFollowsTheScreensAspect) {

@@ -95,6 +95,20 @@ TEST_F(SavedValues, AFileThatExistsButCannotBeReadIsLeftAsItIs) {
     EXPECT_TRUE(fs::is_directory(file("sfx.dat")));
 }
 
+// A saved value is small: a larger file, a valid list or one of 2 GiB, gives no value and stays as it is.
+TEST_F(SavedValues, AFileLargerThanASavedValueGivesNoValueAndStays) {
+    plant("savegame.dat", "[1" + std::string(pf::Storage::kMaxFileBytes, ' ') + "]");
+    plant("medals.dat", "[8]");
+    fs::resize_file(file("medals.dat"), std::uintmax_t{2} << 30);  // sparse: costs no disk
+    for (const char* name : {"savegame.dat", "medals.dat"}) {
+        const std::uintmax_t size = fs::file_size(file(name));
+        pf::Storage::Status status = pf::Storage::Status::Ok;
+        EXPECT_FALSE(loadValue(storage, name, status)) << name;
+        EXPECT_EQ(status, pf::Storage::Status::TooLarge) << name;
+        EXPECT_EQ(fs::file_size(file(name)), size) << name;
+    }
+}
+
 TEST_F(SavedValues, OnlyPlainFileNamesAreUsed) {
     for (const std::string name : {"../escape.dat", "sub/inner.dat", "/tmp/quorvella-absolute.dat", "", ".."}) {
         EXPECT_FALSE(loadValue(storage, name)) << name;

@@ -2,6 +2,7 @@
 // The headless backend: the same platform with a virtual clock, injected touches and recorded audio.
 // Frame k has the time stamp k * 1000 / 30 ms, computed from k, never accumulated.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -61,9 +62,17 @@ struct ScriptedTouch {
     int id = 0;
 };
 
-// Parses a touch script: lines "time_ms phase x y [id]"; '#' starts a comment. False (and, when asked,
-// why) on a bad line, leaving `out` as it was.
+// Parses a touch script: lines "time_ms phase x y [id]"; '#' starts a comment. The touches come out in time
+// order, lines of one time in file order. False (and, when asked, why) on a bad line, leaving `out` as it was.
 bool parseTouchScript(const std::string& text, std::vector<ScriptedTouch>& out, std::string* error = nullptr);
+
+// A touch script file larger than this is refused.
+constexpr std::uintmax_t kMaxTouchScriptBytes = 8 << 20;
+
+// Reads a touch script file as parseTouchScript reads its text: a regular file of at most
+// kMaxTouchScriptBytes, line by line. False with a one-line reason when it cannot be read or a line is bad,
+// leaving `out` as it was.
+bool readTouchScript(const std::filesystem::path& file, std::vector<ScriptedTouch>& out, std::string& error);
 
 struct HeadlessOptions {
     std::filesystem::path documents{};  // empty: a fresh temporary folder

@@ -6,6 +6,8 @@
 
 #include <SDL_image.h>
 
+#include "platform/quote.h"
+
 namespace pf {
 
 namespace {
@@ -490,34 +492,57 @@ void SdlRenderer::dropUnusedTexts() {
     }
 }
 
-// Reads the renderer's output into a surface and saves it as a PNG.
-bool saveRendererPng(SDL_Renderer* renderer, const std::filesystem::path& file, Log& log) {
-    int w = 0;
-    int h = 0;
-    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
-        log.line(std::string("sdl: no output to save: ") + SDL_GetError());
+namespace {
+
+// Appends what SDL writes to the string the stream holds.
+size_t appendToString(SDL_RWops* stream, const void* bytes, size_t size, size_t count) {
+    static_cast<std::string*>(stream->hidden.unknown.data1)->append(static_cast<const char*>(bytes), size * count);
+    return count;
+}
+
+// A surface encoded as PNG bytes; false with the reason when it cannot be encoded.
+bool encodePng(SDL_Surface* surface, std::string& png, std::string& error) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) {
+        error = SDL_GetError();
         return false;
     }
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) {
-        log.line(std::string("sdl: no surface for a screenshot: ") + SDL_GetError());
-        return false;
-    }
-    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-    if (!ok) log.line(std::string("sdl: cannot read the output: ") + SDL_GetError());
-    if (ok && IMG_SavePNG(shot, file.string().c_str()) != 0) {
-        log.line("sdl: cannot write " + file.string() + ": " + IMG_GetError());
-        ok = false;
-    }
-    SDL_FreeSurface(shot);
+    stream->write = appendToString;
+    stream->hidden.unknown.data1 = &png;
+    const bool ok = IMG_SavePNG_RW(surface, stream, 0) == 0;
+    SDL_FreeRW(stream);
+    if (!ok) error = std::string("cannot encode the image: ") + IMG_GetError();
     return ok;
 }
 
-// Draws the stage with a software renderer into a surface and saves it as a PNG.
-bool writeStagePng(Platform& platform, int width, int height, const std::filesystem::path& file) {
+}  // namespace
+
+// Reads the renderer's output into a surface and writes it as a PNG file.
+bool saveRendererPng(SDL_Renderer* renderer, const std::filesystem::path& file, Log& log, std::string& error) {
+    int w = 0;
+    int h = 0;
+    std::string png;
+    SDL_Surface* shot = nullptr;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+        error = std::string("no output to save: ") + SDL_GetError();
+    } else if (!(shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888))) {
+        error = std::string("no surface for a screenshot: ") + SDL_GetError();
+    } else if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+        error = std::string("cannot read the output: ") + SDL_GetError();
+    } else if (encodePng(shot, png, error)) {
+        replaceFile(file, png, error);
+    }
+    SDL_FreeSurface(shot);
+    if (!error.empty()) log.line("sdl: cannot write the screenshot " + quote(file.string()) + ": " + error);
+    return error.empty();
+}
+
+// Draws the stage with a software renderer into a surface and writes it as a PNG file.
+bool writeStagePng(Platform& platform, int width, int height, const std::filesystem::path& file, std::string& error) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
-        platform.log().line(std::string("sdl: no surface for a screenshot: ") + SDL_GetError());
+        error = std::string("no surface for a screenshot: ") + SDL_GetError();
+        platform.log().line("sdl: " + error);
         return false;
     }
     SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface);
@@ -527,11 +552,12 @@ bool writeStagePng(Platform& platform, int width, int height, const std::filesys
         {
             SdlRenderer renderer(software, platform, fonts);
             renderer.drawStage();
-            ok = saveRendererPng(software, file, platform.log());
+            ok = saveRendererPng(software, file, platform.log(), error);
         }
         SDL_DestroyRenderer(software);
     } else {
-        platform.log().line(std::string("sdl: no software renderer: ") + SDL_GetError());
+        error = std::string("no software renderer: ") + SDL_GetError();
+        platform.log().line("sdl: " + error);
     }
     SDL_FreeSurface(surface);
     return ok;

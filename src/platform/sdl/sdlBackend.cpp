@@ -124,9 +124,9 @@ void SdlBackend::frame(std::int64_t k) {
 }
 
 // Draws the stage again and saves the window as a PNG.
-bool SdlBackend::saveScreenshot(const std::filesystem::path& file) {
+bool SdlBackend::saveScreenshot(const std::filesystem::path& file, std::string& error) {
     renderer_->drawStage();
-    return saveRendererPng(sdlRenderer_, file, platform_->log());
+    return saveRendererPng(sdlRenderer_, file, platform_->log(), error);
 }
 
 // Hands every waiting SDL event to the platform.

@@ -67,8 +67,8 @@ public:
     void frame(std::int64_t k);
     // Whether the window was closed.
     bool closed() const { return closed_; }
-    // Draws the stage again and writes it as a PNG of the window's pixels.
-    bool saveScreenshot(const std::filesystem::path& file);
+    // Draws the stage again and writes it as a PNG of the window's pixels; false with the reason.
+    bool saveScreenshot(const std::filesystem::path& file, std::string& error);
 
 private:
     SdlBackend() = default;
