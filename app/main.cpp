@@ -119,8 +119,8 @@ int runHeadless(const app::Options& options, const Prepared& prepared) {
         }
         backend.frames(1);
     }
-    if (options.screenshot &&
-        !pf::writeStagePng(backend.platform(), headless.screenWidth, headless.screenHeight, *options.screenshot, error)) {
+    if (options.screenshot && !pf::writeStagePng(backend.platform(), headless.screenWidth, headless.screenHeight,
+                                                 *options.screenshot, error)) {
         complain(screenshotFailure(*options.screenshot, error));
         return 1;
     }

@@ -234,9 +234,10 @@ void Storage::removeStaleTemporaries(const std::string& name) {
     const std::string prefix = temporaryPrefix(name);
     std::vector<std::filesystem::path> stale;
     std::error_code error;
-    for (auto it = std::filesystem::directory_iterator(folder_, error); !error && it != std::filesystem::directory_iterator();
-         it.increment(error)) {
-        if (isTemporaryOf(it->path().filename().string(), prefix) && it->is_regular_file(error)) stale.push_back(it->path());
+    const std::filesystem::directory_iterator end;
+    for (auto it = std::filesystem::directory_iterator(folder_, error); !error && it != end; it.increment(error)) {
+        const bool ours = isTemporaryOf(it->path().filename().string(), prefix);
+        if (ours && it->is_regular_file(error)) stale.push_back(it->path());
     }
     for (const auto& file : stale) {
         if (::unlink(file.c_str()) == 0) {

@@ -133,8 +133,9 @@ void startUp(Game& game, const std::string& firstScene, const std::any& firstPar
 
     device.setMultitouch(true);
     calculateScreenCorrection(game);
-    for (const std::string* name : {&game.HIGHSCORE_FILENAME, &game.MEDALS_FILENAME, &game.SFX_FILENAME, &game.MUSIC_FILENAME}) {
-        platform.storage().removeStaleTemporaries(*name);
+    for (const std::string* saved :
+         {&game.HIGHSCORE_FILENAME, &game.MEDALS_FILENAME, &game.SFX_FILENAME, &game.MUSIC_FILENAME}) {
+        platform.storage().removeStaleTemporaries(*saved);
     }
     loadScore(game);
     loadMusic(game);

@@ -523,6 +523,7 @@ bool saveRendererPng(SDL_Renderer* renderer, const std::filesystem::path& file, 
     int h = 0;
     std::string png;
     SDL_Surface* shot = nullptr;
+    error.clear();
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
         error = std::string("no output to save: ") + SDL_GetError();
     } else if (!(shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888))) {
