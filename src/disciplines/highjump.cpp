@@ -7,6 +7,9 @@
 
 namespace disciplines {
 
+const GradeValues kRunUpValues = {.green = 0.8, .greenSlope = 0.02, .orange = 0.55, .orangeSlope = 0.03, .red = 0.3};
+const GradeValues kTakeOffValues = {.green = 0.5, .orange = 0.475, .red = 0.45};
+
 namespace {
 
 const DisciplineValues kHighJumpFrame = {
@@ -78,7 +81,7 @@ const MarkValues kRunUpMarks = {
     .startX = 390,
     .endX = 90,
     .tapTarget = 150,
-    .value = runUpValue,
+    .worth = kRunUpValues,
 };
 
 // The one long mark of the take-off, from x 360 to x 30 in 1000 ms.
@@ -89,7 +92,7 @@ const MarkValues kTakeOffMark = {
     .endX = kRhythm.longEndX,
     .barOffset = 26,
     .endOffset = 56,
-    .value = takeOffValue,
+    .worth = kTakeOffValues,
 };
 
 // Height steps after a clearance, by the next height: 5 cm below 220, 2 cm below 230, then 1 cm.
@@ -133,33 +136,6 @@ void recordJump(shell::HighJumpRecord& record, double barHeight, bool cleared) {
 // Whether a jump with this lock grade and jump power clears the bar (cm).
 bool clearsBar(double lockGrade, double jumpPower, double barHeight) {
     return lockGrade * jumpPower * kHighJump.clearFactor + kHighJump.clearBase >= barHeight;
-}
-
-// A run-up tap: 1.0 on target, just over 0.8 near 10 points; just under 0.85 beyond 10 points, 0.55 near
-// 20 (the orange band starts above the green one's end); 0.3 for red.
-double runUpValue(Grade grade, double distance) {
-    switch (grade) {
-        case Grade::Green:
-            return 0.8 + (10 - distance) * 0.02;
-        case Grade::Orange:
-            return 0.55 + (20 - distance) * 0.03;
-        case Grade::Red:
-            break;
-    }
-    return 0.3;
-}
-
-// A press or a release of the take-off mark, whatever the distance within its band.
-double takeOffValue(Grade grade, double /*distance*/) {
-    switch (grade) {
-        case Grade::Green:
-            return 0.5;
-        case Grade::Orange:
-            return 0.475;
-        case Grade::Red:
-            break;
-    }
-    return 0.45;
 }
 
 // A high jump of the frame without start lights or race clock, running on rhythm marks.

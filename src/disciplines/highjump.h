@@ -27,10 +27,12 @@ HeightChoice heightChoice(const shell::HighJumpRecord& record);
 void recordJump(shell::HighJumpRecord& record, double barHeight, bool cleared);
 // Whether a jump with this lock grade and jump power clears the bar (cm).
 bool clearsBar(double lockGrade, double jumpPower, double barHeight);
-// The value of a run-up tap of a band at a distance from the tap target.
-double runUpValue(Grade grade, double distance);
-// The value of a press or a release of the take-off mark.
-double takeOffValue(Grade grade, double distance);
+// What a run-up tap is worth: 1.0 on target, just over 0.8 near 10 points, just under 0.85 beyond them
+// (the two bands do not meet), 0.55 near 20 points, 0.3 for red.
+extern const GradeValues kRunUpValues;
+// What a press or a release of the take-off mark adds to the jump power, whatever the distance within
+// its band.
+extern const GradeValues kTakeOffValues;
 
 class HighJump : public DisciplineFrame {
 public:

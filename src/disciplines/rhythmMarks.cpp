@@ -33,6 +33,19 @@ Grade gradeOf(double distance) {
     return Grade::Red;
 }
 
+// The value of a touch of a band at a distance.
+double GradeValues::of(Grade grade, double distance) const {
+    switch (grade) {
+        case Grade::Green:
+            return green + greenSlope * (kRhythm.greenLimit - distance);
+        case Grade::Orange:
+            return orange + orangeSlope * (kRhythm.orangeLimit - distance);
+        case Grade::Red:
+            break;
+    }
+    return red;
+}
+
 // A bar whose callbacks live as long as the owning scene.
 RhythmBar::RhythmBar(shell::Game& game, const pf::Lifetime& lifetime) : game_(game), lifetime_(lifetime) {}
 
@@ -174,7 +187,7 @@ void RhythmBar::tap(double time) {
     whenEnded(shown, [weak = std::weak_ptr<pf::Sprite>(shown)] {
         if (auto sprite = weak.lock()) sprite->removeSelf();
     });
-    if (rules.send) rules.send(rules.values.value(grade, distance));
+    if (rules.send) rules.send(rules.values.worth.of(grade, distance));
     mark->view->removeSelf();
     drop(mark.get());
 }
@@ -209,7 +222,7 @@ void RhythmBar::checkHit(bool press, double time) {
             drop(done.get());
         });
     }
-    if (rules.send) rules.send(rules.values.value(gradeOf(distance), distance));
+    if (rules.send) rules.send(rules.values.worth.of(gradeOf(distance), distance));
 }
 
 // Takes every mark off the screen and out of the list.

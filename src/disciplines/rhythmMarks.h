@@ -45,6 +45,19 @@ struct RhythmShared {
 
 inline constexpr RhythmShared kRhythm{};
 
+// What a touch is worth by its band and its distance d: green + greenSlope × (10 − d) when green,
+// orange + orangeSlope × (20 − d) when orange, red when red.
+struct GradeValues {
+    double green = 0;
+    double greenSlope = 0;
+    double orange = 0;
+    double orangeSlope = 0;
+    double red = 0;
+
+    // The value of a touch of a band at a distance.
+    double of(Grade grade, double distance) const;
+};
+
 enum class MarkKind { Round, Long };
 
 // One scene's marks.
@@ -57,8 +70,7 @@ struct MarkValues {
     double tapTarget = 0;  // round marks: where a tap is perfect
     double barOffset = 0;  // long marks: the x of the bar and of the end element inside the mark
     double endOffset = 0;
-    // The value of a touch of a band at a distance; a long mark's press and release count alike.
-    double (*value)(Grade grade, double distance) = nullptr;
+    GradeValues worth;  // a long mark's press and release count alike
 };
 
 // A table with the destination of its values and the effect of a miss.

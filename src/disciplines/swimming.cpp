@@ -4,6 +4,8 @@
 
 namespace disciplines {
 
+const GradeValues kStrokeValues = {.green = 0.85, .greenSlope = 0.015, .orange = 0.6, .orangeSlope = 0.025, .red = 0};
+
 namespace {
 
 const DisciplineValues kSwimmingFrame = {
@@ -46,7 +48,7 @@ const MarkValues kStrokes = {
     .endX = kRhythm.longEndX,
     .barOffset = 30,
     .endOffset = 60,
-    .value = strokeValue,
+    .worth = kStrokeValues,
 };
 
 // The part of a pool tile's name after the Theme: start, four loops, the end, and the start again.
@@ -56,19 +58,6 @@ std::string poolPiece(int i) {
 }
 
 }  // namespace
-
-// A stroke: 1.0 on target, 0.85 near 10 points, the same just beyond them, 0.6 near 20; red is worth 0.
-double strokeValue(Grade grade, double distance) {
-    switch (grade) {
-        case Grade::Green:
-            return 0.85 + (10 - distance) * 0.015;
-        case Grade::Orange:
-            return 0.6 + (20 - distance) * 0.025;
-        case Grade::Red:
-            break;
-    }
-    return 0;
-}
 
 // A crawl on the frame's start sequence, swum on rhythm marks.
 Swimming::Swimming(shell::Game& game, std::shared_ptr<Context> context)

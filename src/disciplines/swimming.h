@@ -10,8 +10,9 @@
 
 namespace disciplines {
 
-// The value of a stroke's press or release of a band at a distance from its target.
-double strokeValue(Grade grade, double distance);
+// What a stroke's press or release is worth: 1.0 on target, 0.85 near 10 points and just beyond them,
+// 0.6 near 20 points, nothing for red.
+extern const GradeValues kStrokeValues;
 
 class Swimming : public DisciplineFrame {
 public:

@@ -131,8 +131,8 @@ TEST(HighJumpRules, RunUpTapsAndTakeOffTouchesAreWorthTheirBands) {
                           Case{10.1, 0.847, 0.475}, Case{11, 0.82, 0.475}, Case{15, 0.70, 0.475},
                           Case{19.9, 0.553, 0.475}, Case{20, 0.3, 0.45}, Case{75, 0.3, 0.45}}) {
         const Grade grade = disciplines::gradeOf(c.distance);
-        EXPECT_NEAR(disciplines::runUpValue(grade, c.distance), c.runUp, 1e-12) << c.distance;
-        EXPECT_EQ(disciplines::takeOffValue(grade, c.distance), c.takeOff) << c.distance;
+        EXPECT_NEAR(disciplines::kRunUpValues.of(grade, c.distance), c.runUp, 1e-12) << c.distance;
+        EXPECT_EQ(disciplines::kTakeOffValues.of(grade, c.distance), c.takeOff) << c.distance;
     }
 }
 

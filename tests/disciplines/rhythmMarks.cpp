@@ -16,15 +16,14 @@ using disciplines::MarkValues;
 using disciplines::RhythmBar;
 using race_rig::RaceRig;
 
-// A value that tells the band (0 green, 100 orange, 200 red) and the distance it was graded at.
-double bandAndDistance(Grade grade, double distance) {
-    return (grade == Grade::Green ? 0 : grade == Grade::Orange ? 100 : 200) + distance;
-}
+// Values that tell the band (0 green, 100 orange, 200 red) and the distance a touch was graded at.
+const disciplines::GradeValues kBandAndDistance = {
+    .green = 10, .greenSlope = -1, .orange = 120, .orangeSlope = -1, .red = 200};
 
 const MarkValues kRound = {.kind = MarkKind::Round, .spawnPeriod = 600, .travelTime = 800, .startX = 390,
-                           .endX = 90, .tapTarget = 150, .value = bandAndDistance};
+                           .endX = 90, .tapTarget = 150, .worth = kBandAndDistance};
 const MarkValues kLong = {.kind = MarkKind::Long, .spawnPeriod = 1000, .travelTime = 1000, .startX = 360,
-                          .endX = 30, .barOffset = 26, .endOffset = 56, .value = bandAndDistance};
+                          .endX = 30, .barOffset = 26, .endOffset = 56, .worth = kBandAndDistance};
 
 // A rhythm bar on its own over the real sheets: its images and marks in one group on the stage.
 struct BarRig {
@@ -129,17 +128,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RhythmBar, ATapGradesTheOldestMarkEvenWhenANewerOneIsOnTarget) {
     BarRig r(kRound);
     r.bar.setBar();
-    r.rig.backend().advance(300);
+    r.rig.backend().advance(100);
     r.bar.setBar();
     const Mark& newer = r.mark(1);
     const double onTarget = newer.travelStart + 640;
     const double older = RhythmBar::positionAt(r.mark(0), onTarget);
     ASSERT_NEAR(RhythmBar::positionAt(newer, onTarget), 150, 1e-9);
+    ASSERT_NEAR(older, 112.5, 1e-9);
     const pf::DisplayPtr olderView = r.mark(0).view;
 
     r.bar.tap(onTarget);
     ASSERT_EQ(r.bar.grades().size(), 1u);
-    EXPECT_NEAR(r.bar.grades()[0], 200 + std::abs(150 - older), 1e-9);  // red, 30+ points past the target
+    EXPECT_EQ(r.bar.grades()[0], 200);  // red: the older mark stands 37.5 points past the target
     EXPECT_TRUE(olderView->isRemoved());
     ASSERT_EQ(r.bar.marks().size(), 1u);
     EXPECT_EQ(r.mark(0).view, newer.view);
@@ -169,7 +169,7 @@ TEST(RhythmBar, AMissCountsAtOnceAndALateTapStillGradesTheFadingMarkAtItsEnd) {
 
     r.bar.tap(r.now());
     ASSERT_EQ(r.bar.grades().size(), 2u);
-    EXPECT_NEAR(r.bar.grades()[1], 260, 1e-9);  // red, 60 points from the target
+    EXPECT_EQ(r.bar.grades()[1], 200);  // red: at its end, 60 points from the target
     EXPECT_TRUE(r.bar.marks().empty());
     EXPECT_TRUE(view->isRemoved());
     r.rig.backend().advance(300);
@@ -240,7 +240,7 @@ TEST(RhythmBar, PressesGradeTheStartReleasesTheEndOnceAndTheMarkGoesWithItsFlash
     // A press right after grades the start where the release stopped the mark.
     r.bar.checkHit(true, t0 + 900);
     ASSERT_EQ(r.bar.grades().size(), 4u);
-    EXPECT_NEAR(r.bar.grades()[3], 200 + 64, 1e-9);
+    EXPECT_EQ(r.bar.grades()[3], 200);  // red: 64 points from the press target
     r.rig.backend().advance(200);
     EXPECT_NEAR(group->x, 96, 1e-9);
     ASSERT_EQ(r.bar.marks().size(), 1u);

@@ -28,12 +28,17 @@ double strokeTime(double target, double distance) { return (360 - (target + dist
 const double kPerfectPress = strokeTime(160, 0);
 const double kPerfectRelease = strokeTime(96, 0);
 
+// Enters the crawl, lifts a finger on its how-to overlay and waits for the green light; whether it came.
+bool toGreen(RaceRig& rig) {
+    rig.enter("swimming");
+    rig.dismissHowTo();
+    return rig.waitForGreen();
+}
+
 // Enters the crawl, starts it `reactionMs` after the green light and runs until the dive has ended;
 // whether the strokes began.
 bool dive(RaceRig& rig, double reactionMs = 300) {
-    rig.enter("swimming");
-    rig.dismissHowTo();
-    if (!rig.waitForGreen()) return false;
+    if (!toGreen(rig)) return false;
     rig.backend().tap(rig.scene().raceStartTime() + reactionMs, kTouchX, kTouchY, 1);
     const double until = rig.now() + 5000;
     while (!crawl(rig).stroking() && rig.now() < until) rig.backend().frames(1);
@@ -66,7 +71,7 @@ TEST(CrawlRules, PressesAndReleasesAreWorthTheirBands) {
     };
     for (const Case& c : {Case{0, 1.0}, Case{9, 0.865}, Case{10, 0}, Case{10.1, 0.8475}, Case{11, 0.825},
                           Case{19.9, 0.6025}, Case{20, 0}, Case{90, 0}}) {
-        EXPECT_NEAR(disciplines::strokeValue(disciplines::gradeOf(c.distance), c.distance), c.value, 1e-12)
+        EXPECT_NEAR(disciplines::kStrokeValues.of(disciplines::gradeOf(c.distance), c.distance), c.value, 1e-12)
             << c.distance;
     }
 }
@@ -189,9 +194,7 @@ TEST(Crawl, ATouchUpToTheFrameOfTheGreenLightIsAFalseStart) {
 
 TEST(Crawl, TouchesDuringTheDiveNeitherGradeNorRestart) {
     RaceRig rig;
-    rig.enter("swimming");
-    rig.dismissHowTo();
-    ASSERT_TRUE(rig.waitForGreen());
+    ASSERT_TRUE(toGreen(rig));
     Swimming& scene = crawl(rig);
     const double startTap = scene.raceStartTime() + 200;
     rig.backend().tap(startTap, kTouchX, kTouchY, 1);
@@ -303,9 +306,7 @@ TEST(Crawl, PerfectStrokesFinishInThe601stRaceFrameAndTheResultsFollow1800msLate
 
 TEST(Crawl, AFingerHeldFromTheStartTapReleasesTheFirstMarkWhenItLifts) {
     RaceRig rig;
-    rig.enter("swimming");
-    rig.dismissHowTo();
-    ASSERT_TRUE(rig.waitForGreen());
+    ASSERT_TRUE(toGreen(rig));
     Swimming& scene = crawl(rig);
     rig.backend().touch(scene.raceStartTime() + 200, pf::TouchPhase::Began, kTouchX, kTouchY, 1);
     while (!scene.stroking() && rig.now() < 10000) rig.backend().frames(1);
@@ -337,9 +338,7 @@ TEST_P(LeavingAsTheDiveEnds, StartsNoStrokes) {
     const double diveEnds = probe.now();
 
     RaceRig rig;
-    rig.enter("swimming");
-    rig.dismissHowTo();
-    ASSERT_TRUE(rig.waitForGreen());
+    ASSERT_TRUE(toGreen(rig));
     Swimming& scene = crawl(rig);
     rig.backend().tap(scene.raceStartTime() + 300, kTouchX, kTouchY, 1);
     rig.backend().tap(diveEnds - 5, GetParam().buttonX, race_rig::kButtonY, 2);
