@@ -70,7 +70,7 @@ pf::GroupPtr DisciplineFrame::create(const shell::SceneArgs& args) {
     root_->insert(parallaxLayer_);
     root_->insert(trackLayer_);
     root_->insert(runnerLayer_);
-    addRow(skyLayer_, [this](int) { return "Game - Back05 " + theme_ + ".png"; }, 1, 480, 30, 15);
+    addImage(skyLayer_, "Game - Back05 " + theme_ + ".png", 480, 30, 240, 15);
     buildScenery();
 
     place(root_, "speedometer_back", kCentreX, kSpeedometerY);
@@ -431,8 +431,9 @@ void DisciplineFrame::falseStart() {
 // Draws the race clock: seconds with two decimals, five characters, digits as sprites.
 void DisciplineFrame::updateTime(double ms) {
     numerals_->removeSelf();
-    numerals_ = drawDigits(clockText(ms), {{0, kDigitX[0]}, {1, kDigitX[1]}, {3, kDigitX[2]}, {4, kDigitX[3]}, {2, kCentreX}},
-                           kDigitY);
+    const std::vector<std::pair<std::size_t, double>> places = {
+        {0, kDigitX[0]}, {1, kDigitX[1]}, {3, kDigitX[2]}, {4, kDigitX[3]}, {2, kCentreX}};
+    numerals_ = drawDigits(clockText(ms), places, kDigitY);
     timeDisplay_->insert(numerals_);
 }
 

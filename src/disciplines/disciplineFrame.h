@@ -2,7 +2,8 @@
 // The discipline scene frame: what every discipline scene is built of. Layers and scenery, the how-to
 // overlay, the start lights with the false start, the start tap and push-off, the per-frame race step
 // with speed model, speedometer, camera and finish test, the race clock, the hand-off to the results
-// screen, pause, restart and teardown. A discipline gives its values in a DisciplineValues table.
+// screen, pause, restart and teardown. A discipline gives its values in a DisciplineValues table and
+// overrides the hooks it plays differently (scenery, athlete, start tap, race touches, race frame).
 
 #include <functional>
 #include <memory>
@@ -84,7 +85,7 @@ public:
     pf::GroupPtr create(const shell::SceneArgs& args) override;
     // Forces a collection and stops input, frames and the idle timers before the scene is left.
     void clean() override;
-    // Stops input, frames and the idle timers.
+    // Stops input, frames and the idle timers as the scene is left (Back).
     void pause() override;
     // Stops like pause and reloads the scene as a fresh competition.
     void restart() override;

@@ -324,7 +324,8 @@ TEST(HighJump, BuildsTheJumpingAreaWithTheRhythmBarAndTheAthleteAtTheRun) {
               std::make_tuple(70., 130., 9, false));
     const auto& post = scene.frontPost();
     EXPECT_EQ(post->file(), "Game - Back02 " + theme + " - HighJump04 (Bar Support Depth).png");
-    EXPECT_EQ(std::make_tuple(post->width(), post->height(), post->x, post->y), std::make_tuple(39., 260., 2496., 130.));
+    EXPECT_EQ(std::make_tuple(post->width(), post->height(), post->x, post->y),
+              std::make_tuple(39., 260., 2496., 130.));
     const auto& runners = scene.runnerLayer();
     EXPECT_EQ(runners->child(runners->numChildren() - 1), post);
 }
