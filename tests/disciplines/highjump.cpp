@@ -317,6 +317,13 @@ TEST(HighJump, BuildsTheJumpingAreaWithTheRhythmBarAndTheAthleteAtTheRun) {
     EXPECT_EQ(std::dynamic_pointer_cast<pf::Image>(root->child(8))->file(), "GUI - Rythm - Back.png");
     EXPECT_EQ(std::dynamic_pointer_cast<pf::Image>(root->child(10))->file(), "GUI - Rythm - Front.png");
     EXPECT_EQ(scene.speedBar()->mask->x, -212 * scene.speedBar()->mask->xScale);
+    const auto text = frontend_test::findText(root, "tap the marks as exactly as possible. The more precise, the more "
+                                                    "speed you get! Tap and release the long mark precisely to get "
+                                                    "the full jump power!");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::make_tuple(text->size(), text->y), std::make_tuple(14., 90.));
+    EXPECT_NE(frontend_test::findText(root, "High Jump"), nullptr);
+    EXPECT_NE(frontend_test::findImage(root, "highjump_help.png"), nullptr);
 
     const auto& athlete = *scene.runner().sprite;
     EXPECT_EQ(scene.runner().getName(), "run_anim " + theme);
