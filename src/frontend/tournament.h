@@ -15,6 +15,7 @@ public:
     std::string getNextDiscipline();
     // Adds points to the running score.
     void addScore(double points);
+    // The running score.
     double getScore() const;
 
     std::vector<std::string> disciplines;
