@@ -1,7 +1,7 @@
 #pragma once
 // The services a backend provides beside the display: audio, files, device, game services, analytics,
-// the social network, random numbers and the debug log. Each is a small object owned by the Platform; the base classes are
-// the local (recording) implementations the headless backend uses as they are.
+// the social network, random numbers and the debug log. Each is a small object owned by the Platform;
+// the base classes are the local (recording) implementations the headless backend uses as they are.
 
 #include <cstdint>
 #include <filesystem>
