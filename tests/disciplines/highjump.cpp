@@ -203,6 +203,7 @@ TEST_P(HeightSelector, OffersTheHeightsTheRecordAllowsAndWrapsDownward) {
     EXPECT_FALSE(scene.selector()->isRemoved());
 }
 
+// The record after a first jump that cleared h.
 HighJumpRecord cleared(double h) { return {h, h, {{h, false}}}; }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -113,6 +113,7 @@ TEST_P(MarkTravel, IsLinearAndNamedByTheSpawnCount) {
     EXPECT_NEAR(mark.view->x, c.values.startX + (c.values.endX - c.values.startX) * 400 / c.values.travelTime, 1e-9);
 }
 
+// The same marks with another travel time.
 MarkValues withTravel(MarkValues values, double ms) {
     values.travelTime = ms;
     return values;
