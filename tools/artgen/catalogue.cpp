@@ -11,9 +11,10 @@ namespace artgen {
 std::vector<PictureEntry> pictureCatalogue() {
     const Color blue = rgb(40, 120, 220), teal = rgb(20, 150, 150), purple = rgb(130, 80, 200);
     const Color orange = rgb(235, 120, 30), green = rgb(40, 160, 70), red = rgb(210, 50, 50), grey = rgb(90, 96, 110);
+    const Color steel = rgb(50, 100, 170);
     return {
         // name                                                size        painter
-        {"GUI - Button - Back.png",                            35, 40,     button("Back", Icon::Back, grey)},
+        {"GUI - Button - Back.png",                            35, 40,     button("Back", Icon::Back, steel)},
         {"GUI - Button - Retry.png",                           35, 40,     button("Retry", Icon::Retry, orange)},
         {"GUI - Button - Next Attempt.png",                    35, 40,     button("Next Attempt", Icon::Next, green)},
         {"GUI - Button - Play.png",                            95, 40,     button("Play", Icon::Play, green)},
