@@ -14,10 +14,6 @@
 #include <nlohmann/json.hpp>
 
 #include "artwork.h"
-#include "frontend/install.h"
-#include "platform/headless/headless.h"
-#include "shell/game.h"
-#include "shell/startup.h"
 
 extern char** environ;
 
@@ -147,14 +143,9 @@ TEST(ArtgenTest, MasksFitTheirMeters) {
 // files are RIFF WAVE, which the mixer recognises by their content): effects of a moment, music loops of
 // several seconds.
 TEST(ArtgenTest, EverySoundLoadsInTheMixerUnderItsName) {
-    pf::HeadlessOptions options;
-    options.dataDir = QUORVELLA_SOURCE_DIR;
-    pf::HeadlessBackend backend(options);
-    shell::Game game(backend.platform());
-    frontend::install(game);
-    shell::startUp(game);
+    StartedGame started;
     std::vector<std::string> sounds;
-    for (const auto& call : backend.audio().calls()) {
+    for (const auto& call : started.backend.audio().calls()) {
         if (call.what == "load") sounds.push_back(call.file);
     }
     ASSERT_EQ(sounds.size(), 15u);

@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "disciplines/install.h"
+#include "frontend/install.h"
+#include "platform/headless/headless.h"
+#include "shell/game.h"
+#include "shell/startup.h"
+
 namespace artwork_test {
 
 namespace fs = std::filesystem;
@@ -49,6 +55,22 @@ inline std::vector<std::string> everyTheme(const std::string& name) {
     }
     return {name};
 }
+
+// A game started headless on the game's own data with every layer installed.
+struct StartedGame {
+    explicit StartedGame(pf::HeadlessOptions options = {}) : backend(withData(options)), game(backend.platform()) {
+        frontend::install(game);
+        disciplines::install(game);
+        shell::startUp(game);
+    }
+    static pf::HeadlessOptions withData(pf::HeadlessOptions options) {
+        options.dataDir = QUORVELLA_SOURCE_DIR;
+        return options;
+    }
+
+    pf::HeadlessBackend backend;
+    shell::Game game;
+};
 
 // A picture's pixels as ARGB8888, or an empty one when it does not load.
 struct Pixels {

@@ -11,11 +11,6 @@
 #include <set>
 
 #include "artwork.h"
-#include "disciplines/install.h"
-#include "frontend/install.h"
-#include "platform/headless/headless.h"
-#include "shell/game.h"
-#include "shell/startup.h"
 
 namespace {
 
@@ -101,15 +96,9 @@ Asked walkTheGame() {
         for (std::size_t s = 0;; ++s) {
             std::error_code ec;
             fs::remove_all(documents, ec);
-            pf::HeadlessOptions options;
-            options.documents = documents;
-            options.dataDir = QUORVELLA_SOURCE_DIR;
-            options.seed = 7 + s;
-            pf::HeadlessBackend backend(options);
-            shell::Game game(backend.platform());
-            frontend::install(game);
-            disciplines::install(game);
-            shell::startUp(game);
+            StartedGame started(pf::HeadlessOptions{.documents = documents, .seed = 7 + s});
+            pf::HeadlessBackend& backend = started.backend;
+            shell::Game& game = started.game;
             for (const auto& call : backend.audio().calls()) {
                 if (call.what == "load") asked.sounds.insert(call.file);
             }
@@ -177,12 +166,8 @@ TEST(ArtworkCoverageTest, EverySheetImageIsThereInBothResolutionsAndEveryTheme) 
         }
     };
     for (const auto& file : asked().sheetImages) need(lowOf(file));
-    pf::HeadlessOptions options;
-    options.dataDir = QUORVELLA_SOURCE_DIR;
-    pf::HeadlessBackend backend(options);
-    shell::Game game(backend.platform());
-    frontend::install(game);
-    shell::startUp(game);
+    StartedGame started;
+    const shell::Game& game = started.game;
     ASSERT_TRUE(game.CHAR_ANIMS && game.GAME_ANIMS);
     for (const auto* table : {&game.CHAR_ANIMS->records(), &game.GAME_ANIMS->records()}) {
         for (const auto& [key, record] : *table) need(record.imageSheet + ".png");

@@ -114,7 +114,7 @@ Dress athleteDress(int theme) {
 Dress pictogramDress(Color body, Color line) { return Dress{body, body, body, body, body, line, 0.18}; }
 
 // Fits the pose into the area and draws it part by part, far side first.
-void drawFigure(Canvas& canvas, const Pose& pose, const Area& into, const Dress& dress, bool grounded) {
+void drawFigure(Canvas& canvas, const Pose& pose, const Area& into, const Dress& dress, bool grounded, double unit) {
     Joints j = jointsOf(pose);
     struct Blob {
         Point p;
@@ -141,13 +141,12 @@ void drawFigure(Canvas& canvas, const Pose& pose, const Area& into, const Dress&
     }
     margin += kBody.line;
     double cw = std::max(1.0, maxX - minX), ch = std::max(1.0, maxY - minY);
-    // Limbs keep the width of the tighter fit; the joints spread to fill both sides, one at most 1.6 times
-    // as much as the other.
-    double k = std::min(into.w / (cw + 2 * margin), into.h / (ch + 2 * margin));
-    double sx = (into.w - 2 * margin * k) / cw;
-    double sy = (into.h - 2 * margin * k) / ch;
-    sx = std::min(sx, 1.6 * sy);
-    sy = std::min(sy, 1.6 * sx);
+    // The figure keeps its `unit` size where it can: its joints spread or close up to fill the area, each
+    // axis between 0.6 and 1.5 times the unit, and the whole figure shrinks only when that is not enough.
+    double k = std::min(into.w / (0.6 * cw + 2 * margin), into.h / (0.6 * ch + 2 * margin));
+    if (unit > 0) k = std::min(k, unit);
+    double sx = std::min((into.w - 2 * margin * k) / cw, 1.5 * k);
+    double sy = std::min((into.h - 2 * margin * k) / ch, 1.5 * k);
     double usedW = cw * sx + 2 * margin * k, usedH = ch * sy + 2 * margin * k;
     double left = into.x + (into.w - usedW) / 2 + margin * k;
     double top = grounded ? into.bottom() - usedH + margin * k : into.y + (into.h - usedH) / 2 + margin * k;

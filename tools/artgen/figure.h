@@ -40,8 +40,10 @@ struct Dress {
 Dress athleteDress(int theme);
 Dress pictogramDress(Color body, Color line);
 
-// Draws a pose filling `into` (design units): stretched up to a third along one axis to fill it, standing on
-// its bottom edge when `grounded`, else centred.
-void drawFigure(Canvas& canvas, const Pose& pose, const Area& into, const Dress& dress, bool grounded);
+// Draws a pose filling `into` (design units), standing on its bottom edge when `grounded`, else centred:
+// at `unit` design units to the figure's unit where it fits (the animations keep one size through their
+// frames), or as large as fits when `unit` is 0 (pictograms).
+void drawFigure(Canvas& canvas, const Pose& pose, const Area& into, const Dress& dress, bool grounded,
+                double unit = 0);
 
 }  // namespace artgen

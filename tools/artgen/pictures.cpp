@@ -98,7 +98,7 @@ void miniature(Canvas& c, const Area& a, const Pose& pose) {
 
 // A touch zone: a rounded, see-through area in green with a word in it.
 void zone(Canvas& c, const Area& a, const std::string& word, Color color = kGreen) {
-    c.roundRect(a.x, a.y, a.w, a.h, 8, withAlpha(color, 0.3), Stroke{withAlpha(darker(color, 0.3), 0.9), 1.5});
+    c.roundRect(a.x, a.y, a.w, a.h, 8, withAlpha(color, 0.16), Stroke{withAlpha(darker(color, 0.3), 0.9), 1.5});
     c.text(word, a.centre(), 13, kWhite, Stroke{kInk, 1.5}, a.w - 6);
 }
 
@@ -111,10 +111,10 @@ void miniRhythm(Canvas& c, const Area& a, bool longMark) {
         c.capsule({a.x + a.w * 0.28, y}, {a.x + a.w * 0.5, y}, r, kGrey, Stroke{kInk, 1});
         c.circle(target, r * 0.8, kGreen);
     } else {
-        for (double u : {0.28, 0.6, 0.85}) c.circle({a.x + a.w * u, y}, r, u < 0.3 ? kGreen : kGrey, Stroke{kInk, 1});
+        for (double u : {0.28, 0.5, 0.92}) c.circle({a.x + a.w * u, y}, r, u < 0.3 ? kGreen : kGrey, Stroke{kInk, 1});
     }
     c.circle(target, r + 3, Color{}, Stroke{kWhite, 1.5});
-    c.polygon(arrow(Area{a.x + a.w * 0.62, a.y - a.h * 0.9, a.w * 0.2, a.h * 0.7}, true), kWhite, Stroke{kInk, 1});
+    c.polygon(arrow(Area{a.x + a.w * 0.64, a.y + a.h * 0.25, a.w * 0.18, a.h * 0.5}, true), kWhite, Stroke{kInk, 1});
 }
 
 // A small angle gauge with its fill up to the ideal angle.
@@ -235,7 +235,7 @@ Painter helpImage(const std::string& kind) {
             c.roundRect(a.x + a.w / 2 - 40, a.y + 14, 80, 10, 5, rgb(30, 32, 44), Stroke{kInk, 1});
             c.roundRect(a.x + a.w / 2 - 38, a.y + 16, 40, 6, 3, rgb(60, 200, 240));
         } else if (kind == "jump" || kind == "throw") {
-            miniGauge(c, Area{a.x + a.w / 2 - 7, a.y + 12, 14, 50});
+            miniGauge(c, Area{a.right() - 40, a.y + 16, 14, 50});
             c.text("hold, then let go", {a.x + a.w / 2, a.y + a.h - 16}, 12, kWhite, Stroke{kInk, 1.5}, a.w - 20);
         }
     };
@@ -308,7 +308,7 @@ Painter rhythmBar(int part) {
 Painter resultScreen() {
     return [](Canvas& c, const Piece& p) {
         c.rect(0, 0, p.box.w, p.box.h, withAlpha(kInk, 0.35));
-        c.roundRect(56, 22, 368, 288, 14, withAlpha(rgb(18, 28, 60), 0.92), Stroke{kGold, 2});
+        c.roundRect(56, 22, 368, 288, 14, withAlpha(rgb(18, 28, 60), 0.96), Stroke{kGold, 2});
         c.roundRect(64, 28, 352, 16, 6, withAlpha(kGold, 0.25));
         c.text("RESULTS", {240, 36}, 11, kGold);
         for (int place = 1; place <= 8; ++place) {

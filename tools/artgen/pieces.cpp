@@ -93,12 +93,12 @@ void hurdleShape(Canvas& c, const Area& into, double angle) {
 // The dog of the maker's logo, trotting with its legs at a phase, fitted into an area.
 void dog(Canvas& c, const Area& into, double phase, bool barking) {
     const Color coat = rgb(176, 112, 58), dark = rgb(110, 66, 34), light = rgb(245, 230, 205);
-    Area a = fitted(into, 150, 100);
-    double k = a.w / 150;
-    auto at = [&](double x, double y) { return Point{a.x + x * k, a.y + y * k}; };
+    Area a = fitted(into, 160, 112);
+    double k = a.w / 160;
+    auto at = [&](double x, double y) { return Point{a.x + (x + 6) * k, a.y + (y + 6) * k}; };
     const Stroke edge{kInk, 1.6 * k};
-    double swing = 18 * std::sin(phase * 2 * 3.14159265);
-    auto legAt = [&](double x, double s) { path(c, {at(x, 55), at(x + s * 0.4, 78), at(x + s * 0.6, 96)}, 9 * k, dark, edge); };
+    double swing = 22 * std::sin(phase * 2 * 3.14159265);
+    auto legAt = [&](double x, double s) { path(c, {at(x, 55), at(x + s * 0.6, 76), at(x + s, 94)}, 9 * k, dark, edge); };
     legAt(40, -swing);
     legAt(98, swing);
     path(c, {at(22, 40), at(6, 20), at(2, 10)}, 7 * k, coat, edge);

@@ -138,8 +138,8 @@ const std::vector<Key> kLongJump = {
     {11, pose(20, 80, 30, 75, 30, 100, 10, 95, 10)},
     {13, pose(35, 95, 5, 95, 5, 80, 5, 75, 5)},
     {14, pose(40, 90, 20, 90, 22, 70, 10, 65, 10, -5)},
-    {16, pose(30, 90, 60, 88, 65, 60, 20, 55, 20)},
-    {18, pose(20, 85, 90, 80, 95, 50, 30, 45, 30)},
+    {16, pose(40, 88, 25, 86, 30, 70, 10, 65, 10)},
+    {18, pose(45, 90, 8, 88, 10, 75, 5, 70, 5)},
 };
 
 const std::vector<Key> kJavelinIntro = {
@@ -174,16 +174,18 @@ const std::vector<Key> kSwimEnd = {
     {11, pose(0, 15, 40, -10, 45, 172, 5, 30, 40, 0)},
 };
 
-// The keys' pose of each frame, in the Theme's kit.
-Painter athlete(const std::vector<Key>& keys) {
-    return [&keys](Canvas& c, const Piece& p) {
-        drawFigure(c, poseAt(keys, p.number), p.color, athleteDress(p.theme), true);
+// The keys' pose of each frame, in the Theme's kit, the figure `unit` design units to its unit.
+Painter athlete(const std::vector<Key>& keys, double unit = 1) {
+    return [&keys, unit](Canvas& c, const Piece& p) {
+        drawFigure(c, poseAt(keys, p.number), p.color, athleteDress(p.theme), true, unit);
     };
 }
 
 // A pose worked out from the frame number, in the Theme's kit.
-Painter athlete(Pose (*of)(int)) {
-    return [of](Canvas& c, const Piece& p) { drawFigure(c, of(p.number), p.color, athleteDress(p.theme), true); };
+Painter athlete(Pose (*of)(int), double unit = 1) {
+    return [of, unit](Canvas& c, const Piece& p) {
+        drawFigure(c, of(p.number), p.color, athleteDress(p.theme), true, unit);
+    };
 }
 
 }  // namespace
@@ -212,8 +214,8 @@ std::vector<FrameEntry> athleteFrames() {
         {"Char - Javelin Run", athlete([](int n) { return carrying(runFrame(n), -10); })},
         {"Char - Javelin Throw", athlete(kJavelinThrow)},
         {"Char - Swim - Diving", athlete(kDive)},
-        {"Char - Swim - Swimming", athlete([](int n) { return crawl((n - 1) / 17.0); })},
-        {"Char - Swim - Ending", athlete(kSwimEnd)},
+        {"Char - Swim - Swimming", athlete([](int n) { return crawl((n - 1) / 17.0); }, 0.72)},
+        {"Char - Swim - Ending", athlete(kSwimEnd, 0.72)},
     };
 }
 
