@@ -1,8 +1,6 @@
 #include "disciplines/disciplineFrame.h"
 
-#include <algorithm>
-#include <cstdio>
-
+#include "disciplines/scoreText.h"
 #include "shell/game.h"
 
 namespace disciplines {
@@ -19,7 +17,6 @@ constexpr double kDigitX[4] = {212, 229, 251, 268};
 constexpr double kFirstFrameMs = 33;
 constexpr double kRunnerStartX = 70;
 constexpr double kRunnerStartY = 150;
-constexpr double kCameraX = 240;
 
 }  // namespace
 
@@ -39,32 +36,100 @@ DisciplineFrame::DisciplineFrame(shell::Game& game, std::shared_ptr<Context> con
       model_(context_->sprintAlgorithm),
       values_(std::move(values)),
       tapInput_(game.transitionManager, lifetime(), TapRules{values_.bands, values_.idleSample},
-                values_.tapHistory) {
+                values_.tapHistory, values_.lastTapTime) {
     model_.create(values_.acceleration, values_.topSpeed, values_.drag, values_.distance);
 }
 
 // Builds the scene: layers, scenery, interface, runner, navigation and the how-to overlay.
 pf::GroupPtr DisciplineFrame::create(const shell::SceneArgs& /*args*/) {
     pf::Platform& platform = game().platform;
+    makeLayers();
+    timeDisplay_ = platform.newGroup();
+    timeDisplay_->alpha = 0;
+    numerals_ = platform.newGroup();
+    timeDisplay_->insert(numerals_);
+    chooseTheme();
+    buildScenery();
+    addSpeedometer();
+    place(root_, "timedisplay_shadow", kCentreX, kClockY);
+    root_->insert(timeDisplay_);
+    addInterface();
+    startLight_ = place(root_, "start_red", kCentreX, kClockY);
+    initPlayers();
+    addNavigation();
+    buildHowTo();
+    return root_;
+}
+
+// The root group with sky, parallax, track and runner layers, bottom to top.
+void DisciplineFrame::makeLayers() {
+    pf::Platform& platform = game().platform;
     root_ = platform.newGroup();
     skyLayer_ = platform.newGroup();
     parallaxLayer_ = platform.newGroup();
     trackLayer_ = platform.newGroup();
     runnerLayer_ = platform.newGroup();
-    timeDisplay_ = platform.newGroup();
-    timeDisplay_->alpha = 0;
-    numerals_ = platform.newGroup();
-    timeDisplay_->insert(numerals_);
-
-    theme_ = shell::kThemes[platform.random().range(1, 3) - 1];
-    game().CURRENT_THEME = theme_;
-
-    buildScenery();
-
     root_->insert(skyLayer_);
     root_->insert(parallaxLayer_);
     root_->insert(trackLayer_);
     root_->insert(runnerLayer_);
+}
+
+// Takes the given Theme, or one at random, and stores it as the current one.
+void DisciplineFrame::chooseTheme(const std::optional<std::string>& given) {
+    theme_ = given ? *given : shell::kThemes[game().platform.random().range(1, 3) - 1];
+    game().CURRENT_THEME = theme_;
+}
+
+// Sky, parallax rows, track tiles, distance signs, the discipline's track items, start and end lines, banners.
+void DisciplineFrame::buildScenery() {
+    addSky();
+    addParallax();
+    for (int i = 0; i < values_.trackPairs; ++i) addTrackPair(i, "Game - Back02 " + theme_ + ".png");
+    for (int n : values_.signs) place(trackLayer_, "mark" + std::to_string(n) + theme_, signX(n), kSignY);
+    addTrackItems();
+    place(trackLayer_, "start_line", 120, kSignY);
+    place(trackLayer_, "end_line", values_.endLineX, kSignY);
+    addBanners();
+}
+
+// An image of a file at (x, y) in a layer.
+void DisciplineFrame::addImage(const pf::GroupPtr& layer, const std::string& file, double w, double h, double x,
+                               double y) {
+    auto img = game().platform.newImage(file, w, h);
+    img->x = x;
+    img->y = y;
+    layer->insert(img);
+}
+
+// The sky strip of the Theme.
+void DisciplineFrame::addSky() { addImage(skyLayer_, "Game - Back05 " + theme_ + ".png", 480, 30, 240, 15); }
+
+// The far row, then the near row, of the discipline's parallax images.
+void DisciplineFrame::addParallax() {
+    for (int i = 0; i < values_.farImages; ++i) {
+        addImage(parallaxLayer_, "Game - Back04 " + theme_ + ".png", 480, 80, 240 + 480.0 * i, 40);
+    }
+    for (int i = 0; i < values_.nearImages; ++i) {
+        addImage(parallaxLayer_, "Game - Back03 " + theme_ + ".png", 480, 46, 240 + 480.0 * i, values_.nearY);
+    }
+}
+
+// The i-th pair of track tiles (from 0): the given upper tile and the Theme's lower one.
+void DisciplineFrame::addTrackPair(int i, const std::string& upperFile) {
+    addImage(trackLayer_, upperFile, 480, 260, 240 + 480.0 * i, 130);
+    addImage(trackLayer_, "Game - Back01 " + theme_ + ".png", 480, 60, 240 + 480.0 * i, 290);
+}
+
+// The row of advert boards, one every 120 points.
+void DisciplineFrame::addBanners() {
+    for (int i = 1; i <= values_.banners; ++i) {
+        place(trackLayer_, "banner" + std::to_string(i % 4 + 1) + theme_, 60 + 120.0 * (i - 1), kBannerY);
+    }
+}
+
+// The speedometer's three sprites on the root group, its bar masked to show standstill.
+void DisciplineFrame::addSpeedometer() {
     place(root_, "speedometer_back", kCentreX, kSpeedometerY);
     speedBar_ = place(root_, "speedometer_bar", kCentreX, kSpeedometerY);
     if (speedBar_) {
@@ -73,43 +138,13 @@ pf::GroupPtr DisciplineFrame::create(const shell::SceneArgs& /*args*/) {
         showSpeed(0);
     }
     place(root_, "speedometer_front", kCentreX, kSpeedometerY);
-    place(root_, "timedisplay_shadow", kCentreX, kClockY);
-    root_->insert(timeDisplay_);
-    addInterface();
-    startLight_ = place(root_, "start_red", kCentreX, kClockY);
+}
 
-    initPlayers();
-
+// The navigation overlay's Back and Retry on top of the root group.
+void DisciplineFrame::addNavigation() {
     auto self = std::static_pointer_cast<shell::DisciplineScene>(shared_from_this());
     navigation_ = game().navigation.create(self, root_, "single");
     if (navigation_) root_->insert(navigation_);
-
-    buildHowTo();
-    return root_;
-}
-
-// Sky, parallax rows, track tiles, distance signs, start and end lines and banners.
-void DisciplineFrame::buildScenery() {
-    pf::Platform& platform = game().platform;
-    auto image = [&](const pf::GroupPtr& layer, const std::string& base, double w, double h, double x, double y) {
-        auto img = platform.newImage(base + " " + theme_ + ".png", w, h);
-        img->x = x;
-        img->y = y;
-        layer->insert(img);
-    };
-    image(skyLayer_, "Game - Back05", 480, 30, 240, 15);
-    for (int i = 0; i < values_.farImages; ++i) image(parallaxLayer_, "Game - Back04", 480, 80, 240 + 480.0 * i, 40);
-    for (int i = 0; i < values_.nearImages; ++i) image(parallaxLayer_, "Game - Back03", 480, 46, 240 + 480.0 * i, 103);
-    for (int i = 0; i < values_.trackPairs; ++i) {
-        image(trackLayer_, "Game - Back02", 480, 260, 240 + 480.0 * i, 130);
-        image(trackLayer_, "Game - Back01", 480, 60, 240 + 480.0 * i, 290);
-    }
-    for (int n : values_.signs) place(trackLayer_, "mark" + std::to_string(n) + theme_, signX(n), kSignY);
-    place(trackLayer_, "start_line", 120, kSignY);
-    place(trackLayer_, "end_line", values_.endLineX, kSignY);
-    for (int i = 1; i <= values_.banners; ++i) {
-        place(trackLayer_, "banner" + std::to_string(i % 4 + 1) + theme_, 60 + 120.0 * (i - 1), kBannerY);
-    }
 }
 
 // The instruction screen over everything; its dismissal starts the start lights.
@@ -154,10 +189,16 @@ void DisciplineFrame::buildHowTo() {
     root_->insert(howTo_);
 }
 
-// The runner in its crouch at the start, both hands at rest.
+// The runner in its crouch at the start, both hands at rest, and the discipline's further athletes.
 void DisciplineFrame::initPlayers() {
+    makeRunner("ready_set_anim" + theme_, kRunnerStartX, kRunnerStartY);
+    addAthletes();
+}
+
+// The runner in runnerLayer on an animation key at (x, y), both hands at rest.
+void DisciplineFrame::makeRunner(const std::string& key, double x, double y) {
     runner_ = std::make_shared<shell::CharSprite>(game(), runnerLayer_);
-    runner_->changeAnimation("ready_set_anim" + theme_, kRunnerStartX, kRunnerStartY);
+    runner_->changeAnimation(key, x, y);
     runner_->rspeed = 0;
     runner_->lspeed = 0;
     runner_->speed = 0;
@@ -186,13 +227,19 @@ bool DisciplineFrame::onTouch(const pf::TouchEvent& event) {
 // Starts the start lights once the how-to overlay has gone.
 void DisciplineFrame::startGame() { initCountdown(2); }
 
+// Starts the discipline without the how-to overlay.
+void DisciplineFrame::startAtOnce() {
+    gameStarted_ = true;
+    startGame();
+}
+
 // One step of the start sequence: red (2), orange (1), green (0).
 void DisciplineFrame::initCountdown(int step) {
     auto& timers = game().transitionManager;
     pf::Random& random = game().platform.random();
     if (step == 2) {
         gameStarted_ = true;
-        touchListener_ = root_->addTouchListener(guard([this](pf::TouchEvent& event) { return buttonTouch(event); }));
+        listenTouches([this](const pf::TouchEvent& event) { return buttonTouch(event); });
         if (startLight_) startLight_->play();
         runner_->play();
         playSfx("ready", 0);
@@ -241,9 +288,12 @@ bool DisciplineFrame::buttonTouch(const pf::TouchEvent& event) {
         }
         return true;
     }
-    tapInput_.tap(handOf(event.x, kContentWidth), event.time);
+    raceTap(event);
     return true;
 }
+
+// A race touch after the start tap: a tap of the hand on that side.
+void DisciplineFrame::raceTap(const pf::TouchEvent& event) { tapInput_.tap(handOf(event.x, kContentWidth), event.time); }
 
 // The start tap: the push-off plays and the race step takes over from the clock.
 void DisciplineFrame::startTap(const pf::TouchEvent& event) {
@@ -254,7 +304,7 @@ void DisciplineFrame::startTap(const pf::TouchEvent& event) {
     platform.removeEnterFrameListener(clockListener_);
     clockListener_ = 0;
     firstRaceFrame_ = platform.frameCount();
-    renderListener_ = platform.addEnterFrameListener(guard([this](const pf::FrameEvent& frame) { render(frame); }));
+    listenFrames([this](const pf::FrameEvent& frame) { render(frame); });
     if (!runner_->sprite) return;
     auto pushedOff = std::make_shared<bool>(false);
     runner_->sprite->addSpriteListener(guard([this, pushedOff](const pf::SpriteEvent& e) {
@@ -272,32 +322,71 @@ void DisciplineFrame::startClock(const pf::FrameEvent& event) { updateTime(event
 // One race frame: model step, speedometer, runner, clock, camera and finish test.
 void DisciplineFrame::render(const pf::FrameEvent& event) {
     if (event.frame < firstRaceFrame_) return;  // the race step begins with the frame after the start tap
-    const double frameStep = event.time - previousFrameTime_.value_or(event.time - kFirstFrameMs);
-    const double pixels = model_.run(tapInput_.power(), frameStep);
+    const double frameStep = nextFrameStep(event.time);
+    const double pixels = model_.run(tapPower(), frameStep, takeReplacementSpeed());
     runner_->speed = pixels;
     const double shown = speedShown(pixels, frameStep);
     showSpeed(shown);
     afterSpeedometer(pixels, shown);
-
-    if (auto& sprite = runner_->sprite) {
-        if (runner_->speed == 0 && sprite->isPlaying()) {
-            runner_->pause();
-        } else if (runner_->speed > 0 && !sprite->isPlaying()) {
-            runner_->play();
-        }
-    }
-    previousFrameTime_ = event.time;
+    if (values_.pausesAtRest) animateBySpeed();
     updateTime(event.time - raceStartTime_);
-
-    if (auto& sprite = runner_->sprite) {
-        if (sprite->x > kCameraX && trackLayer_->x > -values_.scrollLimit) {
-            trackLayer_->x -= runner_->speed;
-            parallaxLayer_->x -= runner_->speed / 4;
-        } else {
-            sprite->x += runner_->speed;
-        }
-    }
+    moveCamera();
+    afterCamera(pixels, shown);
     if (trackLayer_->x < values_.finishThreshold) finish(event.time);
+}
+
+// The ms since the previous race frame (33 on the first), counting this frame as the previous one.
+double DisciplineFrame::nextFrameStep(double time) {
+    const double step = time - previousFrameTime_.value_or(time - kFirstFrameMs);
+    previousFrameTime_ = time;
+    return step;
+}
+
+// Pauses the runner's animation while it stands and plays it while it moves.
+void DisciplineFrame::animateBySpeed() {
+    auto& sprite = runner_->sprite;
+    if (!sprite) return;
+    if (runner_->speed == 0 && sprite->isPlaying()) {
+        runner_->pause();
+    } else if (runner_->speed > 0 && !sprite->isPlaying()) {
+        runner_->play();
+    }
+}
+
+// Moves the world while the runner is past the camera point and the scroll limit is not reached, else the runner.
+void DisciplineFrame::moveCamera() {
+    auto& sprite = runner_->sprite;
+    if (!sprite) return;
+    if (sprite->x > values_.cameraX && trackLayer_->x > -values_.scrollLimit) {
+        trackLayer_->x -= runner_->speed;
+        parallaxLayer_->x -= runner_->speed / 4;
+    } else {
+        sprite->x += runner_->speed;
+    }
+}
+
+// Attaches the race touch handler to the root group; pause detaches it.
+void DisciplineFrame::listenTouches(std::function<bool(const pf::TouchEvent&)> handler) {
+    stopTouches();
+    touchListener_ = root_->addTouchListener(guard([handler](pf::TouchEvent& event) { return handler(event); }));
+}
+
+// Attaches a per-frame handler; pause detaches it.
+void DisciplineFrame::listenFrames(std::function<void(const pf::FrameEvent&)> handler) {
+    stopFrames();
+    renderListener_ = game().platform.addEnterFrameListener(guard(std::move(handler)));
+}
+
+// Detaches the race touch handler.
+void DisciplineFrame::stopTouches() {
+    if (root_ && touchListener_) root_->removeTouchListener(touchListener_);
+    touchListener_ = 0;
+}
+
+// Detaches the per-frame handler.
+void DisciplineFrame::stopFrames() {
+    if (renderListener_) game().platform.removeEnterFrameListener(renderListener_);
+    renderListener_ = 0;
 }
 
 // The finish: the race stops in this frame and the results screen follows 1.5 s later.
@@ -313,8 +402,9 @@ void DisciplineFrame::finish(double time) {
         "lesTimer");
 }
 
-// Removes the navigation overlay and lays the results screen over the scene, fading it in.
-void DisciplineFrame::layResults(const shell::ResultList& results, std::optional<std::string> theme) {
+// Removes the navigation overlay and lays the results screen over the scene, fading it in over fadeMs.
+void DisciplineFrame::layResults(const shell::ResultList& results, std::optional<std::string> theme,
+                                 double fadeMs) {
     const auto& levelEndScreen = game().modules.levelEndScreen;
     if (!levelEndScreen) return;
     if (navigation_) navigation_->removeSelf();
@@ -330,7 +420,7 @@ void DisciplineFrame::layResults(const shell::ResultList& results, std::optional
     root_->insert(screen);
     screen->alpha = 0;
     shell::TransitionParams fade;
-    fade.time = 500;
+    fade.time = fadeMs;
     fade.alpha = 1;
     game().transitionManager.newTransition(screen, fade, "endScreenTransition");
 }
@@ -340,6 +430,14 @@ void DisciplineFrame::falseStart() {
     auto& timers = game().transitionManager;
     timers.cancelAllTimers();
     timers.cancelAllTransitions();
+    showFaultSign([this] {
+        game().transitionManager.newTimer(1000, guard([this](const pf::TimerEvent&) { restart(); }), 1,
+                                          "fehlstartTimer");
+    });
+}
+
+// The fault sign fades in on top with the false-start sound; `shown` runs when it has.
+void DisciplineFrame::showFaultSign(std::function<void()> shown) {
     auto fault = game().platform.newImage("GUI - Fault.png", 70, 73);
     fault->x = 240;
     fault->y = 160;
@@ -349,11 +447,8 @@ void DisciplineFrame::falseStart() {
     shell::TransitionParams fade;
     fade.time = 300;
     fade.alpha = 1;
-    fade.onComplete = guard([this] {
-        game().transitionManager.newTimer(1000, guard([this](const pf::TimerEvent&) { restart(); }), 1,
-                                          "fehlstartTimer");
-    });
-    timers.newTransition(fault, fade, "endScreenTransition");
+    fade.onComplete = guard(std::move(shown));
+    game().transitionManager.newTransition(fault, fade, "endScreenTransition");
 }
 
 // Draws the race clock: seconds with two decimals, five characters, digits as sprites.
@@ -370,14 +465,7 @@ void DisciplineFrame::updateTime(double ms) {
 }
 
 // The text the race clock shows for a time in ms; a negative time shows as 0.
-std::string DisciplineFrame::clockText(double ms) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", std::max(0.0, ms) / 1000);
-    std::string text = buffer;
-    if (text.size() < 5) text = "0" + text;
-    if (text.size() > 5) text = text.substr(text.size() - 5);
-    return text;
-}
+std::string DisciplineFrame::clockText(double ms) { return scoreText(ms / 1000, 5); }
 
 // Stops input, frames and the idle timers.
 void DisciplineFrame::pause() { detachHandlers(); }
@@ -397,11 +485,11 @@ void DisciplineFrame::clean() {
 // Detaches the race touch handler and both frame handlers, stops the idle timers and holds the start
 // light, so that a green light ending while the scene is left starts no crowd after the sounds stopped.
 void DisciplineFrame::detachHandlers() {
-    pf::Platform& platform = game().platform;
-    if (root_ && touchListener_) root_->removeTouchListener(touchListener_);
-    if (renderListener_) platform.removeEnterFrameListener(renderListener_);
-    if (clockListener_) platform.removeEnterFrameListener(clockListener_);
-    touchListener_ = renderListener_ = clockListener_ = 0;
+    stopped_ = true;
+    stopTouches();
+    stopFrames();
+    if (clockListener_) game().platform.removeEnterFrameListener(clockListener_);
+    clockListener_ = 0;
     tapInput_.stopIdleTimers();
     if (startLight_) startLight_->pause();
 }

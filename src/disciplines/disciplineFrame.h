@@ -4,6 +4,7 @@
 // with speed model, speedometer, camera and finish test, the race clock, the hand-off to the results
 // screen, pause, restart and teardown. A discipline gives its values in a DisciplineValues table.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,10 @@ struct DisciplineValues {
     double finishThreshold = 0;      // the finish comes once trackLayer's x is below it
     std::string finishSound;         // empty: none
     HowTo howTo;
+    double nearY = 103;              // "Game - Back03"
+    double lastTapTime = 0;          // of both hands at the start, ms on the platform clock
+    double cameraX = 240;            // the runner runs to this x, then the world moves
+    bool pausesAtRest = true;        // the race step pauses the runner's animation while it stands
 };
 
 // The track x of a distance sign: 48 points to the metre.
@@ -81,7 +86,7 @@ public:
     void restart() override;
 
     // Starts the start lights once the how-to overlay has gone.
-    void startGame();
+    virtual void startGame();
 
     const DisciplineValues& values() const { return values_; }
     const std::string& theme() const { return theme_; }
@@ -96,6 +101,8 @@ public:
     double raceStartTime() const { return raceStartTime_; }
     // The race time once the finish has been taken.
     std::optional<double> raceTime() const { return raceTime_; }
+    // Whether pause, restart or clean has stopped the scene; nothing it was waiting for acts after that.
+    bool stopped() const { return stopped_; }
     // The text the race clock shows for a time in ms ("09.87").
     static std::string clockText(double ms);
 
@@ -104,8 +111,63 @@ protected:
     virtual void addInterface() {}
     // Acts on one race frame after the speedometer, given the model's pixels and the speed shown.
     virtual void afterSpeedometer(double /*pixels*/, double /*shown*/) {}
+    // Lays track items of the discipline between the distance signs and the start line.
+    virtual void addTrackItems() {}
+    // Makes further athletes after the runner.
+    virtual void addAthletes() {}
+    // A race touch after the start tap: a tap of the hand on that side.
+    virtual void raceTap(const pf::TouchEvent& event);
+    // The tap power the race step runs on.
+    virtual double tapPower() const { return tapInput_.power(); }
+    // The speed in m/s the next model step starts from, when the discipline replaces it.
+    virtual std::optional<double> takeReplacementSpeed() { return {}; }
+    // Acts on one race frame after the camera, given the model's pixels and the speed shown.
+    virtual void afterCamera(double /*pixels*/, double /*shown*/) {}
+
+    // Building blocks of a scene, in the order the frame uses them.
+    void makeLayers();
+    // Takes the given Theme, or one at random, and stores it as the current one.
+    void chooseTheme(const std::optional<std::string>& given = {});
+    // An image of a file at (x, y) in a layer.
+    void addImage(const pf::GroupPtr& layer, const std::string& file, double w, double h, double x, double y);
+    void addSky();
+    // The two parallax rows of the discipline.
+    void addParallax();
+    // The i-th pair of track tiles (from 0), with the given upper tile.
+    void addTrackPair(int i, const std::string& upperFile);
+    void addBanners();
+    void addSpeedometer();
+    // The runner in runnerLayer on an animation key at (x, y), both hands at rest.
+    void makeRunner(const std::string& key, double x, double y);
+    void addNavigation();
+    void buildHowTo();
+    // Starts the discipline without the how-to overlay.
+    void startAtOnce();
+
+    // Attaches the race touch handler to the root group and a per-frame handler; stopped by pause.
+    void listenTouches(std::function<bool(const pf::TouchEvent&)> handler);
+    void listenFrames(std::function<void(const pf::FrameEvent&)> handler);
+    void stopTouches();
+    void stopFrames();
+    // The ms since the previous race frame (33 on the first), counting this frame as the previous one.
+    double nextFrameStep(double time);
+    // Pauses the runner's animation while it stands and plays it while it moves.
+    void animateBySpeed();
+    // Moves the world while the runner is past the camera point and the scroll limit is not reached,
+    // else the runner.
+    void moveCamera();
+    // How far the track has scrolled left.
+    double scroll() const { return -trackLayer_->x; }
 
     shell::CharSprite& runnerSprite() { return *runner_; }
+    const pf::GroupPtr& runnerLayer() const { return runnerLayer_; }
+    const pf::GroupPtr& navigation() const { return navigation_; }
+    SprintAlgorithm& model() { return model_; }
+    TapInput& taps() { return tapInput_; }
+    // Switches the runner in place to an animation of the current Theme.
+    void switchRunner(const std::string& animation);
+    // The speedometer bar's mask shows the speed against the discipline's top speed.
+    void showSpeed(double shown);
     // The mask scale of the interface bars: 2 with the half-scale high-resolution sheets, else 1.
     double maskScale() const { return maskScale_; }
     // A new sprite of the game registry at (x, y), inserted on top of group when there is one.
@@ -116,12 +178,13 @@ protected:
     void updateTime(double ms);
     // Shows the fault sign and reloads the scene after it.
     void falseStart();
-    // Removes the navigation overlay and lays the results screen, fading it in.
-    void layResults(const shell::ResultList& results, std::optional<std::string> theme = {});
+    // The fault sign fades in on top with the false-start sound; `shown` runs when it has.
+    void showFaultSign(std::function<void()> shown);
+    // Removes the navigation overlay and lays the results screen, fading it in over fadeMs.
+    void layResults(const shell::ResultList& results, std::optional<std::string> theme = {}, double fadeMs = 500);
 
 private:
     void buildScenery();
-    void buildHowTo();
     void initPlayers();
     bool onTouch(const pf::TouchEvent& event);
     void initCountdown(int step);
@@ -131,8 +194,6 @@ private:
     void render(const pf::FrameEvent& event);
     void finish(double time);
     void detachHandlers();
-    void switchRunner(const std::string& animation);
-    void showSpeed(double shown);
 
     std::shared_ptr<Context> context_;
     SprintAlgorithm& model_;
@@ -147,6 +208,7 @@ private:
     std::optional<double> previousFrameTime_;
     int firstRaceFrame_ = 0;
     std::optional<double> raceTime_;
+    bool stopped_ = false;
 
     pf::GroupPtr root_;
     pf::GroupPtr skyLayer_;

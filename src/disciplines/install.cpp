@@ -3,6 +3,7 @@
 #include "disciplines/context.h"
 #include "disciplines/fourhundredMeters.h"
 #include "disciplines/hundredMeters.h"
+#include "disciplines/hurdles.h"
 #include "disciplines/twohundredMeters.h"
 #include "shell/game.h"
 
@@ -17,6 +18,7 @@ void install(shell::Game& game, const std::shared_ptr<Context>& context) {
     scenes.add("hundredMeters", [context](shell::Game& g) { return makeHundredMeters(g, context); });
     scenes.add("twohundredMeters", [context](shell::Game& g) { return makeTwohundredMeters(g, context); });
     scenes.add("fourhundredMeters", [context](shell::Game& g) { return makeFourhundredMeters(g, context); });
+    scenes.add("hurdles", [context](shell::Game& g) { return makeHurdles(g, context); });
 }
 
 }  // namespace disciplines

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "disciplines/context.h"
 #include "disciplines/disciplineFrame.h"
 #include "disciplines/install.h"
 #include "support/gameFixture.h"
@@ -45,8 +46,9 @@ struct RaceRig {
     // The same on the given options (screen size, data folder).
     explicit RaceRig(pf::HeadlessOptions options)
         : laid(std::make_shared<std::vector<LaidResults>>()),
-          app(std::move(options), [laid = laid](shell::Game& game) {
-              disciplines::install(game);
+          context(std::make_shared<disciplines::Context>()),
+          app(std::move(options), [laid = laid, context = context](shell::Game& game) {
+              disciplines::install(game, context);
               game.modules.levelEndScreen = [laid, &game](const shell::LevelEndRequest& request) {
                   laid->push_back({request, game.platform.newGroup()});
                   return laid->back().group;
@@ -142,6 +144,8 @@ struct RaceRig {
     double trackXBeforeFinish = 0;
     double finishFrameTime = 0;
     std::shared_ptr<std::vector<LaidResults>> laid;
+    // What the scenes share: the speed model.
+    std::shared_ptr<disciplines::Context> context;
     testing_support::HeadlessGame app;
 };
 
