@@ -7,12 +7,8 @@ namespace disciplines {
 
 namespace {
 
-constexpr double kCentreX = 240;
 constexpr double kSignY = 176;
 constexpr double kBannerY = 254;
-constexpr double kSpeedometerY = 46;
-constexpr double kClockY = 28;
-constexpr double kDigitY = 26;
 constexpr double kDigitX[4] = {212, 229, 251, 268};
 constexpr double kFirstFrameMs = 33;
 constexpr double kRunnerStartX = 70;
@@ -293,7 +289,9 @@ bool DisciplineFrame::buttonTouch(const pf::TouchEvent& event) {
 }
 
 // A race touch after the start tap: a tap of the hand on that side.
-void DisciplineFrame::raceTap(const pf::TouchEvent& event) { tapInput_.tap(handOf(event.x, kContentWidth), event.time); }
+void DisciplineFrame::raceTap(const pf::TouchEvent& event) {
+    tapInput_.tap(handOf(event.x, kContentWidth), event.time);
+}
 
 // The start tap: the push-off plays and the race step takes over from the clock.
 void DisciplineFrame::startTap(const pf::TouchEvent& event) {

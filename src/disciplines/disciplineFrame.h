@@ -74,6 +74,11 @@ class DisciplineFrame : public shell::DisciplineScene {
 public:
     static constexpr double kContentWidth = 480;
     static constexpr double kBarTravel = 212;
+    // Where the interface stands: the centre line, the speedometer, the clock and its digits.
+    static constexpr double kCentreX = 240;
+    static constexpr double kSpeedometerY = 46;
+    static constexpr double kClockY = 28;
+    static constexpr double kDigitY = 26;
 
     DisciplineFrame(shell::Game& game, std::shared_ptr<Context> context, DisciplineValues values);
 
@@ -161,7 +166,6 @@ protected:
 
     shell::CharSprite& runnerSprite() { return *runner_; }
     const pf::GroupPtr& runnerLayer() const { return runnerLayer_; }
-    const pf::GroupPtr& navigation() const { return navigation_; }
     SprintAlgorithm& model() { return model_; }
     TapInput& taps() { return tapInput_; }
     // Switches the runner in place to an animation of the current Theme.

@@ -4,6 +4,8 @@
 #include "disciplines/fourhundredMeters.h"
 #include "disciplines/hundredMeters.h"
 #include "disciplines/hurdles.h"
+#include "disciplines/javelin.h"
+#include "disciplines/longjump.h"
 #include "disciplines/twohundredMeters.h"
 #include "shell/game.h"
 
@@ -19,6 +21,8 @@ void install(shell::Game& game, const std::shared_ptr<Context>& context) {
     scenes.add("twohundredMeters", [context](shell::Game& g) { return makeTwohundredMeters(g, context); });
     scenes.add("fourhundredMeters", [context](shell::Game& g) { return makeFourhundredMeters(g, context); });
     scenes.add("hurdles", [context](shell::Game& g) { return makeHurdles(g, context); });
+    scenes.add("longjump", [context](shell::Game& g) { return makeLongJump(g, context); });
+    scenes.add("javelin", [context](shell::Game& g) { return makeJavelin(g, context); });
 }
 
 }  // namespace disciplines

@@ -12,7 +12,7 @@ using disciplines::Hurdles;
 using race_rig::RaceRig;
 
 constexpr double kTopY = 80;
-constexpr double kFrameMs = 1000.0 / 30;
+using race_rig::kFrameMs;
 
 // Enters the hurdles and makes the start tap 300 ms after green at (x, y); the scene, pushing off.
 Hurdles& startRace(RaceRig& rig, double x = race_rig::kRight, double y = race_rig::kTapY) {

@@ -14,9 +14,13 @@
 #include "disciplines/context.h"
 #include "disciplines/disciplineFrame.h"
 #include "disciplines/install.h"
+#include "frontend/install.h"
 #include "support/gameFixture.h"
 
 namespace race_rig {
+
+// One frame at 30 frames a second.
+constexpr double kFrameMs = 1000.0 / 30;
 
 constexpr double kRight = 360;
 constexpr double kLeft = 120;
@@ -44,11 +48,16 @@ struct RaceRig {
     // A started game with the disciplines and the recording results screen, one frame run.
     explicit RaceRig(std::uint64_t seed = 7) : RaceRig(optionsWithSeed(seed)) {}
     // The same on the given options (screen size, data folder).
-    explicit RaceRig(pf::HeadlessOptions options)
+    explicit RaceRig(pf::HeadlessOptions options) : RaceRig(std::move(options), Results::StandIn) {}
+    // The same with the recording stand-in or with the game's own front end and results screen.
+    enum class Results { StandIn, Real };
+    RaceRig(pf::HeadlessOptions options, Results results)
         : laid(std::make_shared<std::vector<LaidResults>>()),
           context(std::make_shared<disciplines::Context>()),
-          app(std::move(options), [laid = laid, context = context](shell::Game& game) {
+          app(std::move(options), [laid = laid, context = context, results](shell::Game& game) {
+              if (results == Results::Real) frontend::install(game);
               disciplines::install(game, context);
+              if (results == Results::Real) return;
               game.modules.levelEndScreen = [laid, &game](const shell::LevelEndRequest& request) {
                   laid->push_back({request, game.platform.newGroup()});
                   return laid->back().group;
@@ -149,14 +158,10 @@ struct RaceRig {
     testing_support::HeadlessGame app;
 };
 
-// The text the race clock shows, read from its digit sprites' frame names, left to right.
-inline std::string shownClock(const disciplines::DisciplineFrame& scene) {
-    const auto& display = scene.timeDisplay();
-    if (display->numChildren() == 0) return "";
-    auto numerals = std::dynamic_pointer_cast<pf::Group>(display->child(display->numChildren() - 1));
-    if (!numerals) return "";
+// The text that digit sprites in a group show, read from their frame names, left to right.
+inline std::string shownDigits(const pf::GroupPtr& group) {
     std::vector<std::pair<double, char>> shown;
-    for (const auto& child : numerals->children()) {
+    for (const auto& child : group->children()) {
         auto sprite = std::dynamic_pointer_cast<pf::Sprite>(child);
         if (!sprite || !sprite->currentFrame()) continue;
         const std::string& name = sprite->currentFrame()->name;
@@ -167,6 +172,14 @@ inline std::string shownClock(const disciplines::DisciplineFrame& scene) {
     std::string text;
     for (const auto& [x, c] : shown) text += c;
     return text;
+}
+
+// The text the race clock shows.
+inline std::string shownClock(const disciplines::DisciplineFrame& scene) {
+    const auto& display = scene.timeDisplay();
+    if (display->numChildren() == 0) return "";
+    auto numerals = std::dynamic_pointer_cast<pf::Group>(display->child(display->numChildren() - 1));
+    return numerals ? shownDigits(numerals) : "";
 }
 
 }  // namespace race_rig
