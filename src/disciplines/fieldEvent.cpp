@@ -11,8 +11,6 @@ namespace disciplines {
 namespace {
 
 constexpr double kCountdownSignY = 140;
-constexpr double kBackdropWidth = 118;
-constexpr double kBackdropHeight = 45;
 constexpr double kAngleBarY = 160;
 constexpr double kAngleBarWidth = 25;
 constexpr double kAngleBarHeight = 107;
@@ -36,16 +34,15 @@ DisciplineValues frameValues(const FieldValues& field) {
         .farImages = field.farImages,
         .nearImages = field.nearImages,
         .trackPairs = field.trackPairs,
-        .signs = {},
         .banners = 20,
         .scrollLimit = 2880,
-        .finishSound = "",
         .howTo = {field.title, field.text, field.help, 16, 92,
                   {{HintItem::Kind::Glow, 290, 200}, {HintItem::Kind::Finger, 270, 260}}},
-        .nearY = 102.5,
+        .startLights = false,
+        .cameraX = 100,
+        .clockBackdrop = field.backdrop,
         // Kept as the game has always had it: each hand's first tap counts from 9999 ms on the clock.
         .lastTapTime = 9999,
-        .cameraX = 100,
     };
 }
 
@@ -56,84 +53,63 @@ FieldEvent::FieldEvent(shell::Game& game, std::shared_ptr<Context> context, Fiel
     : DisciplineFrame(game, std::move(context), frameValues(values)), field_(std::move(values)),
       angle_(field_.startAngle) {}
 
-// Builds the attempt: layers, scenery, speedometer, athlete, navigation, then the how-to overlay for a
-// new competition or the run-up at once for a further attempt.
+// Takes the Attempt list so far, if given, and builds the attempt: the how-to overlay for a new
+// competition, the run-up at once for a further attempt.
 pf::GroupPtr FieldEvent::create(const shell::SceneArgs& args) {
-    const auto* given = std::any_cast<shell::AttemptList>(&args.p1);
-    const auto* givenTheme = std::any_cast<std::string>(&args.p2);
-    makeLayers();
+    const auto* given = std::any_cast<shell::ResultList>(&args.p1);
+    if (const auto* list = given ? std::get_if<shell::AttemptList>(given) : nullptr) attempts_ = *list;
     scoreGroup_ = game().platform.newGroup();
-    chooseTheme(givenTheme ? std::optional<std::string>(*givenTheme) : std::nullopt);
-    if (given) attempts_ = *given;
+    return DisciplineFrame::create(args);
+}
 
-    addSky();
-    addParallax();
+// Parallax, five lane tiles and the field's own, the discipline's track items, countdown signs, banners.
+void FieldEvent::buildScenery() {
+    const std::string& t = theme();
     const auto& tiles = field_.fieldTiles;
-    for (int i = 0; i < values().trackPairs; ++i) {
+    addRow(parallaxLayer(), [&t](int) { return "Game - Back04 " + t + ".png"; }, values().farImages, 480, 80, 40);
+    addRow(parallaxLayer(), [&t](int) { return "Game - Back03 " + t + ".png"; }, values().nearImages, 480, 46,
+           102.5);
+    const auto upper = [&t, &tiles](int i) {
         const int k = std::min(i - kLaneTiles, static_cast<int>(tiles.size()) - 1);
-        const std::string upper = i < kLaneTiles ? " - Lane01.png" : tiles[static_cast<std::size_t>(k)];
-        addTrackPair(i, "Game - Back02 " + theme() + upper);
-    }
+        return "Game - Back02 " + t + (i < kLaneTiles ? " - Lane01.png" : tiles[static_cast<std::size_t>(k)]);
+    };
+    addRow(trackLayer(), upper, values().trackPairs, 480, 260, 130);
+    addRow(trackLayer(), [&t](int) { return "Game - Back01 " + t + ".png"; }, values().trackPairs, 480, 60, 290);
     addTrackItems();
     for (std::size_t i = 0; i < field_.countdownSigns.size(); ++i) {
-        place(trackLayer(), "red_signs_" + std::to_string(i + 1) + theme(), field_.countdownSigns[i], kCountdownSignY);
+        place(trackLayer(), "red_signs_" + std::to_string(i + 1) + t, field_.countdownSigns[i], kCountdownSignY);
     }
-    addBanners();
-    addSpeedometer();
-    if (field_.backdrop.empty()) {
-        backdrop_ = place(root(), "timedisplay_shadow", kCentreX, kClockY);
-    } else {
-        auto image = game().platform.newImage(field_.backdrop, kBackdropWidth, kBackdropHeight);
-        image->x = kCentreX;
-        image->y = kClockY;
-        root()->insert(image);
-        backdrop_ = image;
-    }
-    initPlayers();
-    addNavigation();
-    if (given) {
-        startAtOnce();
-    } else {
-        buildHowTo();
-    }
-    return root();
+    addBanners(values().banners);
 }
 
 // The athlete at its start, standing on its first frame (or the table's), not yet playing.
 void FieldEvent::initPlayers() {
     const std::string& first = field_.runUpStart.empty() ? field_.runCycle : field_.runUpStart;
     makeRunner(first + theme(), field_.athleteX, field_.athleteY);
+    taps().bindHands(runnerSprite().rspeed, runnerSprite().lspeed);
     if (field_.standingFrame > 0) runnerSprite().setFrame(field_.standingFrame);
 }
 
 // The run-up begins: at once, or once the run-up start has played.
 void FieldEvent::startGame() {
-    shell::CharSprite& athlete = runnerSprite();
-    athlete.play();
+    runnerSprite().play();
     playSfx("crowd", -1);
-    if (field_.runUpStart.empty() || !athlete.sprite) {
-        beginRunUp();
+    if (field_.runUpStart.empty() || !runnerSprite().sprite) {
+        openRace();
         return;
     }
-    athlete.sprite->addSpriteListener(guard([this](const pf::SpriteEvent& event) {
-        if (event.phase != pf::SpritePhase::Ended || stopped()) return;
+    whenRunnerEnds([this] {
         switchRunner(field_.runCycle);
         runnerSprite().play();
-        beginRunUp();
-    }));
-}
-
-// Taps and frames drive the run-up from now on.
-void FieldEvent::beginRunUp() {
-    listenFrames([this](const pf::FrameEvent& frame) { render(frame); });
-    listenTouches([this](const pf::TouchEvent& event) { return buttonTouch(event); });
+        openRace();
+    });
 }
 
 // Taps before the lock point; then a press starts the hold and a lift in the angle phase launches.
-bool FieldEvent::buttonTouch(const pf::TouchEvent& event) {
+void FieldEvent::raceTouch(const pf::TouchEvent& event) {
     if (!locked_) {
         if (event.phase == pf::TouchPhase::Began) taps().tap(handOf(event.x, kContentWidth), event.time);
-        return true;
+        return;
     }
     if (event.phase == pf::TouchPhase::Began && !anglePhase_) {
         if (scroll() < field_.pressLimit) startHold();
@@ -144,7 +120,6 @@ bool FieldEvent::buttonTouch(const pf::TouchEvent& event) {
             holdTimer_->cancel();
         }
     }
-    return true;
 }
 
 // A press: the hold starts again, and once it has lasted the angle phase opens with its bar.
@@ -166,12 +141,9 @@ void FieldEvent::startHold() {
 // The angle bar on top: back, middle with its mask, front.
 void FieldEvent::initPowerBar() {
     for (const char* part : {" (Back).png", " (Middle).png", " (Front).png"}) {
-        auto image =
-            game().platform.newImage("GUI - Angle - " + field_.angleBar + part, kAngleBarWidth, kAngleBarHeight);
-        image->x = kCentreX;
-        image->y = kAngleBarY;
+        auto image = addImage(root(), "GUI - Angle - " + field_.angleBar + part, kAngleBarWidth, kAngleBarHeight,
+                              kCentreX, kAngleBarY);
         if (angleBar_.size() == 1) image->mask = pf::Mask{"javelin_mask.png", 0, field_.angleMaskY};
-        root()->insert(image);
         angleBar_.push_back(image);
     }
 }
@@ -223,23 +195,23 @@ void FieldEvent::render(const pf::FrameEvent& event) {
 }
 
 // The lock point: the take-off speed is this frame's, the athlete runs on at half its points per frame,
-// and the speedometer shows the locked bar.
+// and the speedometer shows the locked bar under the clock backdrop.
 void FieldEvent::lock() {
     takeoffSpeed_ = speedMS_;
     runOnSpeed_ = runnerSprite().speed / 2;
     locked_ = true;
     place(root(), "speedometer_bar_locked", kCentreX, kSpeedometerY);
-    if (backdrop_) root()->insert(backdrop_);
+    if (clockBackdrop()) root()->insert(clockBackdrop());
 }
 
 // The foul: frames, taps, hold, angle and idle ticks stop, the fault sign fades in, the attempt scores 0.
 void FieldEvent::foul() {
-    stopFrames();
+    detachRender();
     runnerSprite().pause();
     removePowerBar();
     if (angleTimer_) angleTimer_->cancel();
     if (holdTimer_) holdTimer_->cancel();
-    stopTouches();
+    detachTouch();
     taps().stopIdleTimers();
     showFaultSign([this] { record(0, kFaultFadeResultsMs); });
 }
@@ -288,20 +260,16 @@ void FieldEvent::record(double cm, double fadeMs) {
 // Draws a distance in metres with the race clock's digit sprites, on top of the root group.
 void FieldEvent::updateScore(double cm) {
     scoreGroup_->removeSelf();
-    scoreGroup_ = game().platform.newGroup();
-    const std::string text = scoreText(cm / 100, field_.scoreX.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::string key = text[i] == '.' ? "timer_point" : std::string("timer_") + text[i];
-        place(scoreGroup_, key, field_.scoreX[i], kDigitY);
-    }
+    std::vector<std::pair<std::size_t, double>> places;
+    for (std::size_t i = 0; i < field_.scoreX.size(); ++i) places.emplace_back(i, field_.scoreX[i]);
+    scoreGroup_ = drawDigits(scoreText(cm / 100, field_.scoreX.size()), places, kDigitY);
     root()->insert(scoreGroup_);
 }
 
 // Reloads the scene for the next attempt with the Attempt list and the Theme.
 void FieldEvent::nextAttempt(const shell::ResultList& results, const std::string& theme) {
-    pause();
-    const auto* list = std::get_if<shell::AttemptList>(&results);
-    game().sceneManager.fadeOutRestart(values().sceneName, root(), list ? *list : shell::AttemptList{}, theme);
+    leave();
+    game().sceneManager.fadeOutRestart(values().sceneName, root(), results, theme);
 }
 
 }  // namespace disciplines

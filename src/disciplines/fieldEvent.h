@@ -87,6 +87,15 @@ public:
     const std::vector<pf::DisplayPtr>& angleBar() const { return angleBar_; }
 
 protected:
+    // Parallax, lane and field tiles, the discipline's track items, the countdown signs and the banners.
+    void buildScenery() override;
+    // The athlete at its start, not yet playing.
+    void initPlayers() override;
+    // Taps before the lock point; then a press starts the hold and a lift in the angle phase launches.
+    void raceTouch(const pf::TouchEvent& event) override;
+    // One run-up frame: model, speedometer until the lock, then the run-on speed; camera, lock, foul point.
+    void render(const pf::FrameEvent& event) override;
+
     // The lift in the angle phase, with the angle and its power set.
     virtual void takeOff() = 0;
     // The landing tick: records the result; where the flying object comes to rest, if it moves on.
@@ -104,15 +113,11 @@ protected:
     double flown() const { return flown_; }
 
 private:
-    void initPlayers();
-    void beginRunUp();
-    bool buttonTouch(const pf::TouchEvent& event);
     void startHold();
     void initPowerBar();
     void removePowerBar();
     void angleTick();
     void release();
-    void render(const pf::FrameEvent& event);
     void lock();
     void move();
     void updateScore(double cm);
@@ -133,7 +138,6 @@ private:
     double flightStart_ = 0;
     double flown_ = 0;
 
-    pf::DisplayPtr backdrop_;
     pf::GroupPtr scoreGroup_;
     std::vector<pf::DisplayPtr> angleBar_;
     shell::TimerPtr holdTimer_;

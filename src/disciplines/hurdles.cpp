@@ -96,8 +96,9 @@ void Hurdles::addTrackItems() {
     }
 }
 
-// The jump, crash and run athletes, off screen, so their sheets are loaded before the race.
-void Hurdles::addAthletes() {
+// The runner, and the jump, crash and run athletes off screen, so their sheets are loaded before the race.
+void Hurdles::initPlayers() {
+    DisciplineFrame::initPlayers();
     for (const char* key : {"hurdle_jump", "hurdle_crashing", "run"}) {
         auto athlete = std::make_shared<shell::CharSprite>(game(), runnerLayer());
         athlete->changeAnimation(key + theme(), kHurdles.preloadX, kHurdles.preloadY);
@@ -108,9 +109,10 @@ void Hurdles::addAthletes() {
 // Bottom half: a hand's tap. Top half: a request for the next hurdle while it is in the window, with the
 // sample of its lead. Kept as the game has always had it: a request during a jump or crash animation is
 // judged against the following hurdle, whose request that animation's end then clears.
-void Hurdles::raceTap(const pf::TouchEvent& event) {
+void Hurdles::raceTouch(const pf::TouchEvent& event) {
+    if (event.phase != pf::TouchPhase::Began) return;
     if (event.y > kHurdles.topHalf) {
-        DisciplineFrame::raceTap(event);
+        DisciplineFrame::raceTouch(event);
         return;
     }
     if (nextHurdle_ > kHurdles.count) return;
@@ -143,14 +145,11 @@ void Hurdles::afterCamera(double pixels, double shown) {
         crashSpeed_ = crashSpeed(pixels, shown);
         taps().history().addTap(kHurdles.crashSample);
     }
-    if (auto& sprite = runnerSprite().sprite) {
-        sprite->addSpriteListener(guard([this](const pf::SpriteEvent& event) {
-            if (event.phase != pf::SpritePhase::Ended || stopped()) return;
-            switchRunner("run");
-            runnerSprite().play();
-            jumpRequested_ = false;
-        }));
-    }
+    whenRunnerEnds([this] {
+        switchRunner("run");
+        runnerSprite().play();
+        jumpRequested_ = false;
+    });
     runnerSprite().play();
     ++nextHurdle_;
 }

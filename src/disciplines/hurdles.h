@@ -35,10 +35,10 @@ public:
 protected:
     // The ten hurdles between the distance signs and the start line.
     void addTrackItems() override;
-    // The jump and crash athletes, off screen, so their sheets are loaded before the race.
-    void addAthletes() override;
+    // The runner, and the jump and crash athletes off screen, so their sheets are loaded before the race.
+    void initPlayers() override;
     // Bottom half: a hand's tap; top half: a jump request for the next hurdle in the window.
-    void raceTap(const pf::TouchEvent& event) override;
+    void raceTouch(const pf::TouchEvent& event) override;
     // The crash speed, for exactly one step.
     std::optional<double> takeReplacementSpeed() override;
     // The next hurdle reached: a jump when requested, else a crash.

@@ -84,18 +84,16 @@ void Javelin::addTrackItems() {
 void Javelin::takeOff() {
     switchRunner("javelin_throw");
     runnerSprite().play();
-    stopTouches();
-    if (!runnerSprite().sprite) return;
-    runnerSprite().sprite->addSpriteListener(guard([this](const pf::SpriteEvent& event) {
-        if (event.phase != pf::SpritePhase::Ended || stopped()) return;
+    detachTouch();
+    whenRunnerEnds([this] {
         playSfx("jump", 0);
         if (scroll() <= kLine) precalculateThrow();
-    }));
+    });
 }
 
 // The throw has ended at or before the line: the run stops and the javelin flies from the athlete's hand.
 void Javelin::precalculateThrow() {
-    stopFrames();
+    detachRender();
     const pf::SpritePtr& athlete = runnerSprite().sprite;
     const double x = athlete->x + kStartX;
     const double y = athlete->y + kStartY;

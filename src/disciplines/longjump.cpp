@@ -68,16 +68,13 @@ LongJump::LongJump(shell::Game& game, std::shared_ptr<Context> context)
 
 // The take-off: the athlete leaves the run, then a take-off beyond the board is a foul, else it flies.
 void LongJump::takeOff() {
-    stopFrames();
+    detachRender();
     switchRunner("longjump_1");
     playSfx("jump", 0);
-    if (auto& sprite = runnerSprite().sprite) {
-        sprite->addSpriteListener(guard([this](const pf::SpriteEvent& event) {
-            if (event.phase != pf::SpritePhase::Ended || stopped()) return;
-            switchRunner("longjump_2");
-            runnerSprite().play();
-        }));
-    }
+    whenRunnerEnds([this] {
+        switchRunner("longjump_2");
+        runnerSprite().play();
+    });
     runnerSprite().play();
     if (scroll() > kBoard) {
         foul();
@@ -86,7 +83,7 @@ void LongJump::takeOff() {
         const double y = runnerSprite().sprite ? runnerSprite().sprite->y : field().athleteY;
         startFlight(jumpFlight(Launch{*takeoffSpeed(), angle(), launchPower(), y}, field().groundLine));
     }
-    stopTouches();
+    detachTouch();
 }
 
 // The landing in the pit: the landing animation and sound, and the jump's result.

@@ -110,7 +110,7 @@ int placeShown(FieldRig& rig) {
 }
 
 TEST(LongJumpCompetition, ThreeAttemptsMeetTheSameOpponentsAndRetryStartsANewCompetition) {
-    FieldRig rig(pf::HeadlessOptions{}, FieldRig::Results::Real);
+    FieldRig rig(pf::HeadlessOptions{}, race_rig::ResultsScreen::Real);
     rig.backend().frames(5);
     auto& generator = *rig.game().RESULT_GENERATOR;
     const auto view = [&rig] { return rig.game().sceneManager.view(); };

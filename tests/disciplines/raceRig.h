@@ -44,20 +44,23 @@ inline pf::HeadlessOptions optionsWithSeed(std::uint64_t seed) {
     return options;
 }
 
+// The results screen a rig lays: a recording stand-in, or the game's own with the whole front end.
+enum class ResultsScreen { Recorded, Real };
+
 struct RaceRig {
     // A started game with the disciplines and the recording results screen, one frame run.
     explicit RaceRig(std::uint64_t seed = 7) : RaceRig(optionsWithSeed(seed)) {}
-    // The same on the given options (screen size, data folder).
-    explicit RaceRig(pf::HeadlessOptions options) : RaceRig(std::move(options), Results::StandIn) {}
-    // The same with the recording stand-in or with the game's own front end and results screen.
-    enum class Results { StandIn, Real };
-    RaceRig(pf::HeadlessOptions options, Results results)
+    // The same on the given options (screen size, data folder), with the given results screen.
+    explicit RaceRig(pf::HeadlessOptions options, ResultsScreen screen = ResultsScreen::Recorded)
         : laid(std::make_shared<std::vector<LaidResults>>()),
           context(std::make_shared<disciplines::Context>()),
-          app(std::move(options), [laid = laid, context = context, results](shell::Game& game) {
-              if (results == Results::Real) frontend::install(game);
+          app(std::move(options), [laid = laid, context = context, screen](shell::Game& game) {
+              if (screen == ResultsScreen::Real) {
+                  frontend::install(game);
+                  disciplines::install(game, context);
+                  return;
+              }
               disciplines::install(game, context);
-              if (results == Results::Real) return;
               game.modules.levelEndScreen = [laid, &game](const shell::LevelEndRequest& request) {
                   laid->push_back({request, game.platform.newGroup()});
                   return laid->back().group;
