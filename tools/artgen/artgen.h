@@ -57,8 +57,11 @@ struct SoundEntry {
     Synth make;
 };
 
+// Every picture the game shows by file name.
 std::vector<PictureEntry> pictureCatalogue();
+// A painter for every kind of sheet frame; the sheet data files say which frames there are and where.
 std::vector<FrameEntry> frameCatalogue();
+// Every sound the game plays.
 std::vector<SoundEntry> soundCatalogue();
 
 // The Theme named in a text (0 when none), and the number a frame or picture name ends in.

@@ -49,6 +49,7 @@ void arm(Point shoulder, double angle, double elbow, Point& elbowAt, Point& hand
     handAt = plus(elbowAt, hanging(angle + elbow), kBody.forearm);
 }
 
+// The joints of a pose, mirrored and turned as it says.
 Joints jointsOf(const Pose& pose) {
     Joints j;
     Point up = hanging(180 - pose.torso);

@@ -240,6 +240,7 @@ bool runJobs(const std::vector<Job>& jobs, const fs::path& font) {
 
 }  // namespace artgen
 
+// Reads the arguments, makes the jobs and runs them.
 int main(int argc, char** argv) {
     using namespace artgen;
     namespace fs = std::filesystem;

@@ -284,7 +284,7 @@ Painter angleGauge(int part, double ideal) {
     };
 }
 
-// The rhythm bar: a dark back, the lane the marks travel along, and the front with the target ring where a
+// The rhythm bar: a dark back, the lane the marks travel along, and the front with the target frame where a
 // mark is touched and an arrow showing which way they come.
 Painter rhythmBar(int part) {
     return [part](Canvas& c, const Piece& p) {
@@ -297,7 +297,7 @@ Painter rhythmBar(int part) {
             for (double x = a.x + 20; x < a.right() - 10; x += 20) c.rect(x, laneY - 1, 6, 2, rgb(100, 106, 128));
         } else {
             c.roundRect(a.x + 0.5, a.y + 0.5, a.w - 1, a.h - 1, 12, Color{}, Stroke{kWhite, 1.4});
-            c.circle({target, laneY}, 15, Color{}, Stroke{kGreen, 2.5});
+            c.roundRect(target - 15, laneY - 14, 30, 26, 8, Color{}, Stroke{kGreen, 2.2});
             c.text("TAP", {target, 13}, 10, kGreen, Stroke{kInk, 1});
             c.polygon(arrow(Area{a.right() - 46, 6, 30, 14}, true), withAlpha(kWhite, 0.8));
         }

@@ -15,8 +15,8 @@ namespace {
 // Rows of the sprint track tile (points from its top): the infield's edge, the lane lines.
 constexpr double kTrackTop = 118;
 constexpr double kLaneLines[] = {128, 148, 170, 196, 228, 258};
-// Rows of the field-event runway (its feet at about 195 to 202).
-constexpr double kRunwayTop = 172, kRunwayBottom = 222;
+// Rows of the field-event runway (the athlete's feet at about 190 to 202).
+constexpr double kRunwayTop = 166, kRunwayBottom = 216;
 // Rows of the pool tile: its deck, the water line, the lane ropes.
 constexpr double kDeckTop = 104, kWaterTop = 150;
 constexpr double kRopes[] = {178, 268};
