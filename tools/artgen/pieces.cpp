@@ -363,7 +363,7 @@ Painter tileBack(const std::string& title, Color color) {
 Painter tileFront(Event event) {
     return [event](Canvas& c, const Piece& p) {
         const Area a = inset(p.color, 1);
-        drawPictogram(c, event, Area{a.x, a.y, a.w, a.h * 0.84}, kWhite);
+        drawPictogram(c, event, Area{a.x, a.y, a.w, a.h * 0.76}, kWhite);
     };
 }
 
