@@ -77,7 +77,8 @@ protected:
     // What the window shows now.
     Pixels shot() {
         const fs::path file = docs / "shot.png";
-        EXPECT_TRUE(backend->saveScreenshot(file));
+        std::string error;
+        EXPECT_TRUE(backend->saveScreenshot(file, error)) << error;
         return artwork_test::loadPixels(file);
     }
 

@@ -202,7 +202,7 @@ TEST_P(FieldEvents, AShortPressOpensNothingAndTheAngleRisesEveryFrameOnceHeld) {
         EXPECT_EQ(image->file(), std::string("GUI - Angle - ") + c.angleBar + parts[i]);
         EXPECT_EQ(image->parent(), scene.root().get());
     }
-    const auto& middle = scene.angleBar()[1];
+    const auto middle = scene.angleBar()[1];
     ASSERT_TRUE(middle->mask);
     EXPECT_EQ(middle->mask->file, "javelin_mask.png");
     EXPECT_EQ(std::make_tuple(middle->mask->x, middle->mask->y), std::make_tuple(0.0, c.maskStart));
