@@ -22,7 +22,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/console.h"
 #include "platform/display.h"
+#include "platform/net.h"
 #include "platform/services.h"
 #include "platform/types.h"
 
@@ -142,6 +144,9 @@ public:
     Analytics& analytics() { return analytics_; }
     Random& random() { return random_; }
     Log& log() { return log_; }
+    // Where trace lines go: standard output.
+    Console& console() { return console_; }
+    Net& net() { return net_; }
     // An explicit full garbage collection; memory is freed as soon as it is unreferenced here, so it
     // only counts the requests.
     void collectGarbage() { ++collections_; }
@@ -159,6 +164,8 @@ private:
     GameServices gameServices_;
     Analytics analytics_;
     Random random_;
+    Console console_;
+    Net net_;
     GroupPtr stage_;
     TextMeasure textMeasure_;
     double now_ = 0;
