@@ -117,8 +117,9 @@ std::optional<std::string> FileReceiver::receive(int peer, const FilePacket& pac
     if (packet.count != transfer.count || packet.index < transfer.index) return std::nullopt;
     auto held = transfer.pieces.find(packet.index);
     const std::size_t replaced = held == transfer.pieces.end() ? 0 : held->second.size();
-    if (held == transfer.pieces.end() && transfer.pieces.size() >= kMaxHeldPieces) return std::nullopt;
-    if (transfer.heldBytes - replaced + packet.data.size() > kMaxHeldBytes) return std::nullopt;
+    const bool waits = packet.index != transfer.index;  // the expected piece is written at once
+    if (waits && held == transfer.pieces.end() && transfer.pieces.size() >= kMaxHeldPieces) return std::nullopt;
+    if (waits && transfer.heldBytes - replaced + packet.data.size() > kMaxHeldBytes) return std::nullopt;
     transfer.heldBytes = transfer.heldBytes - replaced + packet.data.size();
     transfer.pieces[packet.index] = packet.data;
     transfer.idle = 0;
