@@ -16,28 +16,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
-constexpr int kMessagesPerFrame = 200;
+constexpr int kMessagesPerFrame = 100;
 constexpr int kThroughputFrames = 1000;
 constexpr int kLatencySamples = 2000;
 constexpr int kJoinFrameLimit = 200;
-
-// Settings of an end on a loopback address, as the tests use them.
-multiplayer::NetConfig loopback(const std::string& address) {
-    multiplayer::NetConfig config;
-    config.bindAddress = address;
-    config.presenceDestinations.clear();
-    config.presenceListenPort = 0;
-    config.deviceName = "bench";
-    config.loopbackOnly = true;
-    return config;
-}
 
 // A host and a device joined to it.
 struct Pair {
     pf::HeadlessBackend hostDevice;
     pf::HeadlessBackend joinDevice;
-    multiplayer::Server server{hostDevice.platform(), loopback("127.0.0.1")};
-    multiplayer::Client client{joinDevice.platform(), loopback("127.0.0.2")};
+    multiplayer::Server server{hostDevice.platform(), multiplayer::NetConfig::loopback("127.0.0.1", "bench")};
+    multiplayer::Client client{joinDevice.platform(), multiplayer::NetConfig::loopback("127.0.0.2", "bench")};
     long received = 0;
 
     // Joins the device; false when it did not join within the frame limit.

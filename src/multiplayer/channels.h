@@ -23,7 +23,7 @@ namespace multiplayer {
 
 inline constexpr int kHeartbeatTicks = 40;        // receive ticks without a send before a keep-alive
 inline constexpr int kResendTicks = 50;           // main-loop ticks before a waiting datagram goes again
-inline constexpr int kMaxReadsPerTick = 256;      // datagrams taken from one socket in one tick
+inline constexpr int kMaxReadsPerTick = 128;      // datagrams taken from one socket in one tick
 inline constexpr int kMaxAckList = 256;           // slots one acknowledgement list holds
 inline constexpr std::int64_t kStartCredits = 9999;
 
@@ -104,7 +104,6 @@ public:
     void rechargeCredits(std::int64_t amount);
     std::int64_t credits() const { return credits_; }
     std::size_t waitingCount() const { return waiting_.size(); }
-    std::size_t incomingTransfers() const { return receiver_.transfers(); }
 
 private:
     struct Channel {

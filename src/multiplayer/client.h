@@ -70,8 +70,6 @@ public:
     int presencePort() const { return presenceSocket_.port(); }
     // The port its join request and channel datagrams leave from, 0 when it has none.
     int channelPort() const;
-    const TransportOptions& options() const { return options_; }
-    const ChannelRecord* record() const { return channels_.record(hostPeer_); }
 
 private:
     struct FoundHost {

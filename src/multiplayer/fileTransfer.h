@@ -68,7 +68,6 @@ public:
     void discard(int peer);
     // Ages the unfinished files by one receive tick and forgets those idle for too long.
     void tick();
-    std::size_t transfers() const { return transfers_.size(); }
 
 private:
     struct Transfer {

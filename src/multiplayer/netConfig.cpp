@@ -46,4 +46,15 @@ NetConfig NetConfig::fromGame(shell::Game& game) {
     return config;
 }
 
+// Settings for play on this machine.
+NetConfig NetConfig::loopback(const std::string& address, const std::string& deviceName) {
+    NetConfig config;
+    config.bindAddress = address;
+    config.presenceDestinations.clear();
+    config.presenceListenPort = 0;
+    config.deviceName = deviceName;
+    config.loopbackOnly = true;
+    return config;
+}
+
 }  // namespace multiplayer

@@ -27,6 +27,9 @@ struct NetConfig {
     static NetConfig fromSettings(const shell::Settings& settings, pf::Log& log);
     // The game's settings, and its saved files as the protected names.
     static NetConfig fromGame(shell::Game& game);
+    // An end that plays on this machine only: bound to a loopback address with free ports, loopback-only,
+    // announcing itself nowhere and with no matchmaker.
+    static NetConfig loopback(const std::string& address, const std::string& deviceName);
 };
 
 }  // namespace multiplayer

@@ -93,7 +93,6 @@ public:
     std::shared_ptr<ClientObject> client(int clientID) const;
     const TransportOptions& options() const { return options_; }
     std::int64_t credits() const { return channels_.credits(); }
-    int lastClientID() const { return lastClientID_; }
     // The joined devices' clientIDs, in increasing order.
     std::vector<int> joinedIDs() const;
     // The port where join requests are taken and from where presence broadcasts leave.
@@ -102,7 +101,6 @@ public:
     const ChannelRecord* record(int clientID) const { return channels_.record(clientID); }
     // The host channel port of a joined device, 0 when it has none.
     int channelPort(int clientID) const { return channels_.localPort(clientID); }
-    const std::string& presenceText() const { return presenceText_; }
     bool running() const { return !timers_.empty(); }
     bool matchmakerPresent() const { return matchmaker_.isOpen(); }
     std::size_t pendingCount() const { return pending_.size(); }

@@ -113,6 +113,22 @@ TEST_F(Sending, WithoutCreditsTheFileStepWaitsWhileOtherSendsGoOn) {
     EXPECT_TRUE(filePackets(a).empty()) << "the one credit left went with the packet";
 }
 
+TEST_F(Sending, WhileEverySlotHoldsAWaitingDatagramTheFileStepWaits) {
+    for (int i = 1; i <= 63; ++i) server.client(a.clientID)->sendPriority(i);
+    a.received();
+    writeFile(host.documents() / "f.bin", pattern(10));
+    server.client(a.clientID)->sendFile("f.bin");
+    mainLoopTicks(3);
+    EXPECT_TRUE(filePackets(a).empty());
+    EXPECT_EQ(server.waitingCount(), 63u);
+    a.send(json::array({0}), json::array({1, 0}), json::array({40}));
+    receiveTicks(1);
+    mainLoopTicks(1);
+    const auto sent = filePackets(a);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][3], pattern(10));
+}
+
 TEST_F(Sending, AFileForAGoneDeviceIsRunOutWithoutSending) {
     Joiner b = join("127.0.0.2");
     writeFile(host.documents() / "f.bin", pattern(4500));

@@ -22,14 +22,9 @@ namespace netrig {
 
 using nlohmann::json;
 
-// Settings of a transport end on a loopback address: free ports, no broadcast, no matchmaker.
+// Settings of a transport end on a loopback address, with the game's saved files protected.
 inline multiplayer::NetConfig loopbackConfig(const std::string& address = "127.0.0.1") {
-    multiplayer::NetConfig config;
-    config.bindAddress = address;
-    config.presenceDestinations.clear();
-    config.presenceListenPort = 0;
-    config.deviceName = "testbox";
-    config.loopbackOnly = true;
+    multiplayer::NetConfig config = multiplayer::NetConfig::loopback(address, "testbox");
     config.protectedFiles = {"savegame.dat", "medals.dat", "music.dat", "sfx.dat"};
     return config;
 }

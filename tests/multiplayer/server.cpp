@@ -223,6 +223,27 @@ TEST_F(HostRig, MalformedChannelDatagramsCountAsSignsOfLifeAndDoNothingElse) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(host.documents()), {}), 0) << "no file was begun";
 }
 
+TEST_F(HostRig, AChannelIsReadAFixedNumberOfTimesATickAndItsAcknowledgementListIsBounded) {
+    Joiner a = join();
+    const int perTick = multiplayer::kMaxReadsPerTick;
+    for (int slot = 1; slot <= perTick + 10; ++slot) a.send(json::array({1, slot}), json::array({2, 0, slot}));
+    receiveTicks(1);
+    EXPECT_EQ(events.named("varlinkReceived").size(), static_cast<std::size_t>(perTick));
+    receiveTicks(1);
+    EXPECT_EQ(events.named("varlinkReceived").size(), static_cast<std::size_t>(perTick + 10)) << "the rest waits";
+    for (int slot = perTick + 11; slot <= 3 * perTick; ++slot) {
+        a.send(json::array({1, slot}), json::array({2, 0, slot}));
+        if (slot % perTick == 0) receiveTicks(1);
+    }
+    receiveTicks(1);
+    server.client(a.clientID)->send("acks");
+    const auto sent = a.received();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][1], (json::array({1, 3 * perTick})));
+    EXPECT_EQ(sent[0][2].size(), static_cast<std::size_t>(multiplayer::kMaxAckList));
+    EXPECT_EQ(sent[0][2].front(), 1);
+}
+
 TEST_F(HostRig, AListenerOfADropThatStopsAndDisconnectsEndsAllService) {
     host.backend.frames(1);
     Joiner a = join("127.0.0.1");

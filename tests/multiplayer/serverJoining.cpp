@@ -1,5 +1,3 @@
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -8,6 +6,7 @@
 #include "hostRig.h"
 #include "multiplayer/server.h"
 #include "multiplayer/trace.h"
+#include "support/tcpListener.h"
 
 namespace {
 
@@ -161,30 +160,17 @@ TEST_F(HostRig, JoinedDevicesAreCappedAndAChannelTakesDatagramsOnlyFromItsDevice
 
 // A matchmaker server on 127.0.0.1: a TCP listener for the host's lines and a UDP socket for its notices.
 struct FakeMatchmaker {
-    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    testing_support::TcpListener listener;
     int connection = -1;
-    int tcpPort = 0;
+    int tcpPort = listener.port;
     RawPeer udp{"127.0.0.1"};
 
-    FakeMatchmaker() {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener, 4);
-        socklen_t length = sizeof address;
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-        tcpPort = ntohs(address.sin_port);
-        ::fcntl(listener, F_SETFL, O_NONBLOCK);
-    }
     ~FakeMatchmaker() {
         if (connection >= 0) ::close(connection);
-        ::close(listener);
     }
     // Takes the host's connection, if it came.
     bool accept() {
-        if (connection < 0) connection = ::accept(listener, nullptr, nullptr);
-        if (connection >= 0) ::fcntl(connection, F_SETFL, O_NONBLOCK);
+        if (connection < 0) connection = ::accept4(listener.fd, nullptr, nullptr, SOCK_NONBLOCK);
         return connection >= 0;
     }
     // What the host wrote so far.

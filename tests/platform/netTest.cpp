@@ -1,6 +1,5 @@
 #include "platform/net.h"
 
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -10,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless.h"
+#include "support/tcpListener.h"
 
 namespace {
+
+using testing_support::TcpListener;
 
 // A network whose refusals are counted, not failed.
 struct Network : ::testing::Test {
@@ -37,23 +39,6 @@ struct Network : ::testing::Test {
         }
         return status;
     }
-};
-
-// A listening TCP socket on 127.0.0.1 and a free port, made with plain POSIX calls.
-struct Listener {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    int port = 0;
-    Listener() {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(fd, 4);
-        socklen_t length = sizeof address;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
-    }
-    ~Listener() { ::close(fd); }
 };
 
 TEST(LoopbackOnly, IsOnForEveryTestRun) {
@@ -106,11 +91,11 @@ TEST_F(Network, UdpSocketsCarryDatagramsWithTheirSourceAndReportARefusedPort) {
 }
 
 TEST_F(Network, TcpLinesArriveWholeAndOverlongLinesAreSkipped) {
-    Listener listener;
+    TcpListener listener;
     pf::NetStatus status = pf::NetStatus::Error;
     pf::TcpSocket tcp = net.connectTcp(pf::Endpoint{"127.0.0.1", listener.port}, status);
     ASSERT_EQ(status, pf::NetStatus::Ok);
-    const int peer = ::accept(listener.fd, nullptr, nullptr);
+    const int peer = listener.accept();
     ASSERT_GE(peer, 0);
     pf::NetStatus state = pf::NetStatus::Empty;
     for (int i = 0; i < 100 && state == pf::NetStatus::Empty; ++i) state = tcp.checkConnected();
@@ -140,7 +125,7 @@ TEST_F(Network, TcpLinesArriveWholeAndOverlongLinesAreSkipped) {
 TEST_F(Network, ATcpConnectionToAClosedPortFailsWithoutWaiting) {
     int port = 0;
     {
-        Listener gone;
+        TcpListener gone;
         port = gone.port;
     }
     pf::NetStatus status = pf::NetStatus::Error;

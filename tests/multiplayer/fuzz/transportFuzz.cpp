@@ -24,14 +24,9 @@ using multiplayer::Server;
 constexpr std::size_t kMaxDatagrams = 8;
 constexpr int kCleanEvery = 512;  // runs between clearings of the received files
 
-// Settings of every end: loopback, free ports, no broadcast.
+// Settings of every end: loopback, free ports, no broadcast, a saved file to protect.
 multiplayer::NetConfig config(const std::string& address) {
-    multiplayer::NetConfig c;
-    c.bindAddress = address;
-    c.presenceDestinations.clear();
-    c.presenceListenPort = 0;
-    c.deviceName = "fuzz";
-    c.loopbackOnly = true;
+    multiplayer::NetConfig c = multiplayer::NetConfig::loopback(address, "fuzz");
     c.protectedFiles = {"savegame.dat"};
     return c;
 }
