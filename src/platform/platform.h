@@ -142,6 +142,7 @@ public:
     Storage& storage() { return storage_; }
     GameServices& gameServices() { return gameServices_; }
     Analytics& analytics() { return analytics_; }
+    SocialNetwork& social() { return social_; }
     Random& random() { return random_; }
     Log& log() { return log_; }
     // Where trace lines go: standard output.
@@ -163,6 +164,7 @@ private:
     Storage storage_;
     GameServices gameServices_;
     Analytics analytics_;
+    SocialNetwork social_;
     Random random_;
     Console console_;
     Net net_;
