@@ -290,6 +290,7 @@ NetStatus TcpSocket::checkConnected() {
         return flush();
     }
     net_->failure("connect", error);
+    close();
     return error == ECONNREFUSED ? NetStatus::Closed : NetStatus::Error;
 }
 

@@ -105,7 +105,7 @@ public:
 
     bool isOpen() const { return fd_ >= 0; }
     // Whether the connection is made, checked without waiting: Ok once it is, Empty while it is being
-    // made, Closed or Error when it failed.
+    // made, Closed or Error when it failed (the socket is then closed).
     NetStatus checkConnected();
     // Queues text and sends as much of the queue as the connection takes now.
     NetStatus send(const std::string& text);

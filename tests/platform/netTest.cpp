@@ -133,6 +133,8 @@ TEST_F(Network, ATcpConnectionToAClosedPortFailsWithoutWaiting) {
     pf::NetStatus state = tcp.isOpen() ? pf::NetStatus::Empty : status;
     for (int i = 0; i < 100 && state == pf::NetStatus::Empty; ++i) state = tcp.checkConnected();
     EXPECT_EQ(state, pf::NetStatus::Closed);
+    EXPECT_FALSE(tcp.isOpen());
+    EXPECT_EQ(tcp.checkConnected(), pf::NetStatus::Error) << "a failed connection never turns into a made one";
 }
 
 TEST(NetAddresses, DottedAddressesAndEndpointsAreReadStrictly) {
