@@ -184,6 +184,10 @@ int main(int argc, char** argv) {
         complain(parsed.error);
         return app::kExitBadFlags;
     }
+    if (!parsed.options.headless && !pf::displayFound()) {
+        complain("no display found: use --headless, or set SDL_VIDEODRIVER");
+        return 1;
+    }
     Prepared prepared;
     std::string error;
     if (!prepare(parsed.options, prepared, error)) {

@@ -59,8 +59,13 @@ protected:
     }
 
     // Runs the game binary with the arguments, no shell in between, its output caught in files.
-    GameRun run(const std::vector<std::string>& args) {
-        std::vector<std::string> all{QUORVELLA_GAME_PATH};
+    GameRun run(const std::vector<std::string>& args, char** env = environ) {
+        return runProgram(QUORVELLA_GAME_PATH, args, env);
+    }
+
+    // Runs a program with the arguments and the environment, its output caught in files.
+    GameRun runProgram(const std::string& program, const std::vector<std::string>& args, char** env) {
+        std::vector<std::string> all{program};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
@@ -73,7 +78,7 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = 0;
         GameRun result;
-        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env);
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) return result;
         int status = 0;
@@ -114,6 +119,9 @@ TEST_F(GameRunTest, HelpListsTheFlagsAndSucceeds) {
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
     }
     EXPECT_EQ(r.err, "");
+    GameRun shortFlag = run({"-h"});
+    EXPECT_EQ(shortFlag.exitCode, 0);
+    EXPECT_EQ(shortFlag.out, r.out);
 }
 
 TEST_F(GameRunTest, WrongFlagsExitWithTwoAndOneLine) {
@@ -122,6 +130,7 @@ TEST_F(GameRunTest, WrongFlagsExitWithTwoAndOneLine) {
         {"--headless", "--frames", "many"},
         {"--screen", "960by640"},
         {"--headless", "--seed"},
+        {"--headless", "--frames", "3"},
     };
     for (const auto& args : cases) {
         GameRun r = run(args);
@@ -129,6 +138,28 @@ TEST_F(GameRunTest, WrongFlagsExitWithTwoAndOneLine) {
         EXPECT_EQ(lineCount(r.err), 1) << r.err;
         EXPECT_EQ(r.out, "");
     }
+}
+
+// With no display and no driver asked for, a window run says so in its last line and ends, instead of
+// running unseen under SDL's offscreen fallback; its documents folder is not even made.
+TEST_F(GameRunTest, NoDisplayIsSaidAndEndsTheRun) {
+    std::vector<std::string> kept;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (name != "SDL_VIDEODRIVER" && name != "DISPLAY" && name != "WAYLAND_DISPLAY") kept.push_back(entry);
+    }
+    std::vector<char*> env;
+    for (auto& entry : kept) env.push_back(entry.data());
+    env.push_back(nullptr);
+    GameRun r = run({"--frames", "2", "--documents", (dir / "docs").string()}, env.data());
+    if (r.exitCode == 0) GTEST_SKIP() << "a display was found without DISPLAY or WAYLAND_DISPLAY";
+    EXPECT_EQ(r.exitCode, 1);
+    const std::string last = "quorvella: no display found: use --headless, or set SDL_VIDEODRIVER\n";
+    ASSERT_GE(r.err.size(), last.size()) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.size() - last.size()), last) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "docs"));
+    EXPECT_EQ(r.out, "");
 }
 
 TEST_F(GameRunTest, TouchScriptThatCannotBeReadOrParsedExitsWithTwo) {

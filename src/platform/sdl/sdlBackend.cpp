@@ -1,6 +1,7 @@
 #include "platform/sdl/sdlBackend.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace pf {
@@ -17,6 +18,16 @@ std::int64_t FramePacer::next(std::int64_t k, std::uint64_t nowMs) {
     std::int64_t present = static_cast<std::int64_t>(nowMs * 30 / 1000);
     if (present - (k + 1) > kMaxLagFrames) return present;
     return k + 1;
+}
+
+// Starts SDL's video once to see which driver it picks, unless the environment chose one.
+bool displayFound() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const bool shown = showsWindows(SDL_GetCurrentVideoDriver());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return shown;
 }
 
 // Opens SDL's video, a window with a renderer, the audio, and the platform drawn into the window.

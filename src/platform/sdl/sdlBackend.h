@@ -42,6 +42,10 @@ public:
     static std::int64_t next(std::int64_t k, std::uint64_t nowMs);
 };
 
+// Whether a window would be seen: SDL_VIDEODRIVER names the driver to use, or the driver SDL picks by
+// itself shows windows (with no display it falls back to one that draws nowhere).
+bool displayFound();
+
 class SdlBackend {
 public:
     // Opens the window, its renderer and the audio, and makes the platform; null (with the reason in
