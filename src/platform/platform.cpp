@@ -135,6 +135,7 @@ Platform::Platform(PlatformConfig config, std::unique_ptr<Audio> audio, std::uni
     device_->setLog(&log_);
     device_->platformName_ = config_.platformName;
     gameServices_.setLog(&log_);
+    gameServices_.keepIn(storage_);
     analytics_.setLog(&log_);
 }
 
@@ -352,10 +353,11 @@ void Platform::runFrame(double time) {
     const FrameScope scope(impl.inFrame);
     audio_->update(time);
 
-    // 1. Input queued before this frame, in arrival order.
+    // 1. Input queued before this frame, in arrival order, then the game services' answers.
     std::vector<TouchEvent> input;
     input.swap(impl.input);
     for (auto& touch : input) dispatchTouchEvent(touch);
+    gameServices_.deliverAnswers();
 
     // 2. Due timers, in creation order, at most one tick each.
     impl.timerScratch = impl.timers;

@@ -3,7 +3,8 @@
 // nothing in here is a static singleton, so a test can make a fresh one and two games can run side by side.
 //
 // One thread. Each frame (30 a second) is processed by runFrame(time) in this order:
-//   1. every queued input event (touches with their own time stamps), in arrival order;
+//   1. every queued input event (touches with their own time stamps), in arrival order, then the answers
+//      of the game services asked for before this frame;
 //   2. due timers (creation order; at most one tick per timer per frame; the next due time is counted
 //      from the previous one, so nothing drifts; a timer shorter than a frame ticks once per frame);
 //   3. tween steps and their completions (a tween completes in the frame that reaches its end);

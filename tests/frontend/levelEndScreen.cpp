@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fixtures/frontendGame.h"
 #include "platform/json.h"
 
@@ -62,6 +64,11 @@ protected:
         return texts;
     }
     bool hasImage(const std::string& file) { return findImage(screen, file) != nullptr; }
+    // How many achievements the game services have been asked to unlock so far.
+    long unlockRequests() {
+        const auto& requests = g.platform().gameServices().requests();
+        return std::count_if(requests.begin(), requests.end(), [](const std::string& r) { return r.rfind("unlock ", 0) == 0; });
+    }
     nlohmann::json savedMedals() {
         return pf::decodeJson(g.platform().storage().read("medals.dat").content).value_or(nullptr);
     }
@@ -233,7 +240,7 @@ TEST_F(LevelEndScreenTest, MedalIsStoredOnlyForABetterPlace) {
         SCOPED_TRACE(c.what);
         g.game->MEDALS[2] = c.stored;
         ASSERT_TRUE(g.platform().storage().write("medals.dat", "marker"));
-        const std::size_t unlocked = g.platform().gameServices().unlocked().size();
+        const auto unlocked = unlockRequests();
         g.backend.audio().clearCalls();
 
         medals.checkMedals(2, c.place);
@@ -245,7 +252,7 @@ TEST_F(LevelEndScreenTest, MedalIsStoredOnlyForABetterPlace) {
             EXPECT_EQ(g.platform().storage().read("medals.dat").content, "marker");
         }
         EXPECT_EQ(played(), c.sounds);
-        EXPECT_EQ(g.platform().gameServices().unlocked().size(), unlocked + (c.unlocks ? 1 : 0));
+        EXPECT_EQ(unlockRequests(), unlocked + (c.unlocks ? 1 : 0));
     }
 }
 
