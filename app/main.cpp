@@ -46,7 +46,7 @@ void complain(const std::string& what) {
 // and parsed; the settings read and overridden. False (with the reason) when any of them fails.
 bool prepare(const app::Options& options, Prepared& out, std::string& error) {
     pf::Log log;
-    out.settings = shell::Settings::load(pf::PlatformConfig{}.dataDir / "config/settings.json", log);
+    out.settings = shell::Settings::load(pf::findDataFile(pf::defaultDataDirs(), "config/settings.json"), log);
     for (const auto& [key, value] : options.sets) {
         if (!out.settings.set(key, value, error)) {
             error = "--set: " + error;

@@ -15,6 +15,8 @@ namespace {
 // Slack for comparing frame times, which are computed in doubles.
 constexpr double kTimeEpsilon = 1e-6;
 constexpr const char* kTwinSuffix = " (960x640)";
+// The data folder of an installed game, from the folder of its program.
+constexpr const char* kInstalledDataDir = "../share/quorvella";
 
 }  // namespace
 
@@ -28,6 +30,30 @@ ScreenMetrics ScreenMetrics::stretched(int pixelWidth, int pixelHeight) {
     m.screenOriginX = 0;
     m.screenOriginY = 0;
     return m;
+}
+
+// The program's folder, its install prefix's share folder, then the source folder it was built from.
+std::vector<std::filesystem::path> defaultDataDirs() {
+    std::vector<std::filesystem::path> dirs;
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path folder = program.parent_path();
+        dirs.push_back(folder);
+        dirs.push_back((folder / kInstalledDataDir).lexically_normal());
+    }
+    dirs.emplace_back(QUORVELLA_DATA_DIR);
+    return dirs;
+}
+
+// The first folder that holds the file, else the first folder.
+std::filesystem::path findDataFile(const std::vector<std::filesystem::path>& dirs,
+                                   const std::filesystem::path& relative) {
+    std::error_code error;
+    for (const auto& dir : dirs) {
+        if (std::filesystem::is_regular_file(dir / relative, error)) return dir / relative;
+    }
+    return dirs.empty() ? relative : dirs.front() / relative;
 }
 
 struct Platform::Impl {
@@ -71,6 +97,7 @@ struct Platform::Impl {
     ListenerList<std::function<void(const SystemEvent&)>> system;
     ListenerList<std::function<bool(const KeyEvent&)>> keys;
     ListenerList<NamedListener> bus;
+    std::map<std::string, std::filesystem::path> dataPaths;  // found data files by relative path
 
     std::vector<TouchEvent> input;
     std::map<int, TouchStart> touchStarts;
@@ -158,8 +185,17 @@ std::string Platform::imageFileFor(const std::string& file) const {
     return file.substr(0, file.size() - png.size()) + kTwinSuffix + png;
 }
 
-// Full path of a file in the assets folder.
-std::filesystem::path Platform::assetPath(const std::string& file) const { return config_.dataDir / "assets" / file; }
+// The data file's path, found in the data folders on first use.
+std::filesystem::path Platform::dataPath(const std::string& relative) const {
+    auto known = impl_->dataPaths.find(relative);
+    if (known == impl_->dataPaths.end()) {
+        known = impl_->dataPaths.emplace(relative, findDataFile(config_.dataDirs, relative)).first;
+    }
+    return known->second;
+}
+
+// Full path of a file in the assets folders.
+std::filesystem::path Platform::assetPath(const std::string& file) const { return dataPath("assets/" + file); }
 
 // Makes an empty group (not yet on the stage).
 GroupPtr Platform::newGroup() { return Group::create(); }

@@ -50,9 +50,19 @@ struct TweenTarget {
     std::optional<double> x{}, y{}, alpha{}, xScale{}, yScale{}, rotation{};
 };
 
+// The folders the game's data (sheets/, assets/, config/) is looked up in, first to last: beside the
+// running program, the share folder of its install prefix ("../share/quorvella" from the program's
+// folder), then the build tree's (the source folder). A game built or installed elsewhere, or moved with
+// its data, finds its own data first.
+std::vector<std::filesystem::path> defaultDataDirs();
+// Where the data file at a path relative to a data folder is: in the first folder that holds it, else
+// in the first folder (where it is missing).
+std::filesystem::path findDataFile(const std::vector<std::filesystem::path>& dirs,
+                                   const std::filesystem::path& relative);
+
 struct PlatformConfig {
-    std::filesystem::path documents{};                  // the saved files' folder
-    std::filesystem::path dataDir = QUORVELLA_DATA_DIR;  // holds sheets/ and assets/
+    std::filesystem::path documents{};                                  // the saved files' folder
+    std::vector<std::filesystem::path> dataDirs = defaultDataDirs();  // hold sheets/, assets/, config/
     ScreenMetrics screen{};
     std::uint64_t seed = 1;
     std::string platformName = "Linux";
@@ -85,9 +95,12 @@ public:
     double imagePixelsPerPoint() const;
     // The file an image of this name is drawn from: its " (960x640)" twin on dense screens.
     std::string imageFileFor(const std::string& file) const;
-    // Full path of an asset file (assets/ under the data folder).
+    // Full path of a data file ("config/settings.json") in the first data folder that holds it; looked up
+    // once per name.
+    std::filesystem::path dataPath(const std::string& relative) const;
+    // Full path of an asset file (assets/ of the data folders).
     std::filesystem::path assetPath(const std::string& file) const;
-    const std::filesystem::path& dataDir() const { return config_.dataDir; }
+    const std::vector<std::filesystem::path>& dataDirs() const { return config_.dataDirs; }
 
     GroupPtr newGroup();
     std::shared_ptr<Image> newImage(const std::string& file, double width, double height);

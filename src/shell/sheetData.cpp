@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/platform.h"
+
 namespace shell {
 
 namespace {
@@ -45,7 +47,8 @@ std::optional<std::vector<pf::Frame>> SheetLibrary::getSpriteSheetData(const std
 // Parses sheets/athlete/<name>.json, or else sheets/scenery/<name>.json.
 SheetLibrary::Entry SheetLibrary::load(const std::string& name) const {
     for (const char* folder : {"athlete", "scenery"}) {
-        const std::filesystem::path file = dataDir_ / "sheets" / folder / (name + ".json");
+        const std::filesystem::path file =
+            pf::findDataFile(dataDirs_, std::filesystem::path("sheets") / folder / (name + ".json"));
         std::ifstream in(file, std::ios::binary);
         if (!in) continue;
         std::stringstream text;

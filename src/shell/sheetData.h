@@ -14,7 +14,9 @@ namespace shell {
 
 class SheetLibrary {
 public:
-    SheetLibrary(std::filesystem::path dataDir, pf::Log& log) : dataDir_(std::move(dataDir)), log_(log) {}
+    // Sheets are looked up in sheets/ of the data folders, first to last.
+    SheetLibrary(std::vector<std::filesystem::path> dataDirs, pf::Log& log)
+        : dataDirs_(std::move(dataDirs)), log_(log) {}
 
     // The frame list of the named sheet ("run_anim (01-Day) (960x640)"), a fresh copy on every call;
     // no value (and one log line) when there is no such sheet or its file does not parse.
@@ -29,7 +31,7 @@ private:
     // Reads and parses the sheet's file.
     Entry load(const std::string& name) const;
 
-    std::filesystem::path dataDir_;
+    std::vector<std::filesystem::path> dataDirs_;
     pf::Log& log_;
     std::map<std::string, Entry> loaded_;
 };

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -246,6 +248,29 @@ TEST_F(GameRunTest, UnknownStartSceneOrSettingExitsWithTwoAndOneLine) {
         EXPECT_NE(r.err.find(args.front()), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(dir / "d" / "savegame.dat")) << args.back();
     }
+}
+
+// `cmake --install` gives a game that runs from the prefix's bin/ on the data of its share/quorvella/,
+// also once the prefix has moved: a setting that only the installed settings hold can be overridden, which
+// the build tree's game refuses.
+TEST_F(GameRunTest, InstalledGameRunsOnItsOwnDataWhereverItLies) {
+    const fs::path prefix = dir / "prefix";
+    GameRun install = runProgram(QUORVELLA_CMAKE, {"--install", QUORVELLA_BUILD_DIR, "--prefix", prefix.string()}, environ);
+    ASSERT_EQ(install.exitCode, 0) << install.err;
+    const fs::path settingsFile = prefix / "share/quorvella/config/settings.json";
+    nlohmann::json settings = nlohmann::json::parse(slurp(settingsFile));
+    settings["values"]["installed"] = "yes";
+    std::ofstream(settingsFile, std::ios::binary | std::ios::trunc) << settings.dump();
+    ASSERT_TRUE(fs::is_directory(prefix / "share/quorvella/sheets/athlete"));
+
+    const std::vector<std::string> args = {"--headless", "--frames", "3", "--documents", (dir / "docs").string(),
+                                           "--scene", "hundredMeters", "--set", "values.installed=\"no\""};
+    GameRun installed = runProgram((prefix / "bin/quorvella").string(), args, environ);
+    EXPECT_EQ(installed.exitCode, 0) << installed.err;
+    fs::rename(prefix, dir / "moved");
+    GameRun moved = runProgram((dir / "moved/bin/quorvella").string(), args, environ);
+    EXPECT_EQ(moved.exitCode, 0) << moved.err;
+    EXPECT_EQ(run(args).exitCode, 2);
 }
 
 TEST_F(GameRunTest, WindowRunWritesAScreenshotOfTheWindowSize) {

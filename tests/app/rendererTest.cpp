@@ -90,7 +90,7 @@ protected:
     void SetUp() override {
         ASSERT_NE(canvas.renderer, nullptr) << SDL_GetError();
         pf::HeadlessOptions options;
-        options.dataDir = data.root;
+        options.dataDirs = {data.root};
         backend = std::make_unique<pf::HeadlessBackend>(options);
     }
 

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <stdlib.h>
 
 #include "platform/headless/headless.h"
 
@@ -661,6 +665,36 @@ TEST(PlatformRobustness, CallbacksThatCallBackWhenDestroyed) {
     holder.reset();
     platform.cancelTimer(timer);
     backend.reset();
+}
+
+// Data is looked up folder by folder, file by file: the first folder that holds a file gives it, and a file
+// that none holds is named in the first folder. The default folders begin beside the running program.
+TEST(DataFolders, FirstFolderHoldingAFileGivesIt) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "quorvella-data-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    const fs::path first = root / "first";
+    const fs::path second = root / "second";
+    fs::create_directories(first / "assets");
+    fs::create_directories(second / "assets");
+    std::ofstream(first / "assets/both.png") << "1";
+    std::ofstream(second / "assets/both.png") << "2";
+    std::ofstream(second / "assets/later.png") << "2";
+    const std::vector<fs::path> dirs = {first, second};
+    EXPECT_EQ(pf::findDataFile(dirs, "assets/both.png"), first / "assets/both.png");
+    EXPECT_EQ(pf::findDataFile(dirs, "assets/later.png"), second / "assets/later.png");
+    EXPECT_EQ(pf::findDataFile(dirs, "assets/none.png"), first / "assets/none.png");
+
+    pf::HeadlessBackend backend(pf::HeadlessOptions{.dataDirs = dirs});
+    EXPECT_EQ(backend.platform().assetPath("later.png"), second / "assets/later.png");
+    fs::remove_all(root);
+
+    const std::vector<fs::path> defaults = pf::defaultDataDirs();
+    ASSERT_EQ(defaults.size(), 3u);
+    EXPECT_EQ(defaults[0], fs::read_symlink("/proc/self/exe").parent_path());
+    EXPECT_EQ(defaults[1], (defaults[0] / "../share/quorvella").lexically_normal());
+    EXPECT_EQ(defaults[2], fs::path(QUORVELLA_DATA_DIR));
 }
 
 }  // namespace

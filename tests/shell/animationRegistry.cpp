@@ -12,7 +12,7 @@ using testing_support::shellFixtureData;
 struct Registries : ::testing::Test {
     pf::HeadlessBackend backend{testing_support::shellFixtureOptions()};
     pf::Platform& platform = backend.platform();
-    shell::SheetLibrary sheets{shellFixtureData(), platform.log()};
+    shell::SheetLibrary sheets{{shellFixtureData()}, platform.log()};
 
     // The names of a sprite's frames, in order.
     static std::vector<std::string> frameNames(const pf::Sprite& sprite) {

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 TEST(SheetLibrary, ReadsAthleteAndScenerySheetsWithEveryField) {
     pf::Log log;
-    shell::SheetLibrary sheets(testing_support::shellFixtureData(), log);
+    shell::SheetLibrary sheets({testing_support::shellFixtureData()}, log);
     std::optional<std::vector<pf::Frame>> start = sheets.getSpriteSheetData("ready_set_anim (02-Evening) (960x640)");
     ASSERT_TRUE(start);
     ASSERT_EQ(start->size(), 16u);
@@ -37,7 +37,7 @@ TEST(SheetLibrary, ReadsAthleteAndScenerySheetsWithEveryField) {
 
 TEST(SheetLibrary, EveryCallerGetsItsOwnCopy) {
     pf::Log log;
-    shell::SheetLibrary sheets(testing_support::shellFixtureData(), log);
+    shell::SheetLibrary sheets({testing_support::shellFixtureData()}, log);
     std::vector<pf::Frame> mine = *sheets.getSpriteSheetData("banners");
     mine.clear();
     std::optional<std::vector<pf::Frame>> again = sheets.getSpriteSheetData("banners");
@@ -52,7 +52,7 @@ TEST(SheetLibrary, ASheetIsParsedOnceForTheWholeRun) {
     fs::copy_file(testing_support::shellFixtureData() / "sheets/scenery/banners.json",
                   data / "sheets/scenery/banners.json", fs::copy_options::overwrite_existing);
     pf::Log log;
-    shell::SheetLibrary sheets(data, log);
+    shell::SheetLibrary sheets({data}, log);
     ASSERT_TRUE(sheets.getSpriteSheetData("banners"));
     fs::remove_all(data);
     std::optional<std::vector<pf::Frame>> later = sheets.getSpriteSheetData("banners");
@@ -62,7 +62,7 @@ TEST(SheetLibrary, ASheetIsParsedOnceForTheWholeRun) {
 
 TEST(SheetLibrary, AMissingOrBrokenSheetGivesNoFramesAndOneLinePerRequest) {
     pf::Log log;
-    shell::SheetLibrary sheets(testing_support::shellFixtureData(), log);
+    shell::SheetLibrary sheets({testing_support::shellFixtureData()}, log);
     for (const char* name : {"no such sheet", "broken", "broken", "../config/settings"}) {
         const std::size_t lines = log.lines().size();
         EXPECT_FALSE(sheets.getSpriteSheetData(name)) << name;
@@ -74,7 +74,7 @@ TEST(SheetLibrary, AMissingOrBrokenSheetGivesNoFramesAndOneLinePerRequest) {
 TEST(SheetLibrary, EverySheetOfTheGameLoads) {
     const fs::path data = QUORVELLA_SOURCE_DIR;
     pf::Log log;
-    shell::SheetLibrary sheets(data, log);
+    shell::SheetLibrary sheets({data}, log);
     int loaded = 0;
     for (const char* folder : {"athlete", "scenery"}) {
         if (!fs::is_directory(data / "sheets" / folder)) continue;

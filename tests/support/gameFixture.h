@@ -28,7 +28,7 @@ inline pf::HeadlessOptions shellFixtureOptions(int screenWidth = 480, int screen
     options.screenWidth = screenWidth;
     options.screenHeight = screenHeight;
     options.platformName = platformName;
-    options.dataDir = shellFixtureData();
+    options.dataDirs = {shellFixtureData()};
     return options;
 }
 

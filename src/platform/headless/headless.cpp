@@ -142,7 +142,7 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options) {
     }
     auto audio = std::make_unique<HeadlessAudio>();
     audio_ = audio.get();
-    PlatformConfig config{documents, options.dataDir,
+    PlatformConfig config{documents, options.dataDirs,
                           ScreenMetrics::stretched(options.screenWidth, options.screenHeight), options.seed,
                           options.platformName};
     platform_ = std::make_unique<Platform>(std::move(config), std::move(audio), std::make_unique<Device>());

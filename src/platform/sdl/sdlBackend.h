@@ -25,7 +25,7 @@ struct SdlOptions {
     int height = 640;
     std::filesystem::path documents;
     std::uint64_t seed = 1;
-    std::filesystem::path dataDir = QUORVELLA_DATA_DIR;
+    std::vector<std::filesystem::path> dataDirs = defaultDataDirs();
     std::string title = "Quorvella";
 };
 
