@@ -44,8 +44,10 @@ std::optional<std::vector<pf::Frame>> SheetLibrary::getSpriteSheetData(const std
     return found->second.frames;
 }
 
-// Parses sheets/athlete/<name>.json, or else sheets/scenery/<name>.json.
+// Parses sheets/athlete/<name>.json, or else sheets/scenery/<name>.json; a name is a plain file name, as
+// the names of the saved files are, so none reaches outside the two folders.
 SheetLibrary::Entry SheetLibrary::load(const std::string& name) const {
+    if (!pf::Storage::isPlainName(name)) return {std::nullopt, "is not a plain sheet name"};
     for (const char* folder : {"athlete", "scenery"}) {
         const std::filesystem::path file =
             pf::findDataFile(dataDirs_, std::filesystem::path("sheets") / folder / (name + ".json"));

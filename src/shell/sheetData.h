@@ -19,7 +19,8 @@ public:
         : dataDirs_(std::move(dataDirs)), log_(log) {}
 
     // The frame list of the named sheet ("run_anim (01-Day) (960x640)"), a fresh copy on every call;
-    // no value (and one log line) when there is no such sheet or its file does not parse.
+    // no value (and one log line) when there is no such sheet, its file does not parse or the name is not
+    // a plain file name (no folder part, not "." or "..").
     std::optional<std::vector<pf::Frame>> getSpriteSheetData(const std::string& name);
 
 private:

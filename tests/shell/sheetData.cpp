@@ -71,6 +71,24 @@ TEST(SheetLibrary, AMissingOrBrokenSheetGivesNoFramesAndOneLinePerRequest) {
     }
 }
 
+// A sheet name is a plain file name, as the saved files' names are: a name with a folder part is refused
+// even where it would lead to a sheet file ("../scenery/banners" from the athlete folder).
+TEST(SheetLibrary, NamesWithAFolderPartAreRefused) {
+    const fs::path data = testing_support::shellFixtureData();
+    ASSERT_TRUE(fs::exists(data / "sheets/athlete/../scenery/banners.json"));
+    pf::Log log;
+    shell::SheetLibrary sheets({data}, log);
+    const std::string absolute = (data / "sheets/scenery/banners").string();
+    for (const std::string& name : {std::string("../scenery/banners"), std::string("scenery/banners"), absolute,
+                                    std::string(".."), std::string("")}) {
+        EXPECT_FALSE(sheets.getSpriteSheetData(name)) << name;
+        ASSERT_FALSE(log.lines().empty());
+        EXPECT_NE(log.lines().back().find("\"" + name + "\" is not a plain sheet name"), std::string::npos)
+            << log.lines().back();
+    }
+    EXPECT_TRUE(sheets.getSpriteSheetData("banners"));
+}
+
 TEST(SheetLibrary, EverySheetOfTheGameLoads) {
     const fs::path data = QUORVELLA_SOURCE_DIR;
     pf::Log log;
