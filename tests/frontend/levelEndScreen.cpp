@@ -278,14 +278,27 @@ TEST_F(LevelEndScreenTest, BackReturnsToTheSelectionScreenOnce) {
     EXPECT_EQ(scene->restarts, 0);
 }
 
-TEST_F(LevelEndScreenTest, MultiModeGoesBackToTheMultiplayerMenu) {
-    auto screenObject = std::make_shared<frontend::LevelEndScreen>(*g.game);
-    shell::LevelEndRequest request{scene, sceneGroup, "multi", shell::RaceTimeList{10000}, 1, std::nullopt};
-    screenObject->create(request);
-    EXPECT_EQ(screenObject->backTarget(), "levelmenuMultiplayer");
-    request.mode = "single";
-    screenObject->create(request);
-    EXPECT_EQ(screenObject->backTarget(), "levelmenuSinglePlayer");
+// Back of the mode "multi" asks for the multiplayer menu. No such scene is there yet, so today the fade is
+// refused with one line naming it and the silenced results stay over the scene; Back of the mode "single"
+// reaches the selection screen.
+TEST_F(LevelEndScreenTest, MultiModeBackAsksForTheMultiplayerMenu) {
+    show(1, shell::RaceTimeList{10000}, "multi");
+    EXPECT_EQ(endScreen->backTarget(), "levelmenuMultiplayer");
+    g.backend.audio().clearCalls();
+    tapButton(kBackX, kButtonY);
+    g.backend.frames(3);
+    EXPECT_EQ(g.game->sceneManager.scene(), "hundredMeters");
+    EXPECT_FALSE(screen->isRemoved());
+    const auto& lines = g.platform().log().lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "sceneManager: no scene named \"levelmenuMultiplayer\""), 1);
+    const auto& calls = g.backend.audio().calls();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const auto& call) { return call.what == "stop"; }));
+
+    show(1, shell::RaceTimeList{10000}, "single");
+    EXPECT_EQ(endScreen->backTarget(), "levelmenuSinglePlayer");
+    tapButton(kBackX, kButtonY);
+    g.backend.frames(3);
+    EXPECT_EQ(g.game->sceneManager.scene(), "levelmenuSinglePlayer");
 }
 
 TEST_F(LevelEndScreenTest, RetryActsOnceAndStopsTheSound) {
