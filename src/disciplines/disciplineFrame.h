@@ -84,6 +84,8 @@ public:
     void startGame();
 
     const DisciplineValues& values() const { return values_; }
+    // The shared speed model as this scene configured it.
+    const SprintAlgorithm& sprintAlgorithm() const { return model_; }
     const std::string& theme() const { return theme_; }
     const pf::GroupPtr& root() const { return root_; }
     const pf::GroupPtr& trackLayer() const { return trackLayer_; }
