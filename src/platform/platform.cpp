@@ -32,6 +32,17 @@ ScreenMetrics ScreenMetrics::stretched(int pixelWidth, int pixelHeight) {
     return m;
 }
 
+// One scale for both axes that fits the screen's shown area into the window, the content area centred.
+Affine ScreenMetrics::toWindow(double windowWidth, double windowHeight) const {
+    const double screenScale = std::min(pixelWidth / contentWidth, pixelHeight / contentHeight);
+    const double shownWidth = pixelWidth / screenScale;
+    const double shownHeight = pixelHeight / screenScale;
+    const double width = std::max(1.0, windowWidth);
+    const double height = std::max(1.0, windowHeight);
+    const double scale = std::min(width / shownWidth, height / shownHeight);
+    return Affine{scale, 0, 0, scale, (width - contentWidth * scale) / 2, (height - contentHeight * scale) / 2};
+}
+
 // The program's folder, its install prefix's share folder, then the source folder it was built from.
 std::vector<std::filesystem::path> defaultDataDirs() {
     std::vector<std::filesystem::path> dirs;

@@ -20,13 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A 960 by 480 software canvas: 2 pixels per point across, 1.5 down, so each axis is stretched on its own.
+// A software canvas, by default 960 by 640: 2 pixels per point on both axes over a 3:2 screen.
 struct Canvas {
-    static constexpr int kWidth = 960;
-    static constexpr int kHeight = 480;
-
-    Canvas() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    explicit Canvas(int width = 960, int height = 640) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     }
     ~Canvas() {
@@ -122,20 +119,20 @@ protected:
     std::unique_ptr<pf::HeadlessBackend> backend;
 };
 
-TEST_F(RendererTest, RectIsFilledWhereItStandsStretchedPerAxis) {
+TEST_F(RendererTest, RectIsFilledWhereItStands) {
     auto rect = platform().newRect(100, 50);
     rect->fill = {255, 0, 0, 1.0};
     rect->x = 100;
     rect->y = 100;
     platform().stage().insert(rect);
     draw();
-    // Content box 50..150 by 75..125 is pixels 100..300 by 112.5..187.5.
-    expectColor(canvas, 200, 150, 255, 0, 0);
-    expectColor(canvas, 102, 115, 255, 0, 0);
-    expectColor(canvas, 96, 150, 0, 0, 0);
-    expectColor(canvas, 304, 150, 0, 0, 0);
-    expectColor(canvas, 200, 108, 0, 0, 0);
-    expectColor(canvas, 200, 191, 0, 0, 0);
+    // Content box 50..150 by 75..125 is pixels 100..300 by 150..250.
+    expectColor(canvas, 200, 200, 255, 0, 0);
+    expectColor(canvas, 102, 153, 255, 0, 0);
+    expectColor(canvas, 96, 200, 0, 0, 0);
+    expectColor(canvas, 304, 200, 0, 0, 0);
+    expectColor(canvas, 200, 144, 0, 0, 0);
+    expectColor(canvas, 200, 254, 0, 0, 0);
 }
 
 TEST_F(RendererTest, RectStrokeIsCentredOnItsEdge) {
@@ -148,10 +145,10 @@ TEST_F(RendererTest, RectStrokeIsCentredOnItsEdge) {
     platform().stage().insert(rect);
     draw();
     // The left edge at content x 190 (pixel 380), the stroke from 188 to 192 (pixels 376 to 384).
-    expectColor(canvas, 378, 240, 0, 255, 0);
-    expectColor(canvas, 382, 240, 0, 255, 0);
-    expectColor(canvas, 372, 240, 0, 0, 0);
-    expectColor(canvas, 390, 240, 0, 0, 0);
+    expectColor(canvas, 378, 320, 0, 255, 0);
+    expectColor(canvas, 382, 320, 0, 255, 0);
+    expectColor(canvas, 372, 320, 0, 0, 0);
+    expectColor(canvas, 390, 320, 0, 0, 0);
 }
 
 TEST_F(RendererTest, AlphaIsMultipliedDownTheParentsAndHiddenObjectsAreSkipped) {
@@ -169,8 +166,8 @@ TEST_F(RendererTest, AlphaIsMultipliedDownTheParentsAndHiddenObjectsAreSkipped) 
     group->insert(hidden);
     platform().stage().insert(group);
     draw();
-    expectColor(canvas, 200, 150, 64, 64, 64, 3);
-    expectColor(canvas, 600, 150, 0, 0, 0);
+    expectColor(canvas, 200, 200, 64, 64, 64, 3);
+    expectColor(canvas, 600, 200, 0, 0, 0);
 }
 
 TEST_F(RendererTest, TurnedRectCoversItsTurnedBox) {
@@ -181,11 +178,11 @@ TEST_F(RendererTest, TurnedRectCoversItsTurnedBox) {
     rect->rotation = 90;
     platform().stage().insert(rect);
     draw();
-    // Turned upright: content x 230..250, y 110..210, pixels 460..500 by 165..315.
-    expectColor(canvas, 480, 200, 0, 0, 255);
-    expectColor(canvas, 480, 300, 0, 0, 255);
-    expectColor(canvas, 420, 240, 0, 0, 0);
-    expectColor(canvas, 540, 240, 0, 0, 0);
+    // Turned upright: content x 230..250, y 110..210, pixels 460..500 by 220..420.
+    expectColor(canvas, 480, 260, 0, 0, 255);
+    expectColor(canvas, 480, 400, 0, 0, 255);
+    expectColor(canvas, 420, 320, 0, 0, 0);
+    expectColor(canvas, 540, 320, 0, 0, 0);
 }
 
 TEST_F(RendererTest, MissingImageIsAnOutlinedBoxOfItsSize) {
@@ -194,14 +191,14 @@ TEST_F(RendererTest, MissingImageIsAnOutlinedBoxOfItsSize) {
     image->y = 200;
     platform().stage().insert(image);
     draw();
-    // Content box 250..350 by 170..230 is pixels 500..700 by 255..345.
-    expectColor(canvas, 500, 300, 210, 210, 210, 10);
-    expectColor(canvas, 699, 300, 210, 210, 210, 10);
-    expectColor(canvas, 600, 255, 210, 210, 210, 10);
-    expectColor(canvas, 600, 344, 210, 210, 210, 10);
-    expectColor(canvas, 510, 265, 20, 20, 24, 4);
-    expectColor(canvas, 495, 300, 0, 0, 0);
-    expectColor(canvas, 705, 300, 0, 0, 0);
+    // Content box 250..350 by 170..230 is pixels 500..700 by 340..460.
+    expectColor(canvas, 500, 400, 210, 210, 210, 10);
+    expectColor(canvas, 699, 400, 210, 210, 210, 10);
+    expectColor(canvas, 600, 340, 210, 210, 210, 10);
+    expectColor(canvas, 600, 459, 210, 210, 210, 10);
+    expectColor(canvas, 510, 353, 20, 20, 24, 4);
+    expectColor(canvas, 495, 400, 0, 0, 0);
+    expectColor(canvas, 705, 400, 0, 0, 0);
 }
 
 TEST_F(RendererTest, ImageFileIsDrawnIntoItsLogicalBox) {
@@ -211,11 +208,11 @@ TEST_F(RendererTest, ImageFileIsDrawnIntoItsLogicalBox) {
     image->y = 100;
     platform().stage().insert(image);
     draw();
-    // Content 75..125 by 80..120 is pixels 150..250 by 120..180.
-    expectColor(canvas, 152, 122, 255, 255, 0);
-    expectColor(canvas, 247, 177, 255, 255, 0);
-    expectColor(canvas, 146, 150, 0, 0, 0);
-    expectColor(canvas, 254, 150, 0, 0, 0);
+    // Content 75..125 by 80..120 is pixels 150..250 by 160..240.
+    expectColor(canvas, 152, 162, 255, 255, 0);
+    expectColor(canvas, 247, 237, 255, 255, 0);
+    expectColor(canvas, 146, 200, 0, 0, 0);
+    expectColor(canvas, 254, 200, 0, 0, 0);
 }
 
 TEST_F(RendererTest, SpriteFrameIsCutFromItsTextureRectAndPlacedAtItsColourRect) {
@@ -229,13 +226,13 @@ TEST_F(RendererTest, SpriteFrameIsCutFromItsTextureRectAndPlacedAtItsColourRect)
     sprite->y = 50;
     platform().stage().insert(sprite);
     draw();
-    // Box 388..412 by 38..62; colour rectangle 392..408 by 42..58, pixels 784..816 by 63..87.
-    expectColor(canvas, 800, 75, 0, 255, 0);
-    expectColor(canvas, 786, 65, 0, 255, 0);
-    expectColor(canvas, 814, 85, 0, 255, 0);
-    expectColor(canvas, 780, 75, 0, 0, 0);
-    expectColor(canvas, 820, 75, 0, 0, 0);
-    expectColor(canvas, 800, 60, 0, 0, 0);
+    // Box 388..412 by 38..62; colour rectangle 392..408 by 42..58, pixels 784..816 by 84..116.
+    expectColor(canvas, 800, 100, 0, 255, 0);
+    expectColor(canvas, 786, 86, 0, 255, 0);
+    expectColor(canvas, 814, 114, 0, 255, 0);
+    expectColor(canvas, 780, 100, 0, 0, 0);
+    expectColor(canvas, 820, 100, 0, 0, 0);
+    expectColor(canvas, 800, 80, 0, 0, 0);
 }
 
 TEST_F(RendererTest, SpriteOfAMissingSheetShowsItsColourRectInOneColourThroughItsFrames) {
@@ -244,11 +241,39 @@ TEST_F(RendererTest, SpriteOfAMissingSheetShowsItsColourRectInOneColourThroughIt
     sprite->y = 250;
     platform().stage().insert(sprite);
     draw();
-    // Colour rectangle 92..108 by 242..258 is pixels 184..216 by 363..387; the number sits in its middle.
+    // Colour rectangle 92..108 by 242..258 is pixels 184..216 by 484..516; the number sits in its middle.
     SDL_Color c = pf::SdlRenderer::placeholderColor(sprite->sheet());
-    expectColor(canvas, 187, 366, c.r * 6 / 10, c.g * 6 / 10, c.b * 6 / 10, 4);
-    expectColor(canvas, 180, 375, 0, 0, 0);
-    expectColor(canvas, 200, 359, 0, 0, 0);
+    expectColor(canvas, 187, 487, c.r * 6 / 10, c.g * 6 / 10, c.b * 6 / 10, 4);
+    expectColor(canvas, 180, 500, 0, 0, 0);
+    expectColor(canvas, 200, 479, 0, 0, 0);
+}
+
+// A screen wider than 3:2 shows the margins the screen correction lays the game out into: on a 960 by 400
+// screen the content area is drawn at 1.25 pixels per point from pixel 180, and a rect left of it shows.
+TEST(RendererScreenTest, AWideScreenShowsTheMarginsBesideTheContentArea) {
+    Canvas canvas(960, 400);
+    ASSERT_NE(canvas.renderer, nullptr) << SDL_GetError();
+    pf::HeadlessBackend backend(pf::HeadlessOptions{.screenWidth = 960, .screenHeight = 400});
+    pf::Platform& platform = backend.platform();
+    auto content = platform.newRect(480, 320);
+    content->fill = {0, 0, 255, 1.0};
+    content->x = 240;
+    content->y = 160;
+    platform.stage().insert(content);
+    auto margin = platform.newRect(40, 40);
+    margin->fill = {255, 0, 0, 1.0};
+    margin->x = -100;
+    margin->y = 160;
+    platform.stage().insert(margin);
+    pf::SdlRenderer(canvas.renderer, platform, nullptr).drawStage();
+    expectColor(canvas, 178, 200, 0, 0, 0);
+    expectColor(canvas, 182, 200, 0, 0, 255);
+    expectColor(canvas, 182, 2, 0, 0, 255);
+    expectColor(canvas, 777, 398, 0, 0, 255);
+    expectColor(canvas, 783, 200, 0, 0, 0);
+    // The margin rect: content -120..-80 by 140..180 is pixels 30..80 by 175..225.
+    expectColor(canvas, 55, 200, 255, 0, 0);
+    expectColor(canvas, 26, 200, 0, 0, 0);
 }
 
 TEST(PlaceholderColorTest, OneColourPerSheetAndFirstPictureNotPerFrame) {
@@ -277,10 +302,10 @@ TEST_F(RendererTest, MissingMaskFileShowsWhatTheMovedWindowCovers) {
     platform().stage().insert(rect);
     draw();
     // The window, the rect's size, centred 50 left of the rect's centre: the left half shows.
-    expectColor(canvas, 384, 240, 255, 255, 255);
-    expectColor(canvas, 470, 240, 255, 255, 255);
-    expectColor(canvas, 490, 240, 0, 0, 0);
-    expectColor(canvas, 570, 240, 0, 0, 0);
+    expectColor(canvas, 384, 320, 255, 255, 255);
+    expectColor(canvas, 470, 320, 255, 255, 255);
+    expectColor(canvas, 490, 320, 0, 0, 0);
+    expectColor(canvas, 570, 320, 0, 0, 0);
 }
 
 TEST_F(RendererTest, MaskImageShowsWhiteAndHidesBlackAndEverythingOutsideIt) {
@@ -295,10 +320,10 @@ TEST_F(RendererTest, MaskImageShowsWhiteAndHidesBlackAndEverythingOutsideIt) {
     platform().stage().insert(rect);
     draw();
     // The mask, 100 units wide at scale 2, lies over the whole rect: white over 190..240.
-    expectColor(canvas, 384, 240, 255, 255, 255);
-    expectColor(canvas, 470, 240, 255, 255, 255);
-    expectColor(canvas, 490, 240, 0, 0, 0);
-    expectColor(canvas, 570, 240, 0, 0, 0);
+    expectColor(canvas, 384, 320, 255, 255, 255);
+    expectColor(canvas, 470, 320, 255, 255, 255);
+    expectColor(canvas, 490, 320, 0, 0, 0);
+    expectColor(canvas, 570, 320, 0, 0, 0);
 }
 
 TEST_F(RendererTest, TextIsDrawnInItsColourAroundItsPosition) {
@@ -311,7 +336,7 @@ TEST_F(RendererTest, TextIsDrawnInItsColourAroundItsPosition) {
     platform().stage().insert(text);
     draw();
     int lit = 0;
-    for (int y = 140; y < 340; ++y) {
+    for (int y = 220; y < 420; ++y) {
         for (int x = 380; x < 580; ++x) {
             if (canvas.at(x, y).r > 128) ++lit;
         }

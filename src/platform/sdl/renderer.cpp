@@ -10,8 +10,6 @@ namespace pf {
 
 namespace {
 
-constexpr double kContentWidth = 480;
-constexpr double kContentHeight = 320;
 // How opaque a sprite frame without its sheet image is filled: pieces laid over each other (a meter's
 // back, bar and front) still show through.
 constexpr double kSpriteFillAlpha = 0.6;
@@ -105,14 +103,14 @@ void SdlRenderer::drawStage() {
     dropUnusedTexts();
 }
 
-// Draws a tree with the content area stretched over the output, each axis on its own.
+// Draws a tree with the content area laid over the output as the screen shows it.
 void SdlRenderer::drawTree(const DisplayObject& root) {
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     targetWidth_ = w;
     targetHeight_ = h;
-    view_ = Affine{w / kContentWidth, 0, 0, h / kContentHeight, 0, 0};
+    view_ = platform_.screen().toWindow(w, h);
     drawObject(root, 1.0);
 }
 

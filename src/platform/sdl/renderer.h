@@ -1,7 +1,8 @@
 #pragma once
-// Draws a platform's display list with an SDL renderer: the 480 by 320 content area stretched over the
-// whole output, each axis on its own. Pictures that are not there are drawn as visible placeholders, so
-// the game can be played without its artwork.
+// Draws a platform's display list with an SDL renderer: the 480 by 320 content area laid over the output
+// as the platform's screen shows it (one scale for both axes, the margins of a screen that is not 3:2
+// beside or above it). Pictures that are not there are drawn as visible placeholders, so the game can be
+// played without its artwork.
 
 #include <cstdint>
 #include <filesystem>
@@ -28,7 +29,7 @@ public:
 
     // Clears the output to black and draws the platform's stage over it.
     void drawStage();
-    // Draws one display tree over what the output holds, stretched like the stage.
+    // Draws one display tree over what the output holds, laid out like the stage.
     void drawTree(const DisplayObject& root);
 
     // The colour a sprite of a missing sheet image is drawn in: from the sheet image's name and the first

@@ -6,13 +6,6 @@
 
 namespace pf {
 
-namespace {
-
-constexpr double kContentWidth = 480;
-constexpr double kContentHeight = 320;
-
-}  // namespace
-
 // The frame to run next: the following one, or the present one when the loop has fallen far behind.
 std::int64_t FramePacer::next(std::int64_t k, std::uint64_t nowMs) {
     std::int64_t present = static_cast<std::int64_t>(nowMs * 30 / 1000);
@@ -197,20 +190,20 @@ void SdlBackend::handle(const SDL_Event& event, double frameTime) {
     }
 }
 
-// Queues a touch in content points with its time stamp in the frame clock, never after the frame itself.
+// Queues a touch in content points, the inverse of how the window shows them, with its time stamp in the
+// frame clock, never after the frame itself.
 void SdlBackend::queueTouch(TouchPhase phase, double x, double y, bool normalized, int id, Uint32 timestamp,
                             double frameTime) {
-    if (!normalized) {
-        int w = 1;
-        int h = 1;
-        SDL_GetWindowSize(window_, &w, &h);
-        x /= std::max(1, w);
-        y /= std::max(1, h);
+    int w = 1;
+    int h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (normalized) {
+        x *= w;
+        y *= h;
     }
     TouchEvent touch;
     touch.phase = phase;
-    touch.x = x * kContentWidth;
-    touch.y = y * kContentHeight;
+    platform_->screen().toWindow(w, h).inverse().apply(x, y, touch.x, touch.y);
     touch.xStart = touch.x;
     touch.yStart = touch.y;
     touch.id = id;

@@ -1,6 +1,8 @@
 #pragma once
-// The backend for players: a resizable SDL2 window onto which the 480 by 320 content area is stretched,
-// the mouse and fingers as touches, Escape and the back key as the key "back", SDL2_mixer audio.
+// The backend for players: a resizable SDL2 window that shows the 480 by 320 content area as a device of
+// the window's first shape would (one scale for both axes, the margins of a screen that is not 3:2 beside
+// or above it), the mouse and fingers as touches, Escape and the back key as the key "back", SDL2_mixer
+// audio.
 
 #include <cstdint>
 #include <filesystem>
