@@ -175,6 +175,7 @@ Platform::Platform(PlatformConfig config, std::unique_ptr<Audio> audio, std::uni
     gameServices_.setLog(&log_);
     gameServices_.keepIn(storage_);
     analytics_.setLog(&log_);
+    social_.setLog(&log_);
 }
 
 // Drops the display's listeners, the timers, tweens and runtime listeners before anything else goes.
