@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/sdlBackend.h"
+
 extern char** environ;
 
 namespace {
@@ -202,6 +204,7 @@ TEST_F(GameRunTest, ReplayedTapTurnsTheSoundOffInBothBackends) {
     ASSERT_EQ(headless.exitCode, 0) << headless.err;
     EXPECT_EQ(slurp(dir / "h" / "music.dat"), "0");
 
+    if (!pf::displayFound()) GTEST_SKIP() << "no display and no video driver asked for";
     if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
     SDL_Quit();
     GameRun window = run({"--frames", "120", "--documents", (dir / "w").string(), "--touches", taps});
@@ -274,6 +277,7 @@ TEST_F(GameRunTest, InstalledGameRunsOnItsOwnDataWhereverItLies) {
 }
 
 TEST_F(GameRunTest, WindowRunWritesAScreenshotOfTheWindowSize) {
+    if (!pf::displayFound()) GTEST_SKIP() << "no display and no video driver asked for";
     if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
     SDL_Quit();
     fs::path shot = dir / "window.png";
