@@ -75,7 +75,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         const std::string& value = args[++i];
         if (flag == "--frames") {
             int frames = 0;
-            if (!parseWhole(value, 0, kMaxFrames, frames)) return fail(wholeError(flag, value, 0, kMaxFrames, "frames"));
+            if (!parseWhole(value, 0, kMaxFrames, frames)) {
+                return fail(wholeError(flag, value, 0, kMaxFrames, "frames"));
+            }
             o.frames = frames;
         } else if (flag == "--seed") {
             std::uint64_t seed = 0;

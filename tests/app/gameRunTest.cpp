@@ -258,7 +258,8 @@ TEST_F(GameRunTest, UnknownStartSceneOrSettingExitsWithTwoAndOneLine) {
 // the build tree's game refuses.
 TEST_F(GameRunTest, InstalledGameRunsOnItsOwnDataWhereverItLies) {
     const fs::path prefix = dir / "prefix";
-    GameRun install = runProgram(QUORVELLA_CMAKE, {"--install", QUORVELLA_BUILD_DIR, "--prefix", prefix.string()}, environ);
+    GameRun install =
+        runProgram(QUORVELLA_CMAKE, {"--install", QUORVELLA_BUILD_DIR, "--prefix", prefix.string()}, environ);
     ASSERT_EQ(install.exitCode, 0) << install.err;
     const fs::path settingsFile = prefix / "share/quorvella/config/settings.json";
     nlohmann::json settings = nlohmann::json::parse(slurp(settingsFile));

@@ -42,8 +42,9 @@ TEST(OptionsTest, EveryFlagTakesItsValue) {
 }
 
 TEST(OptionsTest, StartSceneRoleRealtimeAndSettingOverrides) {
-    auto parsed = app::parseOptions({"--headless", "--documents", "d", "--realtime", "--scene", "hundredMetersMp", "--role", "join", "--set",
-                                     "mp.presenceListenPort=9000", "--set", "mp.deviceName=a=b", "--set", "links.rate="});
+    auto parsed = app::parseOptions({"--headless", "--documents", "d", "--realtime", "--scene", "hundredMetersMp",
+                                     "--role", "join", "--set", "mp.presenceListenPort=9000", "--set",
+                                     "mp.deviceName=a=b", "--set", "links.rate="});
     ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
     const auto& o = parsed.options;
     EXPECT_TRUE(o.realtime);

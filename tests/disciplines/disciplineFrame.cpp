@@ -728,7 +728,9 @@ TEST(DisciplineFrame, SceneryNamesTheThemeAfterABlankAndTheBannersStartAtTheSeco
         if (sprite && sprite->y == 254 && boards.size() < 5) boards.push_back(sprite->currentFrame()->name);
     }
     std::vector<std::string> expected;
-    for (int k : {2, 3, 4, 1, 2}) expected.push_back("Game - Back01 " + theme + " - Advert0" + std::to_string(k) + ".png");
+    for (int k : {2, 3, 4, 1, 2}) {
+        expected.push_back("Game - Back01 " + theme + " - Advert0" + std::to_string(k) + ".png");
+    }
     EXPECT_EQ(boards, expected);
 }
 

@@ -67,7 +67,8 @@ protected:
     // How many achievements the game services have been asked to unlock so far.
     long unlockRequests() {
         const auto& requests = g.platform().gameServices().requests();
-        return std::count_if(requests.begin(), requests.end(), [](const std::string& r) { return r.rfind("unlock ", 0) == 0; });
+        return std::count_if(requests.begin(), requests.end(),
+                             [](const std::string& r) { return r.rfind("unlock ", 0) == 0; });
     }
     nlohmann::json savedMedals() {
         return pf::decodeJson(g.platform().storage().read("medals.dat").content).value_or(nullptr);
