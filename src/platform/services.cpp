@@ -3,8 +3,6 @@
 
 #include "platform/services.h"
 
-#include "platform/json.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +14,8 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <stdexcept>
+
+#include "platform/json.h"
 
 namespace pf {
 
@@ -273,8 +272,13 @@ void GameServices::keepIn(Storage& storage) {
     const Storage::ReadResult kept = storage.read(kGameServicesFile);
     if (kept.status != Storage::Status::Ok) return;
     const std::optional<nlohmann::json> json = decodeJson(kept.content);
+    const std::string unreadable =
+        std::string("game services: ") + kGameServicesFile + " is unreadable, starting afresh";
+    if (!json) {
+        if (log_) log_->line(unreadable);
+        return;
+    }
     try {
-        if (!json) throw std::invalid_argument("not JSON");
         std::vector<std::pair<std::string, double>> achievements;
         std::vector<Score> scores;
         for (const auto& entry : json->at("achievements")) {
@@ -285,8 +289,8 @@ void GameServices::keepIn(Storage& storage) {
         }
         achievements_ = std::move(achievements);
         scores_ = std::move(scores);
-    } catch (const std::exception& error) {
-        if (log_) log_->line(std::string("game services: ") + kGameServicesFile + " is unreadable, starting afresh");
+    } catch (const nlohmann::json::exception&) {
+        if (log_) log_->line(unreadable);
     }
 }
 
