@@ -45,9 +45,9 @@ struct ScreenMetrics {
 
     // From content points to the pixels of a window of w by h pixels that shows this screen as a device
     // of its shape would: one scale on both axes, the content area centred in what the screen shows (the
-    // area and, on a screen wider or taller than 3:2, the margins beside or above and below it that
-    // start-up's screen correction lays the game out into), all of that fitted into the window. A window
-    // of the screen's own shape is filled; one resized to another shape shows bars beside or above it.
+    // area and, on a screen wider or taller than 3:2, the margins beside or above and below it), all of
+    // that fitted into the window. A window of the screen's own shape is filled; one resized to another
+    // shape shows bars beside or above it.
     Affine toWindow(double windowWidth, double windowHeight) const;
 };
 
