@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <system_error>
 
 #include "platform/headless/headless.h"
 #include "platform/listeners.h"
@@ -17,6 +18,8 @@ constexpr double kTimeEpsilon = 1e-6;
 constexpr const char* kTwinSuffix = " (960x640)";
 // The data folder of an installed game, from the folder of its program.
 constexpr const char* kInstalledDataDir = "../share/quorvella";
+// The folder of the generated artwork beside the data.
+constexpr const char* kArtworkFolder = "artwork";
 
 }  // namespace
 
@@ -43,18 +46,33 @@ Affine ScreenMetrics::toWindow(double windowWidth, double windowHeight) const {
     return Affine{scale, 0, 0, scale, (width - contentWidth * scale) / 2, (height - contentHeight * scale) / 2};
 }
 
-// The program's folder, its install prefix's share folder, then the source folder it was built from.
-std::vector<std::filesystem::path> defaultDataDirs() {
+namespace {
+
+// The program's folder and its install prefix's share folder, each with `sub` when one is given, then the
+// build tree's folder.
+std::vector<std::filesystem::path> programFolders(const std::filesystem::path& sub,
+                                                  const std::filesystem::path& buildTree) {
     std::vector<std::filesystem::path> dirs;
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
-        const std::filesystem::path folder = program.parent_path();
-        dirs.push_back(folder);
-        dirs.push_back((folder / kInstalledDataDir).lexically_normal());
+        for (const std::filesystem::path& folder :
+             {program.parent_path(), (program.parent_path() / kInstalledDataDir).lexically_normal()}) {
+            dirs.push_back(sub.empty() ? folder : folder / sub);
+        }
     }
-    dirs.emplace_back(QUORVELLA_DATA_DIR);
+    dirs.push_back(buildTree);
     return dirs;
+}
+
+}  // namespace
+
+// The program's folder, its install prefix's share folder, then the source folder it was built from.
+std::vector<std::filesystem::path> defaultDataDirs() { return programFolders({}, QUORVELLA_DATA_DIR); }
+
+// "artwork" in the program's folder and in its install prefix's share folder, then the build tree's.
+std::vector<std::filesystem::path> defaultArtworkDirs() {
+    return programFolders(kArtworkFolder, QUORVELLA_ARTWORK_DIR);
 }
 
 // The first folder that holds the file, else the first folder.
@@ -206,8 +224,19 @@ std::filesystem::path Platform::dataPath(const std::string& relative) const {
     return known->second;
 }
 
-// Full path of a file in the assets folders.
-std::filesystem::path Platform::assetPath(const std::string& file) const { return dataPath("assets/" + file); }
+// Full path of an asset file: real assets first, then the generated set.
+std::filesystem::path Platform::assetPath(const std::string& file) const {
+    const std::string relative = "assets/" + file;
+    auto known = impl_->dataPaths.find(relative);
+    if (known != impl_->dataPaths.end()) return known->second;
+    std::filesystem::path found = findDataFile(config_.dataDirs, relative);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(found, ec)) {
+        const std::filesystem::path generated = findDataFile(config_.artworkDirs, file);
+        if (std::filesystem::is_regular_file(generated, ec)) found = generated;
+    }
+    return impl_->dataPaths.emplace(relative, found).first->second;
+}
 
 // Makes an empty group (not yet on the stage).
 GroupPtr Platform::newGroup() { return Group::create(); }

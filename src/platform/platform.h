@@ -62,6 +62,10 @@ struct TweenTarget {
 // folder), then the build tree's (the source folder). A game built or installed elsewhere, or moved with
 // its data, finds its own data first.
 std::vector<std::filesystem::path> defaultDataDirs();
+// The folders the generated artwork and sounds are looked up in, after assets/ of every data folder:
+// "artwork" beside the running program, "artwork" in the share folder of its install prefix, then the
+// build tree's (where tools/artgen draws it).
+std::vector<std::filesystem::path> defaultArtworkDirs();
 // Where the data file at a path relative to a data folder is: in the first folder that holds it, else
 // in the first folder (where it is missing).
 std::filesystem::path findDataFile(const std::vector<std::filesystem::path>& dirs,
@@ -73,6 +77,8 @@ struct PlatformConfig {
     ScreenMetrics screen{};
     std::uint64_t seed = 1;
     std::string platformName = "Linux";
+    // The generated artwork and sounds, searched after assets/ (empty: assets/ only).
+    std::vector<std::filesystem::path> artworkDirs = defaultArtworkDirs();
 };
 
 class Platform {
@@ -105,7 +111,9 @@ public:
     // Full path of a data file ("config/settings.json") in the first data folder that holds it; looked up
     // once per name.
     std::filesystem::path dataPath(const std::string& relative) const;
-    // Full path of an asset file (assets/ of the data folders).
+    // Full path of an asset file: in assets/ of the first data folder that holds it, else in the first
+    // generated artwork folder that holds it, else where the first assets/ would hold it; looked up once
+    // per name.
     std::filesystem::path assetPath(const std::string& file) const;
     const std::vector<std::filesystem::path>& dataDirs() const { return config_.dataDirs; }
 

@@ -253,27 +253,46 @@ TEST_F(GameRunTest, UnknownStartSceneOrSettingExitsWithTwoAndOneLine) {
     }
 }
 
-// `cmake --install` gives a game that runs from the prefix's bin/ on the data of its share/quorvella/,
-// also once the prefix has moved: a setting that only the installed settings hold can be overridden, which
-// the build tree's game refuses.
+// `cmake --install` gives a game that runs from the prefix's bin/ on the data of its share/quorvella/ and
+// the artwork of its share/quorvella/artwork/, also once the prefix has moved: a setting that only the
+// installed settings hold can be overridden (the build tree's game refuses it), and the main menu shows
+// the installed background, here made magenta.
 TEST_F(GameRunTest, InstalledGameRunsOnItsOwnDataWhereverItLies) {
     const fs::path prefix = dir / "prefix";
     GameRun install =
         runProgram(QUORVELLA_CMAKE, {"--install", QUORVELLA_BUILD_DIR, "--prefix", prefix.string()}, environ);
     ASSERT_EQ(install.exitCode, 0) << install.err;
-    const fs::path settingsFile = prefix / "share/quorvella/config/settings.json";
-    nlohmann::json settings = nlohmann::json::parse(slurp(settingsFile));
+    const fs::path share = prefix / "share/quorvella";
+    ASSERT_TRUE(fs::is_directory(share / "sheets/athlete"));
+    nlohmann::json settings = nlohmann::json::parse(slurp(share / "config/settings.json"));
     settings["values"]["installed"] = "yes";
-    std::ofstream(settingsFile, std::ios::binary | std::ios::trunc) << settings.dump();
-    ASSERT_TRUE(fs::is_directory(prefix / "share/quorvella/sheets/athlete"));
+    std::ofstream(share / "config/settings.json", std::ios::binary | std::ios::trunc) << settings.dump();
+    const fs::path background = share / "artwork/Screen - Title - Background.png";
+    ASSERT_TRUE(fs::exists(background));
+    SDL_Surface* magenta = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(magenta, nullptr);
+    SDL_FillRect(magenta, nullptr, 0xffff00ff);
+    ASSERT_EQ(IMG_SavePNG(magenta, background.c_str()), 0);
+    SDL_FreeSurface(magenta);
 
-    const std::vector<std::string> args = {"--headless", "--frames", "3", "--documents", (dir / "docs").string(),
-                                           "--scene", "hundredMeters", "--set", "values.installed=\"no\""};
+    const fs::path shot = dir / "menu.png";
+    const std::vector<std::string> args = {"--headless", "--frames", "5", "--documents", (dir / "docs").string(),
+                                           "--scene", "mainmenu", "--set", "values.installed=\"no\"",
+                                           "--screenshot", shot.string()};
     GameRun installed = runProgram((prefix / "bin/quorvella").string(), args, environ);
     EXPECT_EQ(installed.exitCode, 0) << installed.err;
     fs::rename(prefix, dir / "moved");
+    fs::remove(shot);
     GameRun moved = runProgram((dir / "moved/bin/quorvella").string(), args, environ);
-    EXPECT_EQ(moved.exitCode, 0) << moved.err;
+    ASSERT_EQ(moved.exitCode, 0) << moved.err;
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(image, nullptr);
+    const Uint32 topRight = static_cast<const Uint32*>(image->pixels)[20 * image->pitch / 4 + 440] & 0xffffff;
+    SDL_FreeSurface(image);
+    EXPECT_EQ(topRight, 0xff00ffu);
     EXPECT_EQ(run(args).exitCode, 2);
 }
 

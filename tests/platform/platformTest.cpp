@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <stdlib.h>
 
 #include "platform/headless/headless.h"
 
@@ -607,6 +608,38 @@ TEST(PlatformImages, TwinFileByScreen) {
     }
 }
 
+// Where an asset file is found: assets/ under the data folder first, then the generated set, and the assets/
+// path when neither holds it (so a missing file stays missing where a player would put it).
+TEST(PlatformImages, AssetIsFoundInAssetsFirstThenInTheGeneratedSet) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("quorvella-assets-" + std::to_string(::getpid()));
+    fs::create_directories(root / "data" / "assets");
+    fs::create_directories(root / "artwork");
+    for (const fs::path& f : {root / "data/assets/both.png", root / "artwork/both.png", root / "data/assets/own.png",
+                              root / "artwork/generated.wav"}) {
+        std::ofstream(f) << "x";
+    }
+    fs::create_directories(root / "artwork" / "folder.png");
+    struct Case {
+        const char* file;
+        std::vector<fs::path> artwork;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"both.png", {root / "artwork"}, root / "data/assets/both.png"},
+        {"own.png", {root / "artwork"}, root / "data/assets/own.png"},
+        {"generated.wav", {root / "artwork"}, root / "artwork/generated.wav"},
+        {"folder.png", {root / "artwork"}, root / "data/assets/folder.png"},   // a folder is no file
+        {"neither.png", {root / "artwork"}, root / "data/assets/neither.png"},
+        {"generated.wav", {}, root / "data/assets/generated.wav"},          // no generated set
+    };
+    for (const Case& c : cases) {
+        HeadlessBackend b(pf::HeadlessOptions{.dataDirs = {root / "data"}, .artworkDirs = c.artwork});
+        EXPECT_EQ(b.platform().assetPath(c.file), c.expected) << c.file;
+    }
+    fs::remove_all(root);
+}
+
 // Stretched screen metrics.
 TEST(PlatformImages, StretchedMetrics) {
     const auto m = pf::ScreenMetrics::stretched(1136, 640);
@@ -695,6 +728,8 @@ TEST(DataFolders, FirstFolderHoldingAFileGivesIt) {
     EXPECT_EQ(defaults[0], fs::read_symlink("/proc/self/exe").parent_path());
     EXPECT_EQ(defaults[1], (defaults[0] / "../share/quorvella").lexically_normal());
     EXPECT_EQ(defaults[2], fs::path(QUORVELLA_DATA_DIR));
+    EXPECT_EQ(pf::defaultArtworkDirs(),
+              (std::vector<fs::path>{defaults[0] / "artwork", defaults[1] / "artwork", QUORVELLA_ARTWORK_DIR}));
 }
 
 }  // namespace

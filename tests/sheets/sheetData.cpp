@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include <unistd.h>
 
 #include "sheets/sheetRules.h"
+#include "support/toolFlags.h"
 
 namespace {
 
@@ -159,13 +158,7 @@ TEST(SheetGenerator, ReproducesTheCommittedFilesByteForByte) {
 // The generator answers --help with its usage and refuses what it does not know, writing nothing: no
 // folder named after a flag appears where it runs.
 TEST(SheetGenerator, AnswersHelpAndRefusesUnknownFlags) {
-    struct Case {
-        std::string args;
-        int exitCode;
-        const char* out;
-        const char* err;
-    };
-    const Case cases[] = {
+    const std::vector<testing_support::ToolFlagCase> cases = {
         {"--help", 0, "usage: sheetgen <sheets-folder>", ""},
         {"-h", 0, "usage: sheetgen <sheets-folder>", ""},
         {"--bogus", 2, "", "sheetgen: unknown flag \"--bogus\""},
@@ -173,26 +166,7 @@ TEST(SheetGenerator, AnswersHelpAndRefusesUnknownFlags) {
         {"", 2, "", "usage: sheetgen"},
         {"one two", 2, "", "usage: sheetgen"},
     };
-    const fs::path here = fs::temp_directory_path() / ("quorvella-sheetgen-flags-" + std::to_string(::getpid()));
-    for (const Case& c : cases) {
-        fs::remove_all(here);
-        fs::create_directories(here);
-        const std::string command = "cd \"" + here.string() + "\" && \"" + SHEETGEN_PATH + "\" " + c.args +
-                                    " > out.txt 2> err.txt";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status)) << c.args;
-        EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.args;
-        const std::string out = readFile(here / "out.txt");
-        const std::string err = readFile(here / "err.txt");
-        EXPECT_NE(out.find(c.out), std::string::npos) << c.args << ": " << out;
-        EXPECT_EQ(err.empty(), *c.err == 0) << c.args << ": " << err;
-        EXPECT_NE(err.find(c.err), std::string::npos) << c.args << ": " << err;
-        std::vector<std::string> made;
-        for (const auto& entry : fs::directory_iterator(here)) made.push_back(entry.path().filename().string());
-        std::sort(made.begin(), made.end());
-        EXPECT_EQ(made, (std::vector<std::string>{"err.txt", "out.txt"})) << c.args;
-    }
-    fs::remove_all(here);
+    testing_support::expectToolFlagCases(SHEETGEN_PATH, cases);
 }
 #endif
 

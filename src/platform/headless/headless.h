@@ -72,6 +72,7 @@ struct HeadlessOptions {
     int screenHeight = 320;
     std::string platformName = "Linux";
     std::vector<std::filesystem::path> dataDirs = defaultDataDirs();  // hold sheets/, assets/ and config/
+    std::vector<std::filesystem::path> artworkDirs = defaultArtworkDirs();  // the generated set, after assets/
 };
 
 class HeadlessBackend {

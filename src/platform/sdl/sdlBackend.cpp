@@ -53,6 +53,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::s
     PlatformConfig config;
     config.documents = options.documents;
     config.dataDirs = options.dataDirs;
+    config.artworkDirs = options.artworkDirs;
     config.screen = ScreenMetrics::stretched(pixelWidth, pixelHeight);
     config.seed = options.seed;
     config.platformName = "Linux";

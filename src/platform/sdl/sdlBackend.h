@@ -28,6 +28,7 @@ struct SdlOptions {
     std::filesystem::path documents;
     std::uint64_t seed = 1;
     std::vector<std::filesystem::path> dataDirs = defaultDataDirs();
+    std::vector<std::filesystem::path> artworkDirs = defaultArtworkDirs();  // the generated set, after assets/
     std::string title = "Quorvella";
 };
 
