@@ -12,11 +12,7 @@
 #include <ostream>
 #include <string>
 
-#include "disciplines/install.h"
-#include "frontend/install.h"
-#include "platform/sdl/sdlBackend.h"
-#include "shell/game.h"
-#include "shell/startup.h"
+#include "windowGame.h"
 
 namespace {
 
@@ -31,23 +27,8 @@ struct WindowShape {
 // Shown by its name in test output.
 void PrintTo(const WindowShape& shape, std::ostream* out) { *out << shape.name; }
 
-class WindowShapes : public ::testing::TestWithParam<WindowShape> {
+class WindowShapes : public window_game::WindowGame<::testing::TestWithParam<WindowShape>> {
 protected:
-    void SetUp() override {
-        docs = fs::temp_directory_path() / ("quorvella-shapes-" + std::to_string(::getpid()) + "-" + GetParam().name);
-        fs::create_directories(docs);
-    }
-    void TearDown() override {
-        game.reset();
-        backend.reset();
-        std::error_code ec;
-        fs::remove_all(docs, ec);
-    }
-
-    // Runs n frames of the window.
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) backend->frame(k++);
-    }
     // Where the window shows a content point.
     void windowPoint(double x, double y, double& px, double& py) const {
         int w = 0;
@@ -94,11 +75,6 @@ protected:
         SDL_FreeSurface(image);
         return colour;
     }
-
-    fs::path docs;
-    std::unique_ptr<pf::SdlBackend> backend;
-    std::unique_ptr<shell::Game> game;
-    std::int64_t k = 0;
 };
 
 // In a race, the centres of Back and Retry lie inside the window, a mark laid at Back's centre is drawn at
@@ -108,19 +84,13 @@ TEST_P(WindowShapes, BackAndRetryStayInsideTheWindowAndBackTakesAClickOnItsCentr
     pf::SdlOptions options;
     options.width = shape.width;
     options.height = shape.height;
-    options.documents = docs;
     std::string error;
-    backend = pf::SdlBackend::create(options, error);
-    if (!backend) GTEST_SKIP() << "no video: " << error;
+    if (!openWindow(options, "hundredMeters", error)) GTEST_SKIP() << "no video: " << error;
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(backend->window(), &w, &h);
     if (w != shape.width || h != shape.height) GTEST_SKIP() << "the video driver made the window " << w << "x" << h;
 
-    game = std::make_unique<shell::Game>(backend->platform());
-    frontend::install(*game);
-    disciplines::install(*game);
-    shell::startUp(*game, "hundredMeters");
     frames(3);
     ASSERT_EQ(game->sceneManager.scene(), "hundredMeters");
     double px = 0;
