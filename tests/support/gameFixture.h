@@ -90,9 +90,10 @@ public:
     int builds = 0;  // state of this visit: 1 after `new` on every fresh object
 };
 
-// Registers a probe scene under each name, all recording into one journal.
-inline std::shared_ptr<SceneJournal> addProbeScenes(shell::Game& game, std::initializer_list<std::string> names) {
-    auto journal = std::make_shared<SceneJournal>();
+// Registers a probe scene under each name, all recording into one journal (a new one unless given).
+inline std::shared_ptr<SceneJournal> addProbeScenes(shell::Game& game, std::initializer_list<std::string> names,
+                                                    std::shared_ptr<SceneJournal> journal = nullptr) {
+    if (!journal) journal = std::make_shared<SceneJournal>();
     for (const std::string& name : names) {
         game.modules.scenes.add(name, [name, journal](shell::Game& g) {
             return std::make_shared<ProbeScene>(g, name, journal);
