@@ -2,7 +2,9 @@
 
 #include "disciplines/context.h"
 #include "disciplines/fourhundredMeters.h"
+#include "disciplines/highjump.h"
 #include "disciplines/hundredMeters.h"
+#include "disciplines/swimming.h"
 #include "disciplines/twohundredMeters.h"
 #include "shell/game.h"
 
@@ -17,6 +19,8 @@ void install(shell::Game& game, const std::shared_ptr<Context>& context) {
     scenes.add("hundredMeters", [context](shell::Game& g) { return makeHundredMeters(g, context); });
     scenes.add("twohundredMeters", [context](shell::Game& g) { return makeTwohundredMeters(g, context); });
     scenes.add("fourhundredMeters", [context](shell::Game& g) { return makeFourhundredMeters(g, context); });
+    scenes.add("highjump", [context](shell::Game& g) { return makeHighJump(g, context); });
+    scenes.add("swimming", [context](shell::Game& g) { return makeSwimming(g, context); });
 }
 
 }  // namespace disciplines

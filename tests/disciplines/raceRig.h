@@ -13,6 +13,7 @@
 
 #include "disciplines/disciplineFrame.h"
 #include "disciplines/install.h"
+#include "frontend/install.h"
 #include "support/gameFixture.h"
 
 namespace race_rig {
@@ -39,13 +40,21 @@ inline pf::HeadlessOptions optionsWithSeed(std::uint64_t seed) {
     return options;
 }
 
+// The results screen a rig lays: a recording stand-in, or the game's own with the whole front end.
+enum class ResultsScreen { Recorded, Real };
+
 struct RaceRig {
     // A started game with the disciplines and the recording results screen, one frame run.
     explicit RaceRig(std::uint64_t seed = 7) : RaceRig(optionsWithSeed(seed)) {}
-    // The same on the given options (screen size, data folder).
-    explicit RaceRig(pf::HeadlessOptions options)
+    // The same on the given options (screen size, data folder), with the given results screen.
+    explicit RaceRig(pf::HeadlessOptions options, ResultsScreen screen = ResultsScreen::Recorded)
         : laid(std::make_shared<std::vector<LaidResults>>()),
-          app(std::move(options), [laid = laid](shell::Game& game) {
+          app(std::move(options), [laid = laid, screen](shell::Game& game) {
+              if (screen == ResultsScreen::Real) {
+                  frontend::install(game);
+                  disciplines::install(game);
+                  return;
+              }
               disciplines::install(game);
               game.modules.levelEndScreen = [laid, &game](const shell::LevelEndRequest& request) {
                   laid->push_back({request, game.platform.newGroup()});
