@@ -14,15 +14,7 @@ namespace {
 
 using race_test::RaceGame;
 
-// The x of every child of a layer whose class is T and whose y is y, in order.
-template <class T>
-std::vector<double> xsOf(const pf::GroupPtr& layer, double y) {
-    std::vector<double> xs;
-    for (const auto& child : layer->children()) {
-        if (std::dynamic_pointer_cast<T>(child) && child->y == y) xs.push_back(child->x);
-    }
-    return xs;
-}
+using testing_support::xsOf;
 
 TEST(HundredMetersMp, BuildsTheTrackWithBothRunnersStillAtTheirPlaces) {
     RaceGame g;

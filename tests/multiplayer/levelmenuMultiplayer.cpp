@@ -118,7 +118,7 @@ TEST(LevelmenuMultiplayer, TheRacesBackAndTheResultsScreensMultiBackLeadHere) {
     MenuGame g;
     g.release(kHostX, kTileY);
     ASSERT_TRUE(runUntilScene(g, "hundredMetersMp"));
-    g.backend().tap(g.now() + 10, 67, 30);  // the navigation overlay's Back
+    g.backend().tap(g.now() + 10, race_test::kBackX, race_test::kButtonY);
     EXPECT_TRUE(runUntilScene(g, "levelmenuMultiplayer"));
 
     // A results screen in the mode "multi" goes back here too, once.

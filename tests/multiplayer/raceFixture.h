@@ -14,6 +14,7 @@
 
 #include "disciplines/context.h"
 #include "disciplines/install.h"
+#include "disciplines/raceRig.h"
 #include "frontend/install.h"
 #include "multiplayer/hundredMetersMp.h"
 #include "multiplayer/install.h"
@@ -21,9 +22,12 @@
 
 namespace race_test {
 
-constexpr double kRight = 360;
-constexpr double kLeft = 120;
-constexpr double kTapY = 200;
+// Where a player taps the two halves of the screen and the navigation overlay's Back.
+using race_rig::kBackX;
+using race_rig::kButtonY;
+using race_rig::kLeft;
+using race_rig::kRight;
+using race_rig::kTapY;
 
 // What the race asked of its transport, and the handlers through which the test plays the other device.
 struct Wire {
@@ -145,12 +149,7 @@ struct RaceGame {
     }
 
     // How many times the Sound key's file has been played.
-    int plays(const std::string& key) {
-        const std::string file = game().AUDIO->fileOf(key);
-        int n = 0;
-        for (const auto& call : app.backend.audio().calls()) n += call.what == "play" && call.file == file;
-        return n;
-    }
+    int plays(const std::string& key) { return app.plays(key); }
     // The messages the race sent to the other device, oldest first.
     std::vector<nlohmann::json> sentMessages() const {
         std::vector<nlohmann::json> out;

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Roles, LostPeer, ::testing::Bool(),
 TEST(RaceLink, BackLeavesForTheMenuAndEndsTheTransportOnce) {
     RaceGame g;
     g.toGreen();
-    g.backend().tap(g.now() + 10, 67, 30);  // the navigation overlay's Back
+    g.backend().tap(g.now() + 10, race_test::kBackX, race_test::kButtonY);
     ASSERT_TRUE(runUntilScene(g, "levelmenuMultiplayer"));
     EXPECT_EQ(g.wire->closes, 1);
     g.peerLeaves(1);
