@@ -1,10 +1,12 @@
-// Plays a whole 100 m headless (both hands tapping every 100 ms) and prints how fast the simulation runs
-// and what one race frame costs against the 33 ms a frame may take at 30 frames a second.
+// Plays a whole 100 m headless (both hands tapping every 100 ms), then one long-jump attempt, and prints
+// how fast the simulation runs and what one race or attempt frame costs against the 33 ms a frame may
+// take at 30 frames a second.
 
 #include <chrono>
 #include <cstdio>
 
 #include "disciplines/disciplineFrame.h"
+#include "disciplines/fieldEvent.h"
 #include "disciplines/install.h"
 #include "frontend/install.h"
 #include "platform/headless/headless.h"
@@ -23,6 +25,71 @@ double msSince(Clock::time_point start) {
 // The discipline scene shown now, or nullptr.
 disciplines::DisciplineFrame* shownRace(shell::Game& game) {
     return dynamic_cast<disciplines::DisciplineFrame*>(game.sceneManager.current().get());
+}
+
+// The wall time of a stretch of frames.
+struct FrameCost {
+    double wallMs = 0;
+    int frames = 0;
+    double worstMs = 0;
+
+    // Runs one frame and counts its wall time.
+    void frame(pf::HeadlessBackend& backend) {
+        const auto start = Clock::now();
+        backend.frames(1);
+        const double spent = msSince(start);
+        wallMs += spent;
+        worstMs = spent > worstMs ? spent : worstMs;
+        ++frames;
+    }
+
+    // Prints the mean and worst frame against the budget of a 30th of a second.
+    void print(const char* bench, const char* what) const {
+        const double perFrame = wallMs / frames;
+        std::printf("%s: one %s frame %.4f ms on average, %.4f ms at worst, budget %.1f ms (%.2f %% used)\n", bench,
+                    what, perFrame, worstMs, 1000.0 / 30, 100 * perFrame / (1000.0 / 30));
+    }
+};
+
+// Plays one long-jump attempt from the how-to overlay to the results and prints its figures.
+int longJumpAttempt(pf::HeadlessBackend& backend, shell::Game& game) {
+    game.sceneManager.fadeOut("longjump", game.sceneManager.view());
+    backend.frames(2);
+    auto* jump = dynamic_cast<disciplines::FieldEvent*>(game.sceneManager.current().get());
+    if (!jump) {
+        std::printf("longjump: the long-jump scene could not be entered\n");
+        return 1;
+    }
+    backend.tap(backend.time() + 10, 240, 160);
+    backend.advance(400);
+
+    FrameCost cost;
+    double nextTap = backend.time() + 100;
+    while (!jump->locked() && backend.time() < 60000) {
+        while (nextTap <= backend.time() + 1000.0 / 30) {
+            backend.tap(nextTap, 360, 200, 1);
+            backend.tap(nextTap, 120, 200, 2);
+            nextTap += 100;
+        }
+        cost.frame(backend);
+    }
+    // The press comes late enough for the take-off to fall just before the board.
+    const double runOnPerFrame = *jump->takeoffSpeed() * 48 / 30 / 2;
+    while (-jump->trackLayer()->x < 2388 - 24 * runOnPerFrame && jump->attempts().empty()) cost.frame(backend);
+    backend.touch(backend.time() + 1, pf::TouchPhase::Began, 240, 200, 3);
+    while (!jump->anglePhase() && jump->attempts().empty()) cost.frame(backend);
+    for (int tick = 0; tick < 12; ++tick) cost.frame(backend);
+    backend.touch(backend.time() + 1, pf::TouchPhase::Ended, 240, 200, 3);
+    while (jump->attempts().empty() && backend.time() < 90000) cost.frame(backend);
+    if (jump->attempts().empty()) {
+        std::printf("longjump: the attempt never ended\n");
+        return 1;
+    }
+    backend.advance(2500);
+    std::printf("longjump: attempt %.2f m at %.1f degrees over %d frames of run-up, hold and flight\n",
+                jump->attempts().front() / 100, jump->angle(), cost.frames);
+    cost.print("longjump", "attempt");
+    return 0;
 }
 
 }  // namespace
@@ -56,9 +123,7 @@ int main() {
     backend.tap(startTap, 360, 200, 1);
     backend.runUntil(startTap);
 
-    double raceWallMs = 0;
-    int raceFrames = 0;
-    double worstFrameMs = 0;
+    FrameCost raceCost;
     double nextTap = startTap + 100;
     while (!race->raceTime() && backend.time() < startTap + 60000) {
         while (nextTap <= backend.time() + 100) {
@@ -66,12 +131,7 @@ int main() {
             backend.tap(nextTap, 120, 200, 2);
             nextTap += 100;
         }
-        const auto frameStart = Clock::now();
-        backend.frames(1);
-        const double spent = msSince(frameStart);
-        raceWallMs += spent;
-        worstFrameMs = spent > worstFrameMs ? spent : worstFrameMs;
-        ++raceFrames;
+        raceCost.frame(backend);
     }
     backend.advance(2000);
     const double totalWallMs = msSince(wallStart);
@@ -81,12 +141,10 @@ int main() {
         std::printf("race100m: no finish within a minute\n");
         return 1;
     }
-    const double perFrame = raceWallMs / raceFrames;
     std::printf("race100m: race time %.3f s over %d race frames (%d frames in all)\n", *race->raceTime() / 1000,
-                raceFrames, totalFrames);
+                raceCost.frames, totalFrames);
     std::printf("race100m: simulation %.0f frames per second (%.1f ms wall for %.1f s of game time)\n",
                 totalFrames / (totalWallMs / 1000), totalWallMs, totalFrames / 30.0);
-    std::printf("race100m: one race frame %.4f ms on average, %.4f ms at worst, budget %.1f ms (%.2f %% used)\n",
-                perFrame, worstFrameMs, 1000.0 / 30, 100 * perFrame / (1000.0 / 30));
-    return 0;
+    raceCost.print("race100m", "race");
+    return longJumpAttempt(backend, game);
 }

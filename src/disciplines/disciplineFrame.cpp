@@ -1,25 +1,22 @@
 #include "disciplines/disciplineFrame.h"
 
-#include <algorithm>
 #include <any>
-#include <cstdio>
 
+#include "disciplines/scoreText.h"
 #include "shell/game.h"
 
 namespace disciplines {
 
 namespace {
 
-constexpr double kCentreX = 240;
 constexpr double kSignY = 176;
 constexpr double kBannerY = 254;
-constexpr double kSpeedometerY = 46;
-constexpr double kClockY = 28;
-constexpr double kDigitY = 26;
 constexpr double kDigitX[4] = {212, 229, 251, 268};
 constexpr double kFirstFrameMs = 33;
 constexpr double kRunnerStartX = 70;
 constexpr double kRunnerStartY = 150;
+constexpr double kBackdropWidth = 118;
+constexpr double kBackdropHeight = 45;
 
 }  // namespace
 
@@ -44,7 +41,7 @@ DisciplineFrame::DisciplineFrame(shell::Game& game, std::shared_ptr<Context> con
       model_(context_->sprintAlgorithm),
       values_(std::move(values)),
       tapInput_(game.transitionManager, lifetime(), TapRules{values_.bands, values_.idleSample},
-                values_.tapHistory) {
+                values_.tapHistory, values_.lastTapTime) {
     model_.create(values_.acceleration, values_.topSpeed, values_.drag, values_.distance);
 }
 
@@ -81,7 +78,11 @@ pf::GroupPtr DisciplineFrame::create(const shell::SceneArgs& args) {
         showSpeed(0);
     }
     place(root_, "speedometer_front", kCentreX, kSpeedometerY);
-    clockBackdrop_ = place(root_, "timedisplay_shadow", kCentreX, kClockY);
+    if (values_.clockBackdrop.empty()) {
+        clockBackdrop_ = place(root_, "timedisplay_shadow", kCentreX, kClockY);
+    } else {
+        clockBackdrop_ = addImage(root_, values_.clockBackdrop, kBackdropWidth, kBackdropHeight, kCentreX, kClockY);
+    }
     if (values_.startLights) root_->insert(timeDisplay_);
     addInterface();
     if (values_.startLights) startLight_ = place(root_, "start_red", kCentreX, kClockY);
@@ -112,6 +113,7 @@ void DisciplineFrame::buildScenery() {
         addImage(trackLayer_, "Game - Back01 " + theme_ + ".png", 480, 60, 240 + 480.0 * i, 290);
     }
     for (int n : values_.signs) place(trackLayer_, "mark" + std::to_string(n) + theme_, signX(n), kSignY);
+    addTrackItems();
     place(trackLayer_, "start_line", 120, kSignY);
     place(trackLayer_, "end_line", values_.endLineX, kSignY);
     addBanners(values_.banners);
@@ -337,24 +339,35 @@ void DisciplineFrame::startClock(const pf::FrameEvent& event) { updateTime(event
 
 // One race frame: model step, speedometer, runner, clock, camera and finish test.
 void DisciplineFrame::render(const pf::FrameEvent& event) {
-    const double frameStep = event.time - previousFrameTime_.value_or(event.time - kFirstFrameMs);
-    const double pixels = model_.run(tapInput_.power(), frameStep);
+    const double frameStep = nextFrameStep(event.time);
+    const double pixels = model_.run(tapPower(), frameStep, takeReplacementSpeed());
     runner_->speed = pixels;
     const double shown = speedShown(pixels, frameStep);
     showSpeed(shown);
     afterSpeedometer(pixels, shown);
-
-    if (auto& sprite = runner_->sprite) {
-        if (runner_->speed == 0 && sprite->isPlaying()) {
-            runner_->pause();
-        } else if (runner_->speed > 0 && !sprite->isPlaying()) {
-            runner_->play();
-        }
-    }
-    previousFrameTime_ = event.time;
+    if (values_.pausesAtRest) animateBySpeed();
     updateTime(event.time - raceStartTime_);
     moveCamera();
+    afterCamera(pixels, shown);
     if (trackLayer_->x < values_.finishThreshold) finish(event.time);
+}
+
+// The ms since the previous race frame (33 on the first), counting this frame as the previous one.
+double DisciplineFrame::nextFrameStep(double time) {
+    const double step = time - previousFrameTime_.value_or(time - kFirstFrameMs);
+    previousFrameTime_ = time;
+    return step;
+}
+
+// Pauses the runner's animation while it stands and plays it while it moves.
+void DisciplineFrame::animateBySpeed() {
+    auto& sprite = runner_->sprite;
+    if (!sprite) return;
+    if (runner_->speed == 0 && sprite->isPlaying()) {
+        runner_->pause();
+    } else if (runner_->speed > 0 && !sprite->isPlaying()) {
+        runner_->play();
+    }
 }
 
 // The camera: a runner past the camera's x stays while the world scrolls under it (the far scenery at a
@@ -385,8 +398,9 @@ void DisciplineFrame::finish(double time) {
         "lesTimer");
 }
 
-// Removes the navigation overlay and lays the results screen over the scene, fading it in.
-void DisciplineFrame::layResults(const shell::ResultList& results, std::optional<std::string> theme) {
+// Removes the navigation overlay and lays the results screen over the scene, fading it in over fadeMs.
+void DisciplineFrame::layResults(const shell::ResultList& results, std::optional<std::string> theme,
+                                 double fadeMs) {
     const auto& levelEndScreen = game().modules.levelEndScreen;
     if (!levelEndScreen) return;
     if (navigation_) navigation_->removeSelf();
@@ -402,7 +416,7 @@ void DisciplineFrame::layResults(const shell::ResultList& results, std::optional
     root_->insert(screen);
     screen->alpha = 0;
     shell::TransitionParams fade;
-    fade.time = 500;
+    fade.time = fadeMs;
     fade.alpha = 1;
     game().transitionManager.newTransition(screen, fade, "endScreenTransition");
 }
@@ -412,6 +426,14 @@ void DisciplineFrame::falseStart() {
     auto& timers = game().transitionManager;
     timers.cancelAllTimers();
     timers.cancelAllTransitions();
+    showFaultSign([this] {
+        game().transitionManager.newTimer(1000, guard([this](const pf::TimerEvent&) { restart(); }), 1,
+                                          "fehlstartTimer");
+    });
+}
+
+// The fault sign fades in on top with the false-start sound; `shown` runs when it has.
+void DisciplineFrame::showFaultSign(std::function<void()> shown) {
     auto fault = game().platform.newImage("GUI - Fault.png", 70, 73);
     fault->x = 240;
     fault->y = 160;
@@ -421,11 +443,8 @@ void DisciplineFrame::falseStart() {
     shell::TransitionParams fade;
     fade.time = 300;
     fade.alpha = 1;
-    fade.onComplete = guard([this] {
-        game().transitionManager.newTimer(1000, guard([this](const pf::TimerEvent&) { restart(); }), 1,
-                                          "fehlstartTimer");
-    });
-    timers.newTransition(fault, fade, "endScreenTransition");
+    fade.onComplete = guard(std::move(shown));
+    game().transitionManager.newTransition(fault, fade, "endScreenTransition");
 }
 
 // Draws the race clock: seconds with two decimals, five characters, digits as sprites.
@@ -451,14 +470,7 @@ pf::GroupPtr DisciplineFrame::drawDigits(const std::string& text,
 }
 
 // The text the race clock shows for a time in ms; a negative time shows as 0.
-std::string DisciplineFrame::clockText(double ms) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", std::max(0.0, ms) / 1000);
-    std::string text = buffer;
-    if (text.size() < 5) text = "0" + text;
-    if (text.size() > 5) text = text.substr(text.size() - 5);
-    return text;
-}
+std::string DisciplineFrame::clockText(double ms) { return scoreText(ms / 1000, 5); }
 
 // Stops input, frames and the idle timers: the scene is being left.
 void DisciplineFrame::pause() { leave(); }

@@ -70,6 +70,9 @@ struct DisciplineValues {
     double cameraX = 240;                      // the runner's x beyond which the world scrolls
     bool widenedSpeedometer = false;           // the bar's empty offset grows by the screen correction
     double resultsDelay = 1500;                // ms from the finish to the results screen
+    std::string clockBackdrop{};               // the clock backdrop's image; empty: "timedisplay_shadow"
+    double lastTapTime = 0;                    // of both hands at the start, ms on the platform clock
+    bool pausesAtRest = true;                  // the race step pauses the runner's animation while it stands
 };
 
 // The track x of a distance sign: 48 points to the metre.
@@ -79,6 +82,11 @@ class DisciplineFrame : public shell::DisciplineScene {
 public:
     static constexpr double kContentWidth = 480;
     static constexpr double kBarTravel = 212;
+    // Where the interface stands: the centre line, the speedometer, the clock and its digits.
+    static constexpr double kCentreX = 240;
+    static constexpr double kSpeedometerY = 46;
+    static constexpr double kClockY = 28;
+    static constexpr double kDigitY = 26;
 
     DisciplineFrame(shell::Game& game, std::shared_ptr<Context> context, DisciplineValues values);
 
@@ -101,13 +109,16 @@ public:
     const pf::GroupPtr& runnerLayer() const { return runnerLayer_; }
     const pf::GroupPtr& timeDisplay() const { return timeDisplay_; }
     const pf::SpritePtr& speedBar() const { return speedBar_; }
-    const pf::SpritePtr& clockBackdrop() const { return clockBackdrop_; }
+    const pf::DisplayPtr& clockBackdrop() const { return clockBackdrop_; }
     const shell::CharSprite& runner() const { return *runner_; }
     const TapInput& tapInput() const { return tapInput_; }
     bool raceStarted() const { return raceStarted_; }
     double raceStartTime() const { return raceStartTime_; }
     // The race time once the finish has been taken.
     std::optional<double> raceTime() const { return raceTime_; }
+    // Whether the scene is being left (Back, Retry, a reload): what its animations would start next
+    // must not start any more.
+    bool leaving() const { return leaving_; }
     // The text the race clock shows for a time in ms ("09.87").
     static std::string clockText(double ms);
 
@@ -129,10 +140,20 @@ protected:
     // Keeps what scrolls with the track in step with it, after the camera has moved it.
     virtual void trackMoved() {}
 
+    // Lays track items of the discipline between the distance signs and the start line.
+    virtual void addTrackItems() {}
+    // The tap power the race step runs on.
+    virtual double tapPower() const { return tapInput_.power(); }
+    // The speed in m/s the next model step starts from, when the discipline replaces it.
+    virtual std::optional<double> takeReplacementSpeed() { return {}; }
+    // Acts on one race frame after the camera, given the model's pixels and the speed shown.
+    virtual void afterCamera(double /*pixels*/, double /*shown*/) {}
+
     shell::CharSprite& runnerSprite() { return *runner_; }
-    // Whether the scene is being left (Back, Retry, a reload): what its animations would start next
-    // must not start any more.
-    bool leaving() const { return leaving_; }
+    SprintAlgorithm& model() { return model_; }
+    TapInput& taps() { return tapInput_; }
+    // How far the track has scrolled left.
+    double scroll() const { return -trackLayer_->x; }
     // Stops input and frames for good: the scene is being left.
     void leave();
     // A sized image at (x, y) on top of layer.
@@ -155,6 +176,10 @@ protected:
     void openRace();
     void detachTouch();
     void detachRender();
+    // The ms since the previous race frame (33 on the first), counting this frame as the previous one.
+    double nextFrameStep(double time);
+    // Pauses the runner's animation while it stands and plays it while it moves.
+    void animateBySpeed();
     // Scrolls the world under a runner past the camera's x, or moves the runner, by its speed.
     void moveCamera();
     // The speedometer bar's mask shows the speed against the discipline's top speed.
@@ -175,8 +200,10 @@ protected:
     void updateTime(double ms);
     // Shows the fault sign and reloads the scene after it.
     void falseStart();
-    // Removes the navigation overlay and lays the results screen, fading it in.
-    void layResults(const shell::ResultList& results, std::optional<std::string> theme = {});
+    // The fault sign fades in on top with the false-start sound; `shown` runs when it has.
+    void showFaultSign(std::function<void()> shown);
+    // Removes the navigation overlay and lays the results screen, fading it in over fadeMs.
+    void layResults(const shell::ResultList& results, std::optional<std::string> theme = {}, double fadeMs = 500);
 
 private:
     void buildHowTo();
@@ -210,7 +237,7 @@ private:
     pf::GroupPtr timeDisplay_;
     pf::GroupPtr numerals_;
     pf::SpritePtr speedBar_;
-    pf::SpritePtr clockBackdrop_;
+    pf::DisplayPtr clockBackdrop_;
     double maskScale_ = 1;
     pf::SpritePtr startLight_;
     pf::GroupPtr navigation_;

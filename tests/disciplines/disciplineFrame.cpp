@@ -386,7 +386,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Layout{"hundredMeters", 4, 6, 12, signsUpTo100(), 4800, 48, 0},
                       Layout{"twohundredMeters", 8, 12, 24, with(signsUpTo100(), {7200, 9600}), 9600, 96, 0},
                       Layout{"fourhundredMeters", 16, 24, 48,
-                             with(signsUpTo100(), {7200, 9600, 12000, 14400, 16800, 19200}), 19200, 192, 3}),
+                             with(signsUpTo100(), {7200, 9600, 12000, 14400, 16800, 19200}), 19200, 192, 3},
+                      Layout{"hurdles", 4, 6, 12, with(signsUpTo100(), {5280}), 5280, 48, 0}),
     [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
@@ -413,7 +414,7 @@ TEST_P(Speedometer, ShowsTheSpeedAgainstTheDisciplinesTopSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(Races, Speedometer,
                          ::testing::Values(FullScale{"hundredMeters", 12.5}, FullScale{"twohundredMeters", 11.4},
-                                           FullScale{"fourhundredMeters", 10}),
+                                           FullScale{"fourhundredMeters", 10}, FullScale{"hurdles", 10.2}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
