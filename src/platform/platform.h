@@ -55,6 +55,8 @@ struct PlatformConfig {
     ScreenMetrics screen{};
     std::uint64_t seed = 1;
     std::string platformName = "Linux";
+    // The generated artwork and sounds, searched after assets/ (empty: assets/ only).
+    std::filesystem::path artworkDir = QUORVELLA_ARTWORK_DIR;
 };
 
 class Platform {
@@ -84,7 +86,8 @@ public:
     double imagePixelsPerPoint() const;
     // The file an image of this name is drawn from: its " (960x640)" twin on dense screens.
     std::string imageFileFor(const std::string& file) const;
-    // Full path of an asset file (assets/ under the data folder).
+    // Full path of an asset file: in assets/ under the data folder when it is there, else in the
+    // generated artwork folder when it is there, else where assets/ would hold it.
     std::filesystem::path assetPath(const std::string& file) const;
     const std::filesystem::path& dataDir() const { return config_.dataDir; }
 
