@@ -130,6 +130,7 @@ Platform::Platform(PlatformConfig config, std::unique_ptr<Audio> audio, std::uni
       device_(device ? std::move(device) : std::make_unique<Device>()),
       storage_(config_.documents, log_),
       random_(config_.seed),
+      net_(log_),
       stage_(Group::create()),
       textMeasure_(estimatingTextMeasure()),
       impl_(std::make_unique<Impl>()) {

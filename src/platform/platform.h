@@ -22,7 +22,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/console.h"
 #include "platform/display.h"
+#include "platform/net.h"
 #include "platform/services.h"
 #include "platform/types.h"
 
@@ -146,6 +148,9 @@ public:
     SocialNetwork& social() { return social_; }
     Random& random() { return random_; }
     Log& log() { return log_; }
+    // Where trace lines go: standard output.
+    Console& console() { return console_; }
+    Net& net() { return net_; }
     // An explicit full garbage collection; memory is freed as soon as it is unreferenced here, so it
     // only counts the requests.
     void collectGarbage() { ++collections_; }
@@ -164,6 +169,8 @@ private:
     Analytics analytics_;
     SocialNetwork social_;
     Random random_;
+    Console console_;
+    Net net_;
     GroupPtr stage_;
     TextMeasure textMeasure_;
     double now_ = 0;
