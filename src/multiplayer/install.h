@@ -3,8 +3,6 @@
 
 #include <memory>
 
-#include "multiplayer/raceLink.h"
-
 namespace shell {
 class Game;
 }
@@ -16,7 +14,7 @@ struct Context;
 namespace multiplayer {
 
 // Registers the multiplayer menu and the two-player race, which runs on the given speed model and reaches
-// the other device through the transports the factory makes.
-void install(shell::Game& game, const std::shared_ptr<disciplines::Context>& context, TransportFactory transports);
+// the other device through the program's transports.
+void install(shell::Game& game, const std::shared_ptr<disciplines::Context>& context);
 
 }  // namespace multiplayer

@@ -48,6 +48,10 @@ public:
 // Makes the transport of a role: joining (true) or hosting (false).
 using TransportFactory = std::function<std::unique_ptr<LinkTransport>(shell::Game& game, bool joins)>;
 
+// The transports of both roles over the program's one host transport and one joining transport, each
+// made with the game's network settings the first time a race takes its role, and kept from then on.
+TransportFactory programTransports();
+
 // The third element of a position message that makes it the false-start signal.
 inline constexpr double kFalseStartSignal = 99;
 

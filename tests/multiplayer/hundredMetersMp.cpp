@@ -52,7 +52,8 @@ TEST(HundredMetersMp, BuildsTheTrackWithBothRunnersStillAtTheirPlaces) {
     const auto navigation = std::dynamic_pointer_cast<pf::Group>(race.root()->child(race.root()->numChildren() - 1));
     ASSERT_NE(navigation, nullptr);
     EXPECT_EQ(navigation->numChildren(), 1);
-    EXPECT_EQ(g.wire->opens, 1);
+    EXPECT_EQ(g.traced("isClient? false none"), 1);
+    EXPECT_EQ(g.traced("server"), 1);
 }
 
 TEST(HundredMetersMp, TheBarMaskScalesWithTheScreenUpToTwo) {
@@ -64,7 +65,7 @@ TEST(HundredMetersMp, TheBarMaskScalesWithTheScreenUpToTwo) {
         pf::HeadlessOptions options;
         options.screenWidth = c.width;
         options.screenHeight = c.height;
-        RaceGame g(options);
+        RaceGame g(1, options);
         g.enter(true);
         EXPECT_DOUBLE_EQ(g.race().maskScale(), c.scale) << c.width;
         ASSERT_TRUE(g.race().speedBar() && g.race().speedBar()->mask);
@@ -77,7 +78,7 @@ TEST(HundredMetersMp, TouchesBeforeTheOtherDeviceIsThereDoNothing) {
     RaceGame g;
     g.enter(false);
     g.tapBoth(g.now() + 10);
-    g.backend().advance(8000);
+    g.advance(8000);
     auto& race = g.race();
     EXPECT_FALSE(race.gameStarted());
     EXPECT_FALSE(race.startLight()->isPlaying());
@@ -90,7 +91,7 @@ TEST(HundredMetersMp, TheOtherDeviceStartsTheLightsAndBothRunnersRiseTogether) {
     RaceGame g;
     g.game().platform.random().script({1, 200, 300});
     g.enter(true);
-    g.peerArrives();
+    ASSERT_TRUE(g.peerArrives());
     auto& race = g.race();
     const double red = g.now();
     EXPECT_TRUE(race.gameStarted());
@@ -99,7 +100,7 @@ TEST(HundredMetersMp, TheOtherDeviceStartsTheLightsAndBothRunnersRiseTogether) {
     EXPECT_TRUE(race.joiningRunner().sprite->isPlaying());
     EXPECT_EQ(g.plays("ready"), 1);
 
-    g.backend().runUntil(red + 1200 + 1);
+    g.runUntil(red + 1200 + 1);
     EXPECT_EQ(g.plays("set"), 1);
     for (const auto* runner : {&race.hostRunner(), &race.joiningRunner()}) {
         EXPECT_EQ(runner->getName(), "ready_set_anim " + race.theme());  // the set pose shares the sheet
@@ -110,11 +111,11 @@ TEST(HundredMetersMp, TheOtherDeviceStartsTheLightsAndBothRunnersRiseTogether) {
     EXPECT_EQ(race.joiningRunner().sprite->x, 110);
     EXPECT_FALSE(race.raceStarted());
 
-    g.backend().runUntil(red + 1200 + 1700 + 34);
+    g.runUntil(red + 1200 + 1700 + 34);
     EXPECT_TRUE(race.raceStarted());
     EXPECT_EQ(g.plays("go"), 1);
     EXPECT_EQ(race.clock()->alpha, 0);
-    g.backend().advance(1000);
+    g.advance(1000);
     EXPECT_EQ(race.clock()->alpha, 1);
     EXPECT_EQ(race.startLight(), nullptr);
     EXPECT_EQ(g.plays("crowd"), 1);
@@ -162,17 +163,17 @@ TEST(HundredMetersMp, AHandThatRestsKeepsItsSpeedWhileItsIdleTicksAddZeros) {
     auto& race = g.race();
     const double startTap = g.now() + 50;
     g.backend().tap(startTap, race_test::kRight, race_test::kTapY);
-    g.backend().advance(600);  // the push-off has played: both idle timers run
+    g.advance(600);  // the push-off has played: both idle timers run
     const double right = g.now();
     g.backend().tap(right, race_test::kRight, race_test::kTapY);
     g.backend().tap(right + 150, race_test::kRight, race_test::kTapY);
     g.runThrough(right + 150);
     ASSERT_DOUBLE_EQ(race.hostRunner().rspeed, 0.455);
-    g.backend().runUntil(right + 150 + 400 + 34);
+    g.runUntil(right + 150 + 400 + 34);
     EXPECT_DOUBLE_EQ(race.hostRunner().rspeed, 0.455) << "an idle tick keeps the hand's speed";
     EXPECT_EQ(race.tapInput().history().entries().back(), 0);
     g.backend().tap(g.now(), race_test::kLeft, race_test::kTapY);
-    g.backend().frames(1);
+    g.frames(1);
     EXPECT_DOUBLE_EQ(race.tapInput().history().entries().back(), 0.455) << "the resting hand's speed still counts";
 }
 
@@ -193,7 +194,7 @@ TEST(HundredMetersMp, EveryRaceFrameSendsTheOwnRunnerUpToTheFinish) {
     EXPECT_NEAR(sent.front()[2].get<double>(), 0.24518, 1e-5);
     EXPECT_EQ(sent.back()[1].get<double>(), race.joiningRunner().sprite->x);
     EXPECT_EQ(sent.back()[2].get<double>(), race.joiningRunner().speed);
-    g.backend().advance(3000);
+    g.advance(3000);
     EXPECT_EQ(g.sentMessages().size(), sent.size()) << "after the finish frame nothing more goes out";
 }
 
@@ -218,9 +219,9 @@ TEST(HundredMetersMp, TheFinishHandsItsOwnTimeInMillisecondsToTheResultsScreen) 
     // The results screen lies on top, fading in over one second; the Back button stays beneath it.
     const auto screen = race.root()->child(race.root()->numChildren() - 1);
     EXPECT_EQ(screen->alpha, 0);
-    g.backend().advance(500);
+    g.advance(500);
     EXPECT_NEAR(screen->alpha, 0.5, 0.05);
-    g.backend().advance(600);
+    g.advance(600);
     EXPECT_EQ(screen->alpha, 1);
     // It ranks the race as a 100 m and keeps it as the personal best.
     EXPECT_EQ(g.game().highscore(1), time);
@@ -264,7 +265,7 @@ TEST_P(OwnFalseStart, ShowsTheFaultThenTellsTheOtherDeviceAndStartsAgain) {
     RaceGame g;
     g.game().platform.random().script({1, 300, 400});
     g.enter(false);
-    g.peerArrives();
+    ASSERT_TRUE(g.peerArrives());
     const double touch = g.now() + GetParam();
     g.backend().tap(touch, race_test::kRight, race_test::kTapY);
     g.runThrough(touch);
@@ -284,7 +285,7 @@ TEST_P(OwnFalseStart, ShowsTheFaultThenTellsTheOtherDeviceAndStartsAgain) {
     EXPECT_TRUE(g.sentMessages().empty());
     EXPECT_EQ(g.plays("set"), GetParam() > 1400 ? 1 : 0) << "the pending light goes with the false start";
 
-    g.backend().runUntil(touch + 300 + 34);
+    g.runUntil(touch + 300 + 34);
     ASSERT_EQ(g.sentMessages().size(), 1u);
     EXPECT_EQ(g.sentMessages().front(), (nlohmann::json{3, 70, 99}));
     EXPECT_TRUE(fault->isRemoved());
@@ -312,9 +313,9 @@ TEST(HundredMetersMp, TheOtherDevicesFalseStartPutsARunningRaceBackToTheStart) {
     auto& race = g.race();
     g.backend().tap(g.now() + 100, race_test::kRight, race_test::kTapY);
     for (int k = 1; k <= 20; ++k) g.tapBoth(g.now() + 100 + 110 * k);
-    g.backend().advance(2500);
+    g.advance(2500);
     g.peerSends({3, 130, 2.5});
-    g.backend().frames(1);
+    g.frames(1);
     ASSERT_GT(race.hostRunner().sprite->x, 100);
     const int ready = g.plays("ready");
 
@@ -325,7 +326,7 @@ TEST(HundredMetersMp, TheOtherDevicesFalseStartPutsARunningRaceBackToTheStart) {
     EXPECT_EQ(g.context->sprintAlgorithm.speed(), 0);
     EXPECT_TRUE(race.tapInput().history().entries().size() > 0) << "the Tap history is kept";
     const std::size_t sent = g.sentMessages().size();
-    g.backend().advance(1000);
+    g.advance(1000);
     EXPECT_EQ(g.sentMessages().size(), sent) << "no frame step until the next start tap";
     EXPECT_EQ(race.joiningRunner().sprite->x, 110) << "the other runner waits for its next message";
 
@@ -344,7 +345,7 @@ TEST(HundredMetersMp, AFalseStartSignalAfterTheFinishIsIgnoredButTheOtherRunnerS
     ASSERT_TRUE(g.runToFinish());
     const double trackX = race.trackLayer()->x;
     g.peerSends({3, 200, 99});
-    g.backend().advance(500);
+    g.advance(500);
     EXPECT_EQ(race.trackLayer()->x, trackX);
     EXPECT_TRUE(race.raceTime().has_value());
     EXPECT_EQ(g.shown->size(), 1u);
@@ -357,9 +358,9 @@ TEST(HundredMetersMp, AFalseStartSignalAfterTheFinishIsIgnoredButTheOtherRunnerS
 TEST(HundredMetersMp, FalseStartsOnBothDevicesAtOnceLeaveNoFaultSign) {
     RaceGame g;
     g.enter(true);
-    g.peerArrives();
+    ASSERT_TRUE(g.peerArrives());
     g.backend().tap(g.now() + 300, race_test::kRight, race_test::kTapY);
-    g.backend().advance(400);
+    g.advance(400);
     auto& race = g.race();
     ASSERT_NE(race.faultSign(), nullptr);
     const auto fault = race.faultSign();
@@ -367,7 +368,7 @@ TEST(HundredMetersMp, FalseStartsOnBothDevicesAtOnceLeaveNoFaultSign) {
     EXPECT_TRUE(fault->isRemoved());
     EXPECT_EQ(imageOn(race.root(), "GUI - Fault.png"), nullptr);
     expectAtTheStart(race);
-    g.backend().advance(1000);
+    g.advance(1000);
     EXPECT_TRUE(g.sentMessages().empty()) << "the cut-short fade sends no signal of its own";
     EXPECT_EQ(imageOn(race.root(), "GUI - Fault.png"), nullptr);
 }
@@ -394,7 +395,6 @@ TEST(HundredMetersMp, TheOtherRunnerRunsFromItsFirstMessageAndPlaysOnceItMoved) 
 }
 
 TEST(HundredMetersMp, MessagesThatAreNoPositionAreIgnored) {
-    const double inf = std::numeric_limits<double>::infinity();
     const nlohmann::json bad[] = {
         nullptr,
         "3,100,2",
@@ -407,20 +407,38 @@ TEST(HundredMetersMp, MessagesThatAreNoPositionAreIgnored) {
         {3, 100, nullptr},
         {3, true, 2},
         {3, {100}, 2},
-        {3, inf, 2},
-        {3, 100, -inf},
-        {3, std::nan(""), 2},
-        {3, 100, std::nan("")},
     };
     RaceGame g;
     g.toGreen();
     auto& race = g.race();
     for (const auto& message : bad) {
+        const int before = g.arrivals;
         g.peerSends(message);
+        ASSERT_EQ(g.arrivals, before + 1) << message.dump();
         EXPECT_EQ(race.joiningRunner().sprite->x, 110) << message.dump();
         EXPECT_EQ(race.joiningRunner().getName(), "ready_set_anim " + race.theme()) << message.dump();
     }
     EXPECT_TRUE(race.raceStarted()) << "nothing reset the race";
+}
+
+TEST(PositionMessage, IsAnArrayWhoseSecondAndThirdElementsAreFiniteNumbers) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        nlohmann::json message;
+        bool valid;
+    };
+    const Case cases[] = {
+        {{3, 70.245, 0.245}, true}, {{0, -5, 0}, true},       {{"x", 1, 2, "more"}, true},
+        {{3, inf, 2}, false},       {{3, 100, -inf}, false},  {{3, std::nan(""), 2}, false},
+        {{3, 100, std::nan("")}, false}, {{3, 100}, false},   {nlohmann::json::object(), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(multiplayer::readPositionMessage(c.message).has_value(), c.valid) << c.message.dump();
+    }
+    const auto position = multiplayer::readPositionMessage({3, 70.245, 0.245});
+    ASSERT_TRUE(position);
+    EXPECT_EQ(position->x, 70.245);
+    EXPECT_EQ(position->speed, 0.245);
 }
 
 TEST(HundredMetersMp, TheCameraFollowsTheOwnRunnerAndShiftsTheOtherByTheDifference) {
@@ -429,7 +447,7 @@ TEST(HundredMetersMp, TheCameraFollowsTheOwnRunnerAndShiftsTheOtherByTheDifferen
     auto& race = g.race();
     g.backend().tap(g.now() + 100, race_test::kRight, race_test::kTapY);
     for (int k = 1; k <= 60; ++k) g.tapBoth(g.now() + 100 + 110 * k);
-    while (race.trackLayer()->x == 0 && g.now() < race.raceStartTime() + 8000) g.backend().frames(1);
+    while (race.trackLayer()->x == 0 && g.now() < race.raceStartTime() + 8000) g.frames(1);
     ASSERT_LT(race.trackLayer()->x, 0);
     const auto& own = race.joiningRunner();
     EXPECT_GT(own.sprite->x, 240);
@@ -438,7 +456,7 @@ TEST(HundredMetersMp, TheCameraFollowsTheOwnRunnerAndShiftsTheOtherByTheDifferen
     const double track = race.trackLayer()->x;
     const double far = race.farLayer()->x;
     const double peerGroup = race.hostRunner().group->x;
-    g.backend().frames(1);
+    g.frames(1);
     EXPECT_EQ(own.sprite->x, ownX) << "the own runner stands, the world moves";
     EXPECT_DOUBLE_EQ(race.trackLayer()->x, track - own.speed);
     EXPECT_DOUBLE_EQ(race.farLayer()->x, far - own.speed / 4);

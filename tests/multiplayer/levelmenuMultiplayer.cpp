@@ -15,12 +15,6 @@ using race_test::RaceGame;
 constexpr double kHostX = 140, kJoinX = 340, kTileY = 160;
 constexpr double kBackX = 240, kBackY = 260;
 
-// Runs frames until the named scene shows (at most maxFrames); whether it did.
-bool runUntilScene(RaceGame& g, const std::string& name, int maxFrames = 30) {
-    for (int k = 0; k < maxFrames && g.game().sceneManager.scene() != name; ++k) g.backend().frames(1);
-    return g.game().sceneManager.scene() == name;
-}
-
 // A game showing the multiplayer menu, entered from the main menu as its "multi" action does.
 struct MenuGame : RaceGame {
     MenuGame() {
@@ -29,7 +23,7 @@ struct MenuGame : RaceGame {
         pf::TouchEvent release;
         release.phase = pf::TouchPhase::Ended;
         menu->onTouch(release, "multi");
-        if (!runUntilScene(*this, "levelmenuMultiplayer")) throw std::runtime_error("no multiplayer menu");
+        if (!untilScene("levelmenuMultiplayer")) throw std::runtime_error("no multiplayer menu");
     }
     // A finger lifted at (x, y) now.
     void release(double x, double y) { backend().touch(now() + 1, pf::TouchPhase::Ended, x, y); }
@@ -71,10 +65,9 @@ TEST(LevelmenuMultiplayer, TheLeftTileHostsAndTheRightOneJoins) {
     for (const auto& [x, joins] : {std::pair{kHostX, false}, std::pair{kJoinX, true}}) {
         MenuGame g;
         g.release(x, kTileY);
-        ASSERT_TRUE(runUntilScene(g, "hundredMetersMp"));
+        ASSERT_TRUE(g.untilScene("hundredMetersMp"));
         EXPECT_EQ(g.race().role().joins, joins);
         EXPECT_EQ(g.race().role().hostAddress, "");
-        EXPECT_EQ(g.wire->hostAddress, "");
     }
 }
 
@@ -87,7 +80,7 @@ TEST(LevelmenuMultiplayer, OnlyALiftedFingerActsAndEveryTouchStopsThere) {
             g.backend().touch(g.now() + 1, phase, x, y);
         }
     }
-    g.backend().advance(200);
+    g.advance(200);
     EXPECT_EQ(g.game().sceneManager.scene(), "levelmenuMultiplayer");
     EXPECT_EQ(beneath, 0);
 }
@@ -96,10 +89,10 @@ TEST(LevelmenuMultiplayer, TwoTilesReleasedTogetherStartOneRaceInTheFirstRole) {
     MenuGame g;
     g.backend().touch(g.now() + 1, pf::TouchPhase::Ended, kJoinX, kTileY);
     g.backend().touch(g.now() + 3, pf::TouchPhase::Ended, kHostX, kTileY);
-    g.backend().advance(300);
+    g.advance(300);
     ASSERT_EQ(g.game().sceneManager.scene(), "hundredMetersMp");
     EXPECT_TRUE(g.race().role().joins);
-    EXPECT_EQ(g.wire->opens, 1);
+    EXPECT_EQ(g.traced("making client") + g.traced("server"), 1);
 }
 
 TEST(LevelmenuMultiplayer, BackLeadsToTheMainMenuWithTheMusicPlayingOn) {
@@ -107,23 +100,23 @@ TEST(LevelmenuMultiplayer, BackLeadsToTheMainMenuWithTheMusicPlayingOn) {
     const std::string title = g.game().AUDIO->fileOf("title_track");
     EXPECT_EQ(g.backend().audio().playing(1), title) << "the menu leaves the music alone";
     g.backend().audio().clearCalls();
-    g.backend().advance(1000);
+    g.advance(1000);
     for (const auto& call : g.backend().audio().calls()) EXPECT_NE(call.what, "stop");
     g.release(kBackX, kBackY);
-    ASSERT_TRUE(runUntilScene(g, "mainmenu"));
+    ASSERT_TRUE(g.untilScene("mainmenu"));
     EXPECT_EQ(g.backend().audio().playing(1), title);
 }
 
 TEST(LevelmenuMultiplayer, TheRacesBackAndTheResultsScreensMultiBackLeadHere) {
     MenuGame g;
     g.release(kHostX, kTileY);
-    ASSERT_TRUE(runUntilScene(g, "hundredMetersMp"));
+    ASSERT_TRUE(g.untilScene("hundredMetersMp"));
     g.backend().tap(g.now() + 10, race_test::kBackX, race_test::kButtonY);
-    EXPECT_TRUE(runUntilScene(g, "levelmenuMultiplayer"));
+    EXPECT_TRUE(g.untilScene("levelmenuMultiplayer"));
 
     // A results screen in the mode "multi" goes back here too, once.
     g.release(kHostX, kTileY);
-    ASSERT_TRUE(runUntilScene(g, "hundredMetersMp"));
+    ASSERT_TRUE(g.untilScene("hundredMetersMp"));
     auto& race = g.race();
     shell::LevelEndRequest request;
     request.scene = std::static_pointer_cast<shell::DisciplineScene>(g.game().sceneManager.current());
@@ -132,7 +125,7 @@ TEST(LevelmenuMultiplayer, TheRacesBackAndTheResultsScreensMultiBackLeadHere) {
     request.results = shell::RaceTimeList{12000};
     race.root()->insert(g.game().modules.levelEndScreen(request));
     g.backend().tap(g.now() + 10, 240 - 80 + 17, 160 + 95 + 20);
-    EXPECT_TRUE(runUntilScene(g, "levelmenuMultiplayer"));
+    EXPECT_TRUE(g.untilScene("levelmenuMultiplayer"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The race link: which device the race runs against, what reaches the other device, and how the race
-// ends when the other device is lost or the player leaves.
+// The race link over real loopback transports: which device the race runs against, what reaches the
+// other device, and how the race ends when the other device is lost or the player leaves.
 
 #include "multiplayer/raceLink.h"
 
@@ -11,131 +11,126 @@ namespace {
 
 using race_test::RaceGame;
 
-// Runs frames until the named scene shows (at most maxFrames); whether it did.
-bool runUntilScene(RaceGame& g, const std::string& name, int maxFrames = 30) {
-    for (int k = 0; k < maxFrames && g.game().sceneManager.scene() != name; ++k) g.backend().frames(1);
-    return g.game().sceneManager.scene() == name;
-}
-
 TEST(RaceLink, TheHostRacesTheFirstJoinerAndLetsEveryLaterOneGo) {
-    RaceGame g;
+    RaceGame g(3);
     g.enter(false);
-    EXPECT_EQ(g.wire->hostAddress, "");
-    g.peerArrives(7);
+    ASSERT_TRUE(g.peerArrives(0));
     const int ready = g.plays("ready");
-    g.backend().advance(500);
-    g.peerArrives(8);
-    g.peerArrives(9);
-    EXPECT_EQ(g.wire->released, (std::vector<multiplayer::PeerId>{8, 9}));
-    g.backend().advance(100);
+    g.advance(500);
+    ASSERT_TRUE(g.peerArrives(1));
+    ASSERT_TRUE(g.peerArrives(2));
+    EXPECT_TRUE(g.until([&] { return g.other(1).losses == 1 && g.other(2).losses == 1; }))
+        << "a later joiner is let go at once";
+    EXPECT_EQ(g.traced("PLAYER joined"), 1);
     EXPECT_EQ(g.plays("ready"), ready) << "a later joiner does not start the lights again";
+    EXPECT_FALSE(g.race().link().closed()) << "nor does its drop end the race";
 
     ASSERT_TRUE(g.waitForGreen());
     auto& race = g.race();
-    g.peerSends({3, 300, 5}, 8);
-    g.peerSends({3, 300, 99}, 9);
-    g.peerLeaves(8);
-    EXPECT_EQ(race.joiningRunner().sprite->x, 110) << "only the linked device moves the runner";
-    EXPECT_TRUE(race.raceStarted()) << "nor resets the race";
-    EXPECT_EQ(g.wire->closes, 0) << "nor ends it";
-
     g.backend().tap(g.now() + 100, race_test::kRight, race_test::kTapY);
-    g.backend().advance(300);
-    ASSERT_FALSE(g.wire->sent.empty());
-    for (const auto& [to, message] : g.wire->sent) EXPECT_EQ(to, 7);
-    g.peerSends({3, 130, 2}, 7);
+    g.advance(300);
+    EXPECT_FALSE(g.other(0).received.empty());
+    EXPECT_TRUE(g.other(1).received.empty() && g.other(2).received.empty()) << "position messages go to the first";
+    g.peerSends({3, 130, 2});
     EXPECT_EQ(race.joiningRunner().sprite->x, 130);
 }
 
 TEST(RaceLink, TheJoiningDeviceGoesToTheHostItIsGivenAndStartsWhenTakenIn) {
     RaceGame g;
-    g.enter(true, "127.0.0.1");
-    EXPECT_EQ(g.wire->hostAddress, "127.0.0.1");
-    EXPECT_EQ(g.race().role().hostAddress, "127.0.0.1");
-    g.backend().advance(2000);
-    EXPECT_FALSE(g.race().gameStarted());
-    g.peerArrives(0);
+    g.enter(true);
+    EXPECT_EQ(g.traced("making client"), 1);
+    const std::string address = g.race().role().hostAddress;
+    EXPECT_EQ(address, "127.0.0.2:" + std::to_string(g.other().server->broadcastPort()));
+    EXPECT_EQ(g.traced("isClient? true " + address), 1);
+    g.advance(2000);
+    EXPECT_FALSE(g.race().gameStarted()) << "no host answers yet";
+    ASSERT_TRUE(g.peerArrives());
     EXPECT_TRUE(g.race().gameStarted());
-    g.peerArrives(0);
-    EXPECT_TRUE(g.wire->released.empty());
+    EXPECT_EQ(g.traced("PLAYER CONNECTED"), 1);
     EXPECT_EQ(g.plays("ready"), 1);
 }
 
-class LostPeer : public ::testing::TestWithParam<bool> {};
+class Roles : public ::testing::TestWithParam<bool> {};
 
-TEST_P(LostPeer, DuringTheRaceLeadsToTheMultiplayerMenuInSilence) {
+// The line a role's race writes when it loses the other device.
+std::string lostLine(bool joins) { return joins ? "ups, disconnected" : "player dropped"; }
+
+TEST_P(Roles, ALostPeerDuringTheRaceLeadsToTheMultiplayerMenuInSilence) {
     const bool joins = GetParam();
     RaceGame g;
     g.toGreen(joins);
     g.backend().tap(g.now() + 100, race_test::kRight, race_test::kTapY);
-    g.backend().advance(1500);
-    ASSERT_TRUE(g.backend().audio().playing(2) != "" || g.backend().audio().playing(3) != "");
-    g.peerLeaves(joins ? 0 : 1);
-    EXPECT_EQ(g.wire->closes, 1);
+    g.advance(1500);
+    ASSERT_NE(g.backend().audio().playing(2) + g.backend().audio().playing(3), "") << "the crowd cheers";
+    g.peerLeaves();
+    EXPECT_EQ(g.traced(lostLine(joins)), 1);
     for (int channel = 1; channel <= 8; ++channel) EXPECT_EQ(g.backend().audio().playing(channel), "") << channel;
-    const std::size_t sent = g.wire->sent.size();
-    ASSERT_TRUE(runUntilScene(g, "levelmenuMultiplayer"));
-    EXPECT_EQ(g.wire->sent.size(), sent) << "no frame step after the teardown";
-    EXPECT_EQ(g.wire->closes, 1) << "the scene's clean does not end the transport twice";
+    ASSERT_TRUE(g.untilScene("levelmenuMultiplayer"));
+    EXPECT_EQ(g.traced("clean"), 1);
 }
 
-TEST_P(LostPeer, UnderTheResultsScreenLeadsToTheMultiplayerMenu) {
+TEST_P(Roles, ALostPeerUnderTheResultsScreenLeadsToTheMultiplayerMenu) {
     const bool joins = GetParam();
     RaceGame g;
     g.toGreen(joins);
     ASSERT_TRUE(g.runToFinish());
-    g.backend().advance(2000);
-    g.peerLeaves(joins ? 0 : 1);
-    EXPECT_TRUE(runUntilScene(g, "levelmenuMultiplayer"));
+    g.advance(2000);
+    g.peerLeaves();
+    EXPECT_TRUE(g.untilScene("levelmenuMultiplayer"));
     EXPECT_EQ(g.game().highscore(1), std::get<shell::RaceTimeList>(g.shown->front().request.results).time)
         << "the time stays saved";
 }
 
-TEST_P(LostPeer, WhileWaitingEndsOnlyTheJoiningDevicesSearch) {
+TEST_P(Roles, WithoutTheOtherDeviceTheRaceWaitsStillUntilBack) {
     const bool joins = GetParam();
     RaceGame g;
-    g.enter(joins);
-    g.peerLeaves(joins ? 0 : 1);
-    if (joins) {
-        EXPECT_TRUE(runUntilScene(g, "levelmenuMultiplayer"));
-    } else {
-        g.backend().frames(5);
-        EXPECT_EQ(g.game().sceneManager.scene(), "hundredMetersMp") << "the host races no device yet";
-        EXPECT_EQ(g.wire->closes, 0);
-    }
+    g.enter(joins, true);
+    g.tapBoth(g.now() + 100);
+    g.advance(6000);
+    auto& race = g.race();
+    EXPECT_FALSE(race.gameStarted());
+    EXPECT_FALSE(race.startLight()->isPlaying());
+    EXPECT_FALSE(race.hostRunner().sprite->isPlaying());
+    g.backend().tap(g.now() + 10, race_test::kBackX, race_test::kButtonY);
+    EXPECT_TRUE(g.untilScene("levelmenuMultiplayer"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Roles, LostPeer, ::testing::Bool(),
+TEST_P(Roles, BackEndsTheRaceOnTheOtherDeviceToo) {
+    const bool joins = GetParam();
+    RaceGame g;
+    g.toGreen(joins);
+    g.backend().tap(g.now() + 10, race_test::kBackX, race_test::kButtonY);
+    ASSERT_TRUE(g.untilScene("levelmenuMultiplayer"));
+    EXPECT_EQ(g.traced("custom pause"), 1);
+    EXPECT_EQ(g.traced("clean"), 1);
+    auto& other = g.other();
+    if (joins) {
+        EXPECT_TRUE(g.until([&] { return other.server->joinedIDs().empty(); })) << "the host loses the device";
+    } else {
+        EXPECT_TRUE(g.until([&] { return other.losses == 1; })) << "the joining device loses the host";
+    }
+    g.frames(10);
+    EXPECT_EQ(g.game().sceneManager.scene(), "levelmenuMultiplayer");
+}
+
+INSTANTIATE_TEST_SUITE_P(Race, Roles, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Joining" : "Hosting"; });
 
-TEST(RaceLink, BackLeavesForTheMenuAndEndsTheTransportOnce) {
+TEST(RaceLink, RetryOnTheResultsScreenSearchesAgainInTheSameRole) {
     RaceGame g;
-    g.toGreen();
-    g.backend().tap(g.now() + 10, race_test::kBackX, race_test::kButtonY);
-    ASSERT_TRUE(runUntilScene(g, "levelmenuMultiplayer"));
-    EXPECT_EQ(g.wire->closes, 1);
-    g.peerLeaves(1);
-    g.backend().frames(5);
-    EXPECT_EQ(g.game().sceneManager.scene(), "levelmenuMultiplayer") << "a late report of the old race does nothing";
-    EXPECT_EQ(g.wire->closes, 1);
-}
-
-TEST(RaceLink, RetryOnTheResultsScreenWaitsForANewRaceInTheSameRole) {
-    RaceGame g;
-    g.enter(true, "127.0.0.1");
-    g.peerArrives(0);
-    ASSERT_TRUE(g.waitForGreen());
+    g.toGreen(true);
     ASSERT_TRUE(g.runToFinish());
     const auto* first = &g.race();
-    g.backend().advance(1500);
+    g.advance(1500);
     g.backend().tap(g.now() + 10, 240 - 20 + 17, 160 + 95 + 20);  // the results screen's Retry
-    g.backend().advance(200);
+    g.advance(200);
     ASSERT_EQ(g.game().sceneManager.scene(), "hundredMetersMp");
     EXPECT_NE(&g.race(), first);
-    EXPECT_EQ(g.wire->closes, 1);
-    EXPECT_EQ(g.wire->opens, 2);
+    EXPECT_EQ(g.traced("custom restart"), 1);
+    EXPECT_EQ(g.traced("making client"), 2);
     EXPECT_TRUE(g.race().role().joins);
-    EXPECT_EQ(g.wire->hostAddress, "") << "the fresh race searches again";
+    EXPECT_EQ(g.race().role().hostAddress, "") << "the fresh race searches";
+    g.advance(1000);
     EXPECT_FALSE(g.race().gameStarted());
 }
 
