@@ -4,12 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +20,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/net.h"
 
 extern char** environ;
 
@@ -49,21 +48,12 @@ std::string slurp(const fs::path& file) {
     return text.str();
 }
 
-// A UDP port on 127.0.0.1 that nothing uses at this moment.
+// A UDP port on 127.0.0.1 that nothing uses at this moment (0 when none is found).
 int freeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    ::close(fd);
-    return port;
+    pf::Log log;
+    pf::Net net(log);
+    pf::NetStatus status = pf::NetStatus::Ok;
+    return net.openUdp("127.0.0.1", 0, status).port();
 }
 
 // One game process with its standard output in a file; ended and reaped when it goes.

@@ -465,3 +465,44 @@ TEST(HundredMetersMp, TheCameraFollowsTheOwnRunnerAndShiftsTheOtherByTheDifferen
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HundredMetersMp, WritesItsTraceLinesToTheConsole) {
+    RaceGame g;
+    g.game().platform.random().script({1, 300, 400});
+    g.enter(false);
+    ASSERT_TRUE(g.peerArrives());
+    g.backend().tap(g.now() + 200, race_test::kRight, race_test::kTapY);
+    g.advance(600);
+    ASSERT_TRUE(g.waitForGreen());
+    const double startTap = g.now() + 50;
+    g.backend().tap(startTap, race_test::kRight, race_test::kTapY);
+    g.backend().tap(startTap + 150, race_test::kLeft, race_test::kTapY);
+    g.backend().tap(startTap + 450, race_test::kRight, race_test::kTapY);
+    g.runThrough(startTap + 450);
+    g.backend().tap(g.now() + 10, race_test::kBackX, race_test::kButtonY);
+    ASSERT_TRUE(g.untilScene("levelmenuMultiplayer"));
+
+    const std::vector<std::string> lines(g.app.platform().console().lines().begin(),
+                                         g.app.platform().console().lines().end());
+    const std::vector<std::string> expected = {
+        "isClient? false none", "server", "PLAYER joined", "FEHLSTART", "RESET GAME", "0.455\t0",
+        "IntervalRight > NO_TOUCH_INTERVAL: 450", "0.455\t0", "custom pause", "clean"};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(HundredMetersMp, TheClockWrapsFromAHundredSecondsOn) {
+    RaceGame g;
+    g.toGreen();
+    auto& race = g.race();
+    g.backend().tap(g.now() + 100, race_test::kRight, race_test::kTapY);
+    g.runUntil(race.raceStartTime() + 99900);
+    EXPECT_EQ(g.traced("restart, da ueber 100 Sekunden"), 0);
+    EXPECT_FALSE(race.raceTime().has_value()) << "without taps the runner has stopped short of the finish";
+    g.runUntil(race.raceStartTime() + 100100);
+    EXPECT_GT(g.traced("restart, da ueber 100 Sekunden"), 0);
+    EXPECT_EQ(race_rig::shownDigits(race.timeDisplay()), "00.10");
+}
+
+}  // namespace
