@@ -47,7 +47,7 @@ constexpr double kTileWidth = 480;
 constexpr int kFarImages = 4, kNearImages = 6, kTrackPairs = 12, kSigns = 10, kBanners = 48;
 constexpr double kStartLineX = 120, kEndLineX = 4800;
 
-// The Lua-like text of a number in a trace line.
+// The text of a number in a trace line: at most 14 significant digits, no trailing zeros.
 std::string number(double value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.14g", value);
