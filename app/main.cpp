@@ -14,8 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "disciplines/context.h"
 #include "disciplines/install.h"
 #include "frontend/install.h"
+#include "multiplayer/install.h"
 #include "options.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/renderer.h"
@@ -87,7 +89,9 @@ bool prepare(const app::Options& options, Prepared& out, std::string& error) {
 // (with the reason) for a scene name that no scene registers.
 bool startGame(shell::Game& game, const app::Options& options, std::string& error) {
     frontend::install(game);
-    disciplines::install(game);
+    auto context = std::make_shared<disciplines::Context>();
+    disciplines::install(game, context);
+    multiplayer::install(game, context);
     const std::string scene = options.scene.value_or("intro");
     if (!game.modules.scenes.has(scene)) {
         error = "--scene: no scene \"" + scene + "\" (see --help)";

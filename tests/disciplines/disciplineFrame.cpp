@@ -329,15 +329,7 @@ struct Layout {
 
 class Scenery : public ::testing::TestWithParam<Layout> {};
 
-// The x of every child of a layer whose class is T, in order.
-template <class T>
-std::vector<double> xsOf(const pf::GroupPtr& layer, double y) {
-    std::vector<double> xs;
-    for (const auto& child : layer->children()) {
-        if (std::dynamic_pointer_cast<T>(child) && child->y == y) xs.push_back(child->x);
-    }
-    return xs;
-}
+using testing_support::xsOf;
 
 TEST_P(Scenery, FollowsTheDisciplinesTable) {
     const Layout& layout = GetParam();

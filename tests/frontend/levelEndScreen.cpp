@@ -302,6 +302,15 @@ TEST_F(LevelEndScreenTest, MultiModeBackAsksForTheMultiplayerMenu) {
     EXPECT_EQ(g.game->sceneManager.scene(), "levelmenuSinglePlayer");
 }
 
+TEST_F(LevelEndScreenTest, BackToAMenuThatIsNotThereLeavesBothButtonsUsable) {
+    show(1, shell::RaceTimeList{10000}, "multi");
+    tapButton(kBackX, kButtonY);
+    EXPECT_EQ(g.game->sceneManager.scene(), "hundredMeters");
+    EXPECT_EQ(sceneGroup->alpha, 1.0);
+    tapButton(kSecondX, kButtonY);
+    EXPECT_EQ(scene->restarts, 1) << "Retry still acts";
+}
+
 TEST_F(LevelEndScreenTest, RetryActsOnceAndStopsTheSound) {
     show(2, shell::RaceTimeList{20000});
     g.backend.audio().clearCalls();
