@@ -1,6 +1,7 @@
 #pragma once
 // The timer and transition registry: every timer and tween a scene starts goes through it, so each can be
-// cancelled on its own and all of them at once.
+// cancelled on its own and all of them at once. A handle is listed while it is live: one that has finished
+// or been cancelled leaves the list at once, so the lists do not grow over a session.
 
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@ struct TimerHandle {
 private:
     friend class TransitionManager;
     pf::Platform* platform_ = nullptr;
+    TransitionManager* registry_ = nullptr;  // while listed
 };
 
 // Target properties of a transition: time and any of alpha, x and y, with an optional completion.
@@ -55,6 +57,7 @@ struct TransitionHandle {
 private:
     friend class TransitionManager;
     pf::Platform* platform_ = nullptr;
+    TransitionManager* registry_ = nullptr;  // while listed
 };
 
 using TimerPtr = std::shared_ptr<TimerHandle>;
@@ -63,6 +66,10 @@ using TransitionPtr = std::shared_ptr<TransitionHandle>;
 class TransitionManager {
 public:
     explicit TransitionManager(pf::Platform& platform) : platform_(platform) {}
+    // Handles that outlive the registry no longer report to it.
+    ~TransitionManager();
+    TransitionManager(const TransitionManager&) = delete;
+    TransitionManager& operator=(const TransitionManager&) = delete;
 
     // Ticks every duration ms, count times (0 endlessly), calling callback with the tick event.
     TimerPtr newTimer(double duration, std::function<void(const pf::TimerEvent&)> callback, int count = 1,
@@ -70,7 +77,7 @@ public:
     // Tweens target linearly from its current values towards params.
     TransitionPtr newTransition(const pf::DisplayPtr& target, const TransitionParams& params,
                                 const std::string& name = "");
-    // Cancels every listed handle, newest first, and empties the list.
+    // Cancels every listed (live) handle, newest first, and empties the list.
     void cancelAllTimers();
     void cancelAllTransitions();
 
@@ -78,6 +85,12 @@ public:
     const std::vector<TransitionPtr>& transitions() const { return transitions_; }
 
 private:
+    friend struct TimerHandle;
+    friend struct TransitionHandle;
+    // Takes a finished or cancelled handle off its list.
+    void unlist(const TimerHandle* handle);
+    void unlist(const TransitionHandle* handle);
+
     pf::Platform& platform_;
     std::vector<TimerPtr> timers_;
     std::vector<TransitionPtr> transitions_;

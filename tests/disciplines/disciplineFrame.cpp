@@ -654,4 +654,26 @@ TEST(DisciplineFrame, TheResultsComeByTheirNamedTimerAndFadeIn) {
     EXPECT_EQ(transitions.back()->params.alpha, 1);
 }
 
+// A tap re-arms an idle timer and a race fades things in and out: finished and cancelled handles leave
+// the registry, so a long session does not fill it.
+TEST(DisciplineFrame, TheRegistryHoldsAsManyHandlesAfterFiftyRacesAsAfterOne) {
+    RaceRig rig;
+    std::vector<std::size_t> timers;
+    std::vector<std::size_t> transitions;
+    // The 100 m and the 200 m by turns, so that every race is entered afresh.
+    for (int race = 0; race < 50; ++race) {
+        ASSERT_TRUE(rig.runRace(race % 2 == 0 ? "hundredMeters" : "twohundredMeters", 300, 100)) << "race " << race;
+        rig.backend().advance(2500);
+        ASSERT_EQ(rig.laid->size(), static_cast<std::size_t>(race + 1));
+        timers.push_back(rig.game().transitionManager.timers().size());
+        transitions.push_back(rig.game().transitionManager.transitions().size());
+    }
+    EXPECT_EQ(timers[48], timers[0]);
+    EXPECT_EQ(timers[49], timers[1]);
+    EXPECT_EQ(transitions[48], transitions[0]);
+    EXPECT_EQ(transitions[49], transitions[1]);
+    for (const auto& timer : rig.game().transitionManager.timers()) EXPECT_FALSE(timer->shouldRemove) << timer->name;
+    for (const auto& transition : rig.game().transitionManager.transitions()) EXPECT_FALSE(transition->shouldRemove);
+}
+
 }  // namespace

@@ -31,7 +31,7 @@ TEST_F(Registry, ATimerTicksItsCountAndIsThenMarkedRemoved) {
         EXPECT_FALSE(timer->isInfinite);
         EXPECT_EQ(timer->name, "lesTimer");
     }
-    EXPECT_EQ(manager.timers().size(), 2u) << "finished handles stay listed until a cancel-all";
+    EXPECT_TRUE(manager.timers().empty()) << "finished handles leave the list at once";
 }
 
 TEST_F(Registry, AnEndlessTimerTicksUntilItIsCancelled) {
@@ -138,8 +138,9 @@ TEST_F(Registry, ACompletedTweenCallsItsCompletionOnceAndIsMarkedRemoved) {
     EXPECT_EQ(box->y, 50);
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(tween->shouldRemove);
-    EXPECT_EQ(manager.transitions().size(), 1u);
+    EXPECT_TRUE(manager.transitions().empty());
     manager.cancelAllTransitions();
+    tween->cancel();
     EXPECT_EQ(completions, 1);
 }
 
@@ -155,10 +156,45 @@ TEST_F(Registry, ACompletionMayCancelEverythingAndStartAgain) {
         manager.newTimer(10, [&later](const pf::TimerEvent&) { ++later; }, 1);
     };
     manager.newTransition(box, params);
+    backend.advance(70);
+    EXPECT_TRUE(manager.transitions().empty());
+    EXPECT_EQ(manager.timers().size(), 1u);
     backend.advance(300);
     EXPECT_EQ(later, 1);
-    EXPECT_EQ(manager.transitions().size(), 0u);
-    EXPECT_EQ(manager.timers().size(), 1u);
+    EXPECT_TRUE(manager.timers().empty());
+}
+
+TEST_F(Registry, OnlyLiveHandlesStayListedInTheOrderTheyWereMade) {
+    int endlessTicks = 0;
+    shell::TimerPtr once = manager.newTimer(100, [](const pf::TimerEvent&) {}, 1);
+    shell::TimerPtr endless = manager.newTimer(100, [&endlessTicks](const pf::TimerEvent&) { ++endlessTicks; }, 0);
+    shell::TimerPtr later = manager.newTimer(1000, [](const pf::TimerEvent&) {}, 1);
+    shell::TimerPtr selfCancelling;
+    selfCancelling = manager.newTimer(50, [&selfCancelling](const pf::TimerEvent&) { selfCancelling->cancel(); }, 0);
+    shell::TimerPtr cancelled = manager.newTimer(100, [](const pf::TimerEvent&) {}, 1);
+    cancelled->cancel();
+    auto box = pf::Rect::create(10, 10);
+    shell::TransitionPtr quick = manager.newTransition(box, {100, 0.0, {}, {}, {}});
+    shell::TransitionPtr slow = manager.newTransition(box, {1000, {}, 20.0, {}, {}});
+    shell::TransitionPtr stopped = manager.newTransition(box, {1000, {}, {}, 20.0, {}});
+    stopped->cancel();
+    EXPECT_EQ(manager.timers(), (std::vector<shell::TimerPtr>{once, endless, later, selfCancelling}));
+    EXPECT_EQ(manager.transitions(), (std::vector<shell::TransitionPtr>{quick, slow}));
+
+    backend.advance(200);
+    EXPECT_EQ(manager.timers(), (std::vector<shell::TimerPtr>{endless, later}));
+    EXPECT_EQ(manager.transitions(), (std::vector<shell::TransitionPtr>{slow}));
+    EXPECT_TRUE(once->shouldRemove);
+    EXPECT_TRUE(selfCancelling->shouldRemove);
+
+    manager.cancelAllTimers();
+    manager.cancelAllTransitions();
+    const int ticks = endlessTicks;
+    backend.advance(2000);
+    EXPECT_EQ(endlessTicks, ticks);
+    EXPECT_TRUE(manager.timers().empty());
+    EXPECT_TRUE(manager.transitions().empty());
+    EXPECT_LT(box->x, 20);
 }
 
 }  // namespace
