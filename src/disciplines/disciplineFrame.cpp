@@ -356,17 +356,32 @@ void DisciplineFrame::falseStart() {
     timers.newTransition(fault, fade, "endScreenTransition");
 }
 
-// Draws the race clock: seconds with two decimals, five characters, digits as sprites.
+// Draws the race clock: seconds with two decimals, five characters; each digit sprite shows its figure.
 void DisciplineFrame::updateTime(double ms) {
-    numerals_->removeSelf();
-    numerals_ = game().platform.newGroup();
+    if (!clockBuilt_) buildClock();
     const std::string text = clockText(ms);
-    const int digits[4] = {0, 1, 3, 4};
-    for (int i = 0; i < 4; ++i) {
-        place(numerals_, std::string("timer_") + text[digits[i]], kDigitX[i], kDigitY);
+    const std::size_t characters[4] = {0, 1, 3, 4};
+    for (std::size_t i = 0; i < digits_.size(); ++i) {
+        const char c = text[characters[i]];
+        digits_[i]->setFrame(c >= '0' && c <= '9' ? c - '0' + 1 : 1);
+    }
+}
+
+// The race clock's sprites in the numeral group, made once: four digits that show any figure, and the point.
+void DisciplineFrame::buildClock() {
+    clockBuilt_ = true;
+    if (!game().GAME_ANIMS) return;
+    std::vector<std::string> figures;
+    for (int d = 0; d <= 9; ++d) figures.push_back("timer_" + std::to_string(d));
+    for (double x : kDigitX) {
+        pf::SpritePtr digit = game().GAME_ANIMS->getFrames(figures);
+        if (!digit) break;
+        digit->x = x;
+        digit->y = kDigitY;
+        numerals_->insert(digit);
+        digits_.push_back(digit);
     }
     place(numerals_, "timer_point", kCentreX, kDigitY);
-    timeDisplay_->insert(numerals_);
 }
 
 // The text the race clock shows for a time in ms; a negative time shows as 0.

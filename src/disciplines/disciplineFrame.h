@@ -133,6 +133,7 @@ private:
     void detachHandlers();
     void switchRunner(const std::string& animation);
     void showSpeed(double shown);
+    void buildClock();
 
     std::shared_ptr<Context> context_;
     SprintAlgorithm& model_;
@@ -155,6 +156,8 @@ private:
     pf::GroupPtr runnerLayer_;
     pf::GroupPtr timeDisplay_;
     pf::GroupPtr numerals_;
+    std::vector<pf::SpritePtr> digits_;  // the race clock's figures, left to right
+    bool clockBuilt_ = false;
     pf::SpritePtr speedBar_;
     double maskScale_ = 1;
     pf::SpritePtr startLight_;

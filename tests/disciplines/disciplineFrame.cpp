@@ -176,6 +176,37 @@ TEST(DisciplineFrame, WithoutAStartTapTheClockRunsAndTheRunnerWaits) {
     EXPECT_EQ(scene.trackLayer()->x, 0);
 }
 
+// The clock is four digit sprites and the point, made once: each frame changes what the digits show.
+TEST(DisciplineFrame, TheClockKeepsItsDigitSpritesAndChangesTheirFigures) {
+    RaceRig rig;
+    rig.enter("hundredMeters");
+    rig.dismissHowTo();
+    ASSERT_TRUE(rig.waitForGreen());
+    auto& scene = rig.scene();
+    rig.backend().frames(1);
+    const auto& display = scene.timeDisplay();
+    ASSERT_EQ(display->numChildren(), 1);
+    const auto numerals = std::dynamic_pointer_cast<pf::Group>(display->child(0));
+    ASSERT_NE(numerals, nullptr);
+    const std::vector<pf::DisplayPtr> sprites = numerals->children();
+    ASSERT_EQ(sprites.size(), 5u);
+    std::vector<std::string> shown;
+    for (int k = 0; k < 40; ++k) {
+        rig.backend().frames(1);
+        EXPECT_EQ(display->child(0), numerals);
+        EXPECT_EQ(numerals->children(), sprites);
+        shown.push_back(race_rig::shownClock(scene));
+        EXPECT_EQ(shown.back(), DisciplineFrame::clockText(rig.now() - scene.raceStartTime()));
+    }
+    EXPECT_NE(shown.front(), shown.back());
+    for (int i = 0; i < 4; ++i) {
+        const auto digit = std::dynamic_pointer_cast<pf::Sprite>(sprites[i]);
+        ASSERT_NE(digit, nullptr);
+        EXPECT_EQ(digit->sheet().frames.size(), 10u);
+        EXPECT_FALSE(digit->isPlaying());
+    }
+}
+
 TEST(DisciplineFrame, StartTapPushesOffThenRunsWithBothIdleTimers) {
     RaceRig rig;
     rig.enter("hundredMeters");
