@@ -110,11 +110,13 @@ void report(const char* what, const std::vector<FrameCost>& frames, bool touched
     std::vector<double> ms;
     std::size_t allocated = 0;
     std::size_t most = 0;
+    std::size_t withoutAllocation = 0;
     for (const FrameCost& f : frames) {
         if (f.touched != touched) continue;
         ms.push_back(f.ms);
         allocated += f.allocations;
         most = std::max(most, f.allocations);
+        withoutAllocation += f.allocations == 0;
     }
     if (ms.empty()) return;
     double sum = 0;
@@ -124,8 +126,9 @@ void report(const char* what, const std::vector<FrameCost>& frames, bool touched
                 "(%.2f %% of %.1f ms at the median)\n",
                 what, ms.size(), mean, percentile(ms, 0.5), percentile(ms, 0.99), percentile(ms, 1.0),
                 100 * percentile(ms, 0.5) / kBudgetMs, kBudgetMs);
-    std::printf("race100m: %-16s heap allocations per frame: %.2f on average, %zu at most\n", what,
-                static_cast<double>(allocated) / static_cast<double>(ms.size()), most);
+    std::printf("race100m: %-16s heap allocations per frame: %.2f on average, %zu at most, none in %zu of %zu\n",
+                what, static_cast<double>(allocated) / static_cast<double>(ms.size()), most, withoutAllocation,
+                ms.size());
 }
 
 // The discipline scene shown now, or nullptr.

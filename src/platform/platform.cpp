@@ -90,6 +90,8 @@ struct Platform::Impl {
     std::vector<SpritePtr> spriteScratch;
     std::vector<SpriteEvent> spriteEvents;
 
+    Impl() { spriteEvents.reserve(8); }
+
     // Serial under which something made now counts as made in the running frame.
     std::uint64_t creationSerial() const { return inFrame ? serial : 0; }
 
