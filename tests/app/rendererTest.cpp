@@ -118,6 +118,23 @@ protected:
         return platform().newSprite(sheet, sequence);
     }
 
+    // Writes "band_mask.png": 60 by 20 pixels, white, grey (128) and black, a third each from the left.
+    void bandMask() {
+        data.picture("band_mask.png", 60, 20, [](int x, int) {
+            const Uint8 v = x < 20 ? 255 : x < 40 ? 128 : 0;
+            return SDL_Color{v, v, v, 255};
+        });
+    }
+
+    // A rectangle of one colour over the whole content area.
+    void backdrop(pf::Color color) {
+        auto back = platform().newRect(480, 320);
+        back->x = 240;
+        back->y = 160;
+        back->fill = color;
+        platform().stage().insert(back);
+    }
+
     Canvas canvas;
     DataFolder data;
     std::unique_ptr<pf::HeadlessBackend> backend;
@@ -305,15 +322,8 @@ TEST_F(RendererTest, MaskImageShowsWhiteAndHidesBlackAndEverythingOutsideIt) {
 // A grey part of a mask shows the object half through, over one picture and over a group alike: the
 // group fades as one picture, its parts do not show through each other.
 TEST_F(RendererTest, GreyInAMaskShowsTheObjectHalfThroughAsOnePicture) {
-    data.picture("band_mask.png", 60, 20, [](int x, int) {
-        const Uint8 v = x < 20 ? 255 : x < 40 ? 128 : 0;
-        return SDL_Color{v, v, v, 255};
-    });
-    auto back = platform().newRect(480, 320);
-    back->x = 240;
-    back->y = 160;
-    back->fill = {0, 0, 255, 1.0};
-    platform().stage().insert(back);
+    bandMask();
+    backdrop({0, 0, 255, 1.0});
     auto rect = platform().newRect(120, 40);
     rect->x = 120;
     rect->y = 60;
@@ -381,15 +391,8 @@ TEST_F(RendererTest, MasksOnTheGpuMatchTheSoftwareRenderer) {
     SDL_GetRendererInfo(gpu.renderer, &info);
     if (std::string(info.name) == "software") GTEST_SKIP() << "only the software renderer here";
 
-    data.picture("band_mask.png", 60, 20, [](int x, int) {
-        const Uint8 v = x < 20 ? 255 : x < 40 ? 128 : 0;
-        return SDL_Color{v, v, v, 255};
-    });
-    auto back = platform().newRect(480, 320);
-    back->x = 240;
-    back->y = 160;
-    back->fill = {50, 100, 150, 1.0};
-    platform().stage().insert(back);
+    bandMask();
+    backdrop({50, 100, 150, 1.0});
     auto bar = platform().newRect(160, 60);
     bar->x = 160;
     bar->y = 120;
