@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "disciplines/install.h"
@@ -28,10 +29,12 @@ constexpr int kHeadlessFrames = 300;
 constexpr int kWindowWidth = 960;
 constexpr int kWindowHeight = 640;
 
-// What every run needs besides its flags: the saved files' folder and the touches to replay.
+// What every run needs besides its flags: the saved files' folder, the touches to replay and the settings
+// with the run's overrides.
 struct Prepared {
     std::filesystem::path documents;
     std::vector<pf::ScriptedTouch> touches;
+    shell::Settings settings;
 };
 
 // Writes a one-line complaint about the run.
@@ -40,8 +43,16 @@ void complain(const std::string& what) {
 }
 
 // The documents folder from the flag or the user's data folder, made when missing; the touch script read
-// and parsed. False (with the reason) when either fails.
+// and parsed; the settings read and overridden. False (with the reason) when any of them fails.
 bool prepare(const app::Options& options, Prepared& out, std::string& error) {
+    pf::Log log;
+    out.settings = shell::Settings::load(pf::PlatformConfig{}.dataDir / "config/settings.json", log);
+    for (const auto& [key, value] : options.sets) {
+        if (!out.settings.set(key, value, error)) {
+            error = "--set: " + error;
+            return false;
+        }
+    }
     if (options.documents) {
         out.documents = *options.documents;
     } else {
@@ -72,15 +83,24 @@ bool prepare(const app::Options& options, Prepared& out, std::string& error) {
     return true;
 }
 
-// Plugs the layers into the game and runs start-up.
-void startGame(shell::Game& game) {
+// Plugs the layers into the game and runs start-up, fading to the intro or to the scene asked for. False
+// (with the reason) for a scene name that no scene registers.
+bool startGame(shell::Game& game, const app::Options& options, std::string& error) {
     frontend::install(game);
     disciplines::install(game);
-    shell::startUp(game);
+    const std::string scene = options.scene.value_or("intro");
+    if (!game.modules.scenes.has(scene)) {
+        error = "--scene: no scene \"" + scene + "\" (see --help)";
+        return false;
+    }
+    std::any parameter;
+    if (options.joins) parameter = shell::RaceRole{*options.joins, ""};
+    shell::startUp(game, scene, parameter);
+    return true;
 }
 
-// Runs the game on the virtual clock for the frames asked (300 by default); a screenshot is drawn by
-// the software renderer.
+// Runs the game on the virtual clock for the frames asked (300 by default), as fast as it can or, with
+// --realtime, at 30 frames a second of the wall clock; a screenshot is drawn by the software renderer.
 int runHeadless(const app::Options& options, const Prepared& prepared) {
     pf::HeadlessOptions headless;
     headless.documents = prepared.documents;
@@ -89,10 +109,21 @@ int runHeadless(const app::Options& options, const Prepared& prepared) {
     headless.screenHeight = options.screenHeight.value_or(headless.screenHeight);
     pf::HeadlessBackend backend(headless);
     for (const auto& t : prepared.touches) backend.touch(t.time, t.phase, t.x, t.y, t.id);
-    shell::Game game(backend.platform());
-    startGame(game);
+    shell::Game game(backend.platform(), prepared.settings);
+    std::string error;
+    if (!startGame(game, options, error)) {
+        complain(error);
+        return app::kExitBadFlags;
+    }
     int frames = options.frames.value_or(kHeadlessFrames);
-    for (int i = 0; i < frames && !backend.device().exitRequested(); ++i) backend.frames(1);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames && !backend.device().exitRequested(); ++i) {
+        // With --realtime, frame i runs no sooner than i frames' time after the first.
+        if (options.realtime) {
+            std::this_thread::sleep_until(start + std::chrono::microseconds(static_cast<std::int64_t>(i) * 100000 / 3));
+        }
+        backend.frames(1);
+    }
     if (options.screenshot &&
         !pf::writeStagePng(backend.platform(), headless.screenWidth, headless.screenHeight, *options.screenshot)) {
         complain("cannot write the screenshot \"" + options.screenshot->string() + "\"");
@@ -116,8 +147,11 @@ int runWindow(const app::Options& options, const Prepared& prepared) {
         complain(error);
         return 1;
     }
-    shell::Game game(backend->platform());
-    startGame(game);
+    shell::Game game(backend->platform(), prepared.settings);
+    if (!startGame(game, options, error)) {
+        complain(error);
+        return app::kExitBadFlags;
+    }
     backend->scriptTouches(prepared.touches);
     backend->startClock();
     std::int64_t k = 0;

@@ -49,8 +49,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.headless = true;
             continue;
         }
+        if (flag == "--realtime") {
+            o.realtime = true;
+            continue;
+        }
         bool takesValue = flag == "--frames" || flag == "--documents" || flag == "--seed" || flag == "--screen" ||
-                          flag == "--touches" || flag == "--screenshot";
+                          flag == "--touches" || flag == "--screenshot" || flag == "--scene" || flag == "--role" ||
+                          flag == "--set";
         if (!takesValue) return fail("unknown flag \"" + flag + "\"");
         if (i + 1 >= args.size()) return fail(flag + " needs a value");
         const std::string& value = args[++i];
@@ -74,6 +79,18 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             }
             o.screenWidth = width;
             o.screenHeight = height;
+        } else if (flag == "--scene") {
+            if (value.empty()) return fail("--scene needs a scene name");
+            o.scene = value;
+        } else if (flag == "--role") {
+            if (value != "host" && value != "join") return fail("--role needs host or join, not \"" + value + "\"");
+            o.joins = value == "join";
+        } else if (flag == "--set") {
+            const auto equals = value.find('=');
+            if (equals == std::string::npos || equals == 0) {
+                return fail("--set needs KEY=VALUE, not \"" + value + "\"");
+            }
+            o.sets.emplace_back(value.substr(0, equals), value.substr(equals + 1));
         } else if (value.empty()) {
             return fail(flag + " needs a path");
         } else if (flag == "--documents") {
@@ -84,6 +101,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.screenshot = value;
         }
     }
+    if (o.joins && !o.scene) return fail("--role goes with --scene (as in --scene hundredMetersMp --role join)");
     return parsed;
 }
 
@@ -97,6 +115,11 @@ std::string usage() {
            "  --screen WxH       screen size in pixels (window: its first size, 960x640; headless: 480x320)\n"
            "  --touches FILE     replay touches: lines \"time_ms phase x y [id]\" in content points\n"
            "  --screenshot FILE  write a PNG of the last frame\n"
+           "  --realtime         headless: pace the frames to the wall clock (30 a second)\n"
+           "  --scene NAME       enter this scene after start-up instead of the intro\n"
+           "  --role host|join   the two-player race's role, handed to the --scene\n"
+           "  --set KEY=VALUE    override a setting of config/settings.json for this run (VALUE as JSON,\n"
+           "                     else as a text), as --set mp.presenceListenPort=9000; repeatable\n"
            "  --help             show this list\n";
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -21,6 +22,10 @@ struct Options {
     std::optional<int> screenHeight;
     std::optional<std::filesystem::path> touches;    // touch script to replay
     std::optional<std::filesystem::path> screenshot; // PNG of the last frame
+    bool realtime = false;                           // headless frames paced to the wall clock
+    std::optional<std::string> scene;                // the scene entered after start-up (default: intro)
+    std::optional<bool> joins;                       // --role: join (true) or host (false)
+    std::vector<std::pair<std::string, std::string>> sets;  // --set KEY=VALUE, in order
 };
 
 struct ParsedOptions {

@@ -1,6 +1,7 @@
 // Plays a whole 100 m (both hands tapping every 100 ms) and prints what one race frame costs against the
-// 33 ms a frame may take at 30 frames a second, and how many heap allocations it makes. Headless by
-// default; with --window the same race runs in a 960 by 640 SDL window and every frame is drawn.
+// 33 ms a frame may take at 30 frames a second, and how many heap allocations it makes; headless, one
+// long-jump attempt follows with its frame cost. With --window the same race runs in a 960 by 640 SDL
+// window and every frame is drawn.
 
 #include <SDL.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "disciplines/disciplineFrame.h"
+#include "disciplines/fieldEvent.h"
 #include "disciplines/install.h"
 #include "frontend/install.h"
 #include "platform/headless/headless.h"
@@ -70,6 +72,7 @@ public:
     pf::Platform& platform() override { return backend_.platform(); }
     void frame() override { backend_.frames(1); }
     void tap(double time, double x, double y, int id) override { backend_.tap(time, x, y, id); }
+    pf::HeadlessBackend& backend() { return backend_; }
 
 private:
     pf::HeadlessBackend backend_;
@@ -136,13 +139,82 @@ disciplines::DisciplineFrame* shownRace(shell::Game& game) {
     return dynamic_cast<disciplines::DisciplineFrame*>(game.sceneManager.current().get());
 }
 
-// Runs one 100 m through the runner and prints its figures; false when the race could not be run.
-bool runRace(Runner& runner) {
-    shell::Game game(runner.platform());
+// The wall time of a stretch of frames.
+struct StretchCost {
+    double wallMs = 0;
+    int frames = 0;
+    double worstMs = 0;
+
+    // Runs one frame and counts its wall time.
+    void frame(pf::HeadlessBackend& backend) {
+        const auto start = Clock::now();
+        backend.frames(1);
+        const double spent = msSince(start);
+        wallMs += spent;
+        worstMs = spent > worstMs ? spent : worstMs;
+        ++frames;
+    }
+
+    // Prints the mean and worst frame against the budget of a 30th of a second.
+    void print(const char* bench, const char* what) const {
+        const double perFrame = wallMs / frames;
+        std::printf("%s: one %s frame %.4f ms on average, %.4f ms at worst, budget %.1f ms (%.2f %% used)\n", bench,
+                    what, perFrame, worstMs, kBudgetMs, 100 * perFrame / kBudgetMs);
+    }
+};
+
+// Plays one long-jump attempt from the how-to overlay to the results and prints its figures.
+bool longJumpAttempt(pf::HeadlessBackend& backend, shell::Game& game) {
+    game.sceneManager.fadeOut("longjump", game.sceneManager.view());
+    backend.frames(2);
+    auto* jump = dynamic_cast<disciplines::FieldEvent*>(game.sceneManager.current().get());
+    if (!jump) {
+        std::printf("longjump: the long-jump scene could not be entered\n");
+        return false;
+    }
+    backend.tap(backend.time() + 10, 240, 160);
+    backend.advance(400);
+
+    StretchCost cost;
+    double nextTap = backend.time() + 100;
+    while (!jump->locked() && backend.time() < 60000) {
+        while (nextTap <= backend.time() + 1000.0 / 30) {
+            backend.tap(nextTap, 360, 200, 1);
+            backend.tap(nextTap, 120, 200, 2);
+            nextTap += 100;
+        }
+        cost.frame(backend);
+    }
+    // The press comes late enough for the take-off to fall just before the board.
+    const double runOnPerFrame = *jump->takeoffSpeed() * 48 / 30 / 2;
+    while (-jump->trackLayer()->x < 2388 - 24 * runOnPerFrame && jump->attempts().empty()) cost.frame(backend);
+    backend.touch(backend.time() + 1, pf::TouchPhase::Began, 240, 200, 3);
+    while (!jump->anglePhase() && jump->attempts().empty()) cost.frame(backend);
+    for (int tick = 0; tick < 12; ++tick) cost.frame(backend);
+    backend.touch(backend.time() + 1, pf::TouchPhase::Ended, 240, 200, 3);
+    while (jump->attempts().empty() && backend.time() < 90000) cost.frame(backend);
+    if (jump->attempts().empty()) {
+        std::printf("longjump: the attempt never ended\n");
+        return false;
+    }
+    backend.advance(2500);
+    std::printf("longjump: attempt %.2f m at %.1f degrees over %d frames of run-up, hold and flight\n",
+                jump->attempts().front() / 100, jump->angle(), cost.frames);
+    cost.print("longjump", "attempt");
+    return true;
+}
+
+// Starts a game on the runner's platform.
+void startGame(shell::Game& game, Runner& runner) {
     frontend::install(game);
     disciplines::install(game);
     shell::startUp(game);
     runner.frame();
+}
+
+// Runs one 100 m of a started game through the runner and prints its figures; false when the race could
+// not be run.
+bool runRace(Runner& runner, shell::Game& game) {
 
     const auto wallStart = Clock::now();
     const int firstFrame = runner.platform().frameCount();
@@ -217,7 +289,9 @@ int main(int argc, char** argv) {
     const bool window = argc > 1 && std::strcmp(argv[1], "--window") == 0;
     if (!window) {
         HeadlessRunner runner;
-        return runRace(runner) ? 0 : 1;
+        shell::Game game(runner.platform());
+        startGame(game, runner);
+        return runRace(runner, game) && longJumpAttempt(runner.backend(), game) ? 0 : 1;
     }
     pf::SdlOptions options;
     options.width = 960;
@@ -233,5 +307,7 @@ int main(int argc, char** argv) {
     std::printf("race100m: window 960x640, video driver %s, renderer %s\n", SDL_GetCurrentVideoDriver(),
                 info.name ? info.name : "?");
     WindowRunner runner(std::move(backend));
-    return runRace(runner) ? 0 : 1;
+    shell::Game game(runner.platform());
+    startGame(game, runner);
+    return runRace(runner, game) ? 0 : 1;
 }

@@ -2,11 +2,14 @@
 // The discipline scene frame: what every discipline scene is built of. Layers and scenery, the how-to
 // overlay, the start lights with the false start, the start tap and push-off, the per-frame race step
 // with speed model, speedometer, camera and finish test, the race clock, the hand-off to the results
-// screen, pause, restart and teardown. A discipline gives its values in a DisciplineValues table.
+// screen, pause, restart and teardown. A discipline gives its values in a DisciplineValues table and
+// overrides the hooks it plays differently (scenery, athlete, start tap, race touches, race frame).
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "disciplines/context.h"
@@ -38,6 +41,8 @@ struct HowTo {
 
 // The two-hand hint of the sprints: two tap zones, two glows, two fingers.
 extern const std::vector<HintItem> kTwoHandHint;
+// The one-finger hint of the rhythm scenes: a glow and a finger.
+extern const std::vector<HintItem> kOneFingerHint;
 
 // The values of one discipline, as its file's table gives them.
 struct DisciplineValues {
@@ -47,19 +52,27 @@ struct DisciplineValues {
     double acceleration = 0;
     double topSpeed = 1;  // also the speedometer's full scale
     double drag = 0;
-    TapBands bands;
+    TapBands bands{};
     double idleSample = 0;
-    std::vector<double> tapHistory;  // at the start
+    std::vector<double> tapHistory{};  // at the start
     int farImages = 0;               // "Game - Back04", parallax, y 40
     int nearImages = 0;              // "Game - Back03", parallax, y 103
     int trackPairs = 0;              // "Game - Back02" and "Game - Back01"
-    std::vector<int> signs;          // "mark" numbers: n × 10 metres up to 11, else n metres
+    std::vector<int> signs{};        // "mark" numbers: n × 10 metres up to 11, else n metres
     double endLineX = 0;
     int banners = 0;
     double scrollLimit = 0;
     double finishThreshold = 0;      // the finish comes once trackLayer's x is below it
-    std::string finishSound;         // empty: none
+    std::string finishSound{};       // empty: none
     HowTo howTo;
+    bool startLights = true;                   // the start lights, the false start and the race clock
+    std::string setAnimation = "set_go_anim";  // the runner's animation at the orange light; empty: none
+    double cameraX = 240;                      // the runner's x beyond which the world scrolls
+    bool widenedSpeedometer = false;           // the bar's empty offset grows by the screen correction
+    double resultsDelay = 1500;                // ms from the finish to the results screen
+    std::string clockBackdrop{};               // the clock backdrop's image; empty: "timedisplay_shadow"
+    double lastTapTime = 0;                    // of both hands at the start, ms on the platform clock
+    bool pausesAtRest = true;                  // the race step pauses the runner's animation while it stands
 };
 
 // The track x of a distance sign: 48 points to the metre.
@@ -69,43 +82,114 @@ class DisciplineFrame : public shell::DisciplineScene {
 public:
     static constexpr double kContentWidth = 480;
     static constexpr double kBarTravel = 212;
+    // Where the interface stands: the centre line, the speedometer, the clock and its digits.
+    static constexpr double kCentreX = 240;
+    static constexpr double kSpeedometerY = 46;
+    static constexpr double kClockY = 28;
+    static constexpr double kDigitY = 26;
 
     DisciplineFrame(shell::Game& game, std::shared_ptr<Context> context, DisciplineValues values);
 
     pf::GroupPtr create(const shell::SceneArgs& args) override;
     // Forces a collection and stops input, frames and the idle timers before the scene is left.
     void clean() override;
-    // Stops input, frames and the idle timers.
+    // Stops input, frames and the idle timers as the scene is left (Back).
     void pause() override;
     // Stops like pause and reloads the scene as a fresh competition.
     void restart() override;
 
-    // Starts the start lights once the how-to overlay has gone.
-    void startGame();
+    // Starts the start lights once the how-to overlay has gone (at once for a further attempt).
+    virtual void startGame();
 
     const DisciplineValues& values() const { return values_; }
     const std::string& theme() const { return theme_; }
     const pf::GroupPtr& root() const { return root_; }
     const pf::GroupPtr& trackLayer() const { return trackLayer_; }
     const pf::GroupPtr& parallaxLayer() const { return parallaxLayer_; }
+    const pf::GroupPtr& runnerLayer() const { return runnerLayer_; }
     const pf::GroupPtr& timeDisplay() const { return timeDisplay_; }
     const pf::SpritePtr& speedBar() const { return speedBar_; }
+    const pf::DisplayPtr& clockBackdrop() const { return clockBackdrop_; }
     const shell::CharSprite& runner() const { return *runner_; }
     const TapInput& tapInput() const { return tapInput_; }
     bool raceStarted() const { return raceStarted_; }
     double raceStartTime() const { return raceStartTime_; }
     // The race time once the finish has been taken.
     std::optional<double> raceTime() const { return raceTime_; }
+    // Whether the scene is being left (Back, Retry, a reload): what its animations would start next
+    // must not start any more.
+    bool leaving() const { return leaving_; }
     // The text the race clock shows for a time in ms ("09.87").
     static std::string clockText(double ms);
 
 protected:
+    // Lays the discipline's scenery into the layers, which the root group already holds.
+    virtual void buildScenery();
     // Lays interface pieces of the discipline between the race clock and the red light.
     virtual void addInterface() {}
+    // Creates the athlete in runnerLayer.
+    virtual void initPlayers();
+    // The start tap: the push-off plays and the race step takes over from the clock.
+    virtual void startTap(const pf::TouchEvent& event);
+    // A race touch after the start tap: a tap of either hand.
+    virtual void raceTouch(const pf::TouchEvent& event);
+    // One race frame: model step, speedometer, runner, clock, camera and finish test.
+    virtual void render(const pf::FrameEvent& event);
     // Acts on one race frame after the speedometer, given the model's pixels and the speed shown.
     virtual void afterSpeedometer(double /*pixels*/, double /*shown*/) {}
+    // Keeps what scrolls with the track in step with it, after the camera has moved it.
+    virtual void trackMoved() {}
+
+    // Lays track items of the discipline between the distance signs and the start line.
+    virtual void addTrackItems() {}
+    // The tap power the race step runs on.
+    virtual double tapPower() const { return tapInput_.power(); }
+    // The speed in m/s the next model step starts from, when the discipline replaces it.
+    virtual std::optional<double> takeReplacementSpeed() { return {}; }
+    // Acts on one race frame after the camera, given the model's pixels and the speed shown.
+    virtual void afterCamera(double /*pixels*/, double /*shown*/) {}
 
     shell::CharSprite& runnerSprite() { return *runner_; }
+    SprintAlgorithm& model() { return model_; }
+    TapInput& taps() { return tapInput_; }
+    // How far the track has scrolled left.
+    double scroll() const { return -trackLayer_->x; }
+    // Stops input and frames for good: the scene is being left.
+    void leave();
+    // A sized image at (x, y) on top of layer.
+    std::shared_ptr<pf::Image> addImage(const pf::GroupPtr& layer, const std::string& file, double width,
+                                        double height, double x, double y);
+    // A row of count images, the i-th (from 0) named by file(i) and standing at x 240 + 480 i.
+    void addRow(const pf::GroupPtr& layer, const std::function<std::string(int)>& file, int count, double width,
+                double height, double y);
+    // The advert boards along the track, one every 120 points.
+    void addBanners(int count);
+    // Makes the athlete in runnerLayer with an animation at (x, y), its runner fields at 0.
+    void makeRunner(const std::string& key, double x, double y);
+    // Switches the runner in place to an animation of the current Theme.
+    void switchRunner(const std::string& animation);
+    // Calls f once when the runner's current animation ends, unless the scene is being left by then.
+    void whenRunnerEnds(std::function<void()> f);
+    // Hands the frames from the race clock to the race step, which begins with the next frame.
+    void startRace();
+    // Takes race touches and race frames at once, without the start sequence.
+    void openRace();
+    void detachTouch();
+    void detachRender();
+    // The ms since the previous race frame (33 on the first), counting this frame as the previous one.
+    double nextFrameStep(double time);
+    // Pauses the runner's animation while it stands and plays it while it moves.
+    void animateBySpeed();
+    // Scrolls the world under a runner past the camera's x, or moves the runner, by its speed.
+    void moveCamera();
+    // The speedometer bar's mask shows the speed against the discipline's top speed.
+    void showSpeed(double shown);
+    // The finish: the race stops in this frame and the results screen follows.
+    void finish(double time);
+    // A new group of clock digits: the character at each (index, x) of text as "timer_" + character, or
+    // "timer_point" for the point, at y.
+    pf::GroupPtr drawDigits(const std::string& text, const std::vector<std::pair<std::size_t, double>>& places,
+                            double y);
     // The mask scale of the interface bars: 2 with the half-scale high-resolution sheets, else 1.
     double maskScale() const { return maskScale_; }
     // A new sprite of the game registry at (x, y), inserted on top of group when there is one.
@@ -116,23 +200,19 @@ protected:
     void updateTime(double ms);
     // Shows the fault sign and reloads the scene after it.
     void falseStart();
-    // Removes the navigation overlay and lays the results screen, fading it in.
-    void layResults(const shell::ResultList& results, std::optional<std::string> theme = {});
+    // The fault sign fades in on top with the false-start sound; `shown` runs when it has.
+    void showFaultSign(std::function<void()> shown);
+    // Removes the navigation overlay and lays the results screen, fading it in over fadeMs.
+    void layResults(const shell::ResultList& results, std::optional<std::string> theme = {}, double fadeMs = 500);
 
 private:
-    void buildScenery();
     void buildHowTo();
-    void initPlayers();
     bool onTouch(const pf::TouchEvent& event);
     void initCountdown(int step);
+    void attachTouch();
     bool buttonTouch(const pf::TouchEvent& event);
-    void startTap(const pf::TouchEvent& event);
     void startClock(const pf::FrameEvent& event);
-    void render(const pf::FrameEvent& event);
-    void finish(double time);
     void detachHandlers();
-    void switchRunner(const std::string& animation);
-    void showSpeed(double shown);
     void buildClock();
 
     std::shared_ptr<Context> context_;
@@ -144,6 +224,7 @@ private:
     bool gameStarted_ = false;
     bool startTapPending_ = true;
     bool raceStarted_ = false;
+    bool leaving_ = false;
     double raceStartTime_ = 0;
     std::optional<double> previousFrameTime_;
     int firstRaceFrame_ = 0;
@@ -159,6 +240,7 @@ private:
     std::vector<pf::SpritePtr> digits_;  // the race clock's figures, left to right
     bool clockBuilt_ = false;
     pf::SpritePtr speedBar_;
+    pf::DisplayPtr clockBackdrop_;
     double maskScale_ = 1;
     pf::SpritePtr startLight_;
     pf::GroupPtr navigation_;

@@ -2,7 +2,12 @@
 
 #include "disciplines/context.h"
 #include "disciplines/fourhundredMeters.h"
+#include "disciplines/highjump.h"
 #include "disciplines/hundredMeters.h"
+#include "disciplines/hurdles.h"
+#include "disciplines/javelin.h"
+#include "disciplines/longjump.h"
+#include "disciplines/swimming.h"
 #include "disciplines/twohundredMeters.h"
 #include "shell/game.h"
 
@@ -17,6 +22,11 @@ void install(shell::Game& game, const std::shared_ptr<Context>& context) {
     scenes.add("hundredMeters", [context](shell::Game& g) { return makeHundredMeters(g, context); });
     scenes.add("twohundredMeters", [context](shell::Game& g) { return makeTwohundredMeters(g, context); });
     scenes.add("fourhundredMeters", [context](shell::Game& g) { return makeFourhundredMeters(g, context); });
+    scenes.add("hurdles", [context](shell::Game& g) { return makeHurdles(g, context); });
+    scenes.add("longjump", [context](shell::Game& g) { return makeLongJump(g, context); });
+    scenes.add("javelin", [context](shell::Game& g) { return makeJavelin(g, context); });
+    scenes.add("highjump", [context](shell::Game& g) { return makeHighJump(g, context); });
+    scenes.add("swimming", [context](shell::Game& g) { return makeSwimming(g, context); });
 }
 
 }  // namespace disciplines

@@ -7,6 +7,8 @@
 #include "frontend/levelEndScreen.h"
 #include "frontend/levelmenuSinglePlayer.h"
 #include "frontend/mainmenu.h"
+#include "frontend/otherGames.h"
+#include "frontend/prelevelmenuSinglePlayer.h"
 #include "frontend/resultGenerator.h"
 #include "shell/game.h"
 
@@ -18,6 +20,9 @@ void install(shell::Game& game) {
     game.modules.scenes.add("mainmenu", [](shell::Game& g) { return std::make_shared<MainMenu>(g); });
     game.modules.scenes.add("levelmenuSinglePlayer",
                             [](shell::Game& g) { return std::make_shared<LevelmenuSinglePlayer>(g); });
+    game.modules.scenes.add("prelevelmenuSinglePlayer",
+                            [](shell::Game& g) { return std::make_shared<PrelevelmenuSinglePlayer>(g); });
+    game.modules.scenes.add("otherGames", [](shell::Game& g) { return std::make_shared<OtherGames>(g); });
     game.modules.makeResultGenerator = [](shell::Game& g) {
         g.RESULT_GENERATOR = std::make_shared<ResultGenerator>(g);
     };

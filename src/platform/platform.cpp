@@ -163,6 +163,7 @@ Platform::Platform(PlatformConfig config, std::unique_ptr<Audio> audio, std::uni
     device_->platformName_ = config_.platformName;
     gameServices_.setLog(&log_);
     analytics_.setLog(&log_);
+    social_.setLog(&log_);
 }
 
 // Drops the display's listeners, the timers, tweens and runtime listeners before anything else goes.

@@ -140,6 +140,7 @@ public:
     Storage& storage() { return storage_; }
     GameServices& gameServices() { return gameServices_; }
     Analytics& analytics() { return analytics_; }
+    SocialNetwork& social() { return social_; }
     Random& random() { return random_; }
     Log& log() { return log_; }
     // An explicit full garbage collection; memory is freed as soon as it is unreferenced here, so it
@@ -158,6 +159,7 @@ private:
     Storage storage_;
     GameServices gameServices_;
     Analytics analytics_;
+    SocialNetwork social_;
     Random random_;
     GroupPtr stage_;
     TextMeasure textMeasure_;

@@ -1,7 +1,7 @@
 #pragma once
 // The services a backend provides beside the display: audio, files, device, game services, analytics,
-// random numbers and the debug log. Each is a small object owned by the Platform; the base classes are
-// the local (recording) implementations the headless backend uses as they are.
+// the social network, random numbers and the debug log. Each is a small object owned by the Platform;
+// the base classes are the local (recording) implementations the headless backend uses as they are.
 
 #include <cstdint>
 #include <filesystem>
@@ -167,6 +167,49 @@ private:
     Log* log_ = nullptr;
     std::string key_;
     std::vector<std::string> events_;
+};
+
+// What a social network tells the game: the kind of answer ("session", "request", ...) and its phase
+// ("login", ...).
+struct SocialEvent {
+    std::string type;
+    std::string phase;
+};
+
+// Local social network: records log-ins and dialogs and answers a log-in with the "session"/"login"
+// event; it reaches no online service.
+class SocialNetwork {
+public:
+    using Listener = std::function<void(const SocialEvent&)>;
+    struct Login {
+        std::string appId;
+        std::vector<std::string> permissions;
+    };
+    struct Dialog {
+        std::string action;
+        std::map<std::string, std::string> fields;
+    };
+
+    virtual ~SocialNetwork() = default;
+    // Logs in as the application with the permissions; the listener hears every later event.
+    virtual void login(const std::string& appId, Listener listener, const std::vector<std::string>& permissions);
+    // Opens one of the network's dialogs ("feed", ...) with its fields.
+    virtual void showDialog(const std::string& action, const std::map<std::string, std::string>& fields);
+    // Hands an event to the listener of the latest log-in (the stand-in's own answer, and tests).
+    void deliver(const SocialEvent& event);
+
+    const std::vector<Login>& logins() const { return logins_; }
+    const std::vector<Dialog>& dialogs() const { return dialogs_; }
+    // Whether a log-in is answered at once with "session"/"login" (tests turn it off to answer later).
+    bool answersLogin = true;
+    // Where each call is written as a debug line (the Platform sets it).
+    void setLog(Log* log) { log_ = log; }
+
+private:
+    Log* log_ = nullptr;
+    Listener listener_;
+    std::vector<Login> logins_;
+    std::vector<Dialog> dialogs_;
 };
 
 // One seedable source of random numbers for the whole game.

@@ -1,5 +1,7 @@
 #include "shell/game.h"
 
+#include <utility>
+
 #include "shell/utility.h"
 
 namespace shell {
@@ -16,10 +18,14 @@ double tableEntry(const std::vector<double>& table, int discipline, double fallb
 
 }  // namespace
 
-// Makes the context with the configured settings; start-up fills in the rest.
+// Makes the context with the settings of the platform's data folder; start-up fills in the rest.
 Game::Game(pf::Platform& platform)
+    : Game(platform, Settings::load(platform.dataDir() / "config/settings.json", platform.log())) {}
+
+// Makes the context with the given settings; start-up fills in the rest.
+Game::Game(pf::Platform& platform, Settings settings)
     : platform(platform),
-      settings(Settings::load(platform.dataDir() / "config/settings.json", platform.log())),
+      settings(std::move(settings)),
       sheets(platform.dataDir(), platform.log()),
       transitionManager(platform),
       sceneManager(*this),

@@ -21,6 +21,7 @@
 namespace frontend {
 class ResultGenerator;
 class GameServicesClient;
+class Tournament;
 }  // namespace frontend
 
 namespace shell {
@@ -38,6 +39,8 @@ struct GameModules {
 class Game {
 public:
     explicit Game(pf::Platform& platform);
+    // A game with settings already read (and overridden) by the caller.
+    Game(pf::Platform& platform, Settings settings);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -79,6 +82,8 @@ public:
     std::unique_ptr<GameAnimations> GAME_ANIMS;
     std::shared_ptr<frontend::ResultGenerator> RESULT_GENERATOR;
     std::shared_ptr<frontend::GameServicesClient> ACHIEVEMENTS;
+    // The current tournament; none after start-up.
+    std::shared_ptr<frontend::Tournament> tournament;
     std::string QVR_ANALYTICS_KEY;
     std::string CURRENT_THEME;
 

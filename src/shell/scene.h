@@ -15,6 +15,13 @@ namespace shell {
 
 class Game;
 
+// The Race role that the multiplayer menu hands to the two-player race: whether this device joins a host
+// (or hosts the race itself), and the host's address when one is known beforehand.
+struct RaceRole {
+    bool joins = false;
+    std::string hostAddress;  // empty: found on the local network
+};
+
 // Up to two parameters of a scene's `new`; an empty std::any is an absent parameter.
 struct SceneArgs {
     std::any p1;

@@ -1,11 +1,14 @@
 #pragma once
-// Configured values of the game (analytics key, game-services identifiers, outgoing links), read from
-// config/settings.json under the data folder; a missing or broken file leaves the defaults.
+// Configured values of the game (analytics key, game-services identifiers, outgoing links, network
+// addresses and ports), read from config/settings.json under the data folder; a missing or broken file
+// leaves the defaults. A run may override any setting by its dotted key ("mp.presenceListenPort").
 
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/services.h"
 
@@ -17,8 +20,26 @@ struct Settings {
     std::vector<std::string> achievements;        // indexed by Discipline number - 1
     std::map<std::string, std::string> links;     // outgoing links by role ("store", "rate", ...)
     std::map<std::string, std::string> values;    // any further configured text by name
+    nlohmann::json document = nlohmann::json::object();  // every setting as read (and overridden)
 
     static Settings load(const std::filesystem::path& file, pf::Log& log);
+
+    // Replaces the setting at a dotted key with `value`, read as JSON when it parses as JSON and as a text
+    // otherwise. False, with a one-line reason, for a key that no setting has or a value of another type.
+    bool set(const std::string& key, const std::string& value, std::string& error);
+    // The setting at a dotted key, or nullptr when there is none.
+    const nlohmann::json* find(const std::string& key) const;
+    // The setting at a dotted key as a T, or the fallback when it is missing or of another type.
+    template <class T>
+    T get(const std::string& key, T fallback) const {
+        const nlohmann::json* value = find(key);
+        if (!value) return fallback;
+        try {
+            return value->get<T>();
+        } catch (const nlohmann::json::exception&) {
+            return fallback;
+        }
+    }
 };
 
 }  // namespace shell

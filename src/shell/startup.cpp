@@ -69,7 +69,7 @@ bool onBackKey(pf::Device& device, const pf::KeyEvent& event) {
 }  // namespace
 
 // Runs the start-up sequence once: globals, records, audio, analytics, the first fade and the handlers.
-void startUp(Game& game) {
+void startUp(Game& game, const std::string& firstScene, const std::any& firstParameter) {
     pf::Platform& platform = game.platform;
     pf::Device& device = platform.device();
     device.setStatusBarHidden(true);
@@ -108,7 +108,7 @@ void startUp(Game& game) {
     cover->x = kContentWidth / 2;
     cover->y = kContentHeight / 2;
     game.stageGroup->insert(cover);
-    game.sceneManager.fadeOut("intro", game.stageGroup);
+    game.sceneManager.fadeOut(firstScene, game.stageGroup, firstParameter);
 
     game.systemEventListener = platform.addSystemListener([&device](const pf::SystemEvent& event) {
         if (event.type == "applicationResume") device.setActivityIndicator(false);

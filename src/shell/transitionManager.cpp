@@ -5,17 +5,6 @@
 
 namespace shell {
 
-namespace {
-
-// Takes a handle off a list and lets it forget the registry.
-template <class Handle>
-void unlistFrom(std::vector<std::shared_ptr<Handle>>& list, const Handle* handle) {
-    const auto it = std::find_if(list.begin(), list.end(), [handle](const auto& h) { return h.get() == handle; });
-    if (it != list.end()) list.erase(it);
-}
-
-}  // namespace
-
 // Stops the platform timer for good, marks the handle removed, drops its callback and leaves the list.
 void TimerHandle::cancel() {
     if (platform_ && t != 0) platform_->cancelTimer(t);
@@ -24,24 +13,24 @@ void TimerHandle::cancel() {
     if (TransitionManager* registry = std::exchange(registry_, nullptr)) registry->unlist(this);
 }
 
-// Stops the tween where it is and leaves the list; a finished or cancelled one is left alone.
+// Stops the tween where it is; a finished or cancelled one is left alone. Either way its completion is let
+// go, so that a handle kept listed keeps nothing of its scene alive.
 void TransitionHandle::cancel() {
     if (!shouldRemove && platform_ && t != 0) platform_->cancelTween(t);
     shouldRemove = true;
-    if (TransitionManager* registry = std::exchange(registry_, nullptr)) registry->unlist(this);
+    params.onComplete = nullptr;
 }
 
 // Handles kept elsewhere no longer point at the registry.
 TransitionManager::~TransitionManager() {
     for (const auto& timer : timers_) timer->registry_ = nullptr;
-    for (const auto& transition : transitions_) transition->registry_ = nullptr;
 }
 
 // Takes a timer handle off the timer list.
-void TransitionManager::unlist(const TimerHandle* handle) { unlistFrom(timers_, handle); }
-
-// Takes a transition handle off the transition list.
-void TransitionManager::unlist(const TransitionHandle* handle) { unlistFrom(transitions_, handle); }
+void TransitionManager::unlist(const TimerHandle* handle) {
+    const auto it = std::find_if(timers_.begin(), timers_.end(), [handle](const TimerPtr& h) { return h.get() == handle; });
+    if (it != timers_.end()) timers_.erase(it);
+}
 
 // Makes a listed timer that calls back every duration ms, count times (0 endlessly).
 TimerPtr TransitionManager::newTimer(double duration, std::function<void(const pf::TimerEvent&)> callback,
@@ -81,7 +70,6 @@ TransitionPtr TransitionManager::newTransition(const pf::DisplayPtr& target, con
     handle->params = params;
     handle->name = name;
     handle->platform_ = &platform_;
-    handle->registry_ = this;
     pf::TweenTarget to;
     to.time = params.time;
     to.alpha = params.alpha;

@@ -1,7 +1,7 @@
 #pragma once
 // The timer and transition registry: every timer and tween a scene starts goes through it, so each can be
-// cancelled on its own and all of them at once. A handle is listed while it is live: one that has finished
-// or been cancelled leaves the list at once, so the lists do not grow over a session.
+// cancelled on its own and all of them at once. A timer is listed while it is live: one that has finished
+// or been cancelled leaves the list at once, so taps that re-arm timers do not fill it over a session.
 
 #include <functional>
 #include <memory>
@@ -57,7 +57,6 @@ struct TransitionHandle {
 private:
     friend class TransitionManager;
     pf::Platform* platform_ = nullptr;
-    TransitionManager* registry_ = nullptr;  // while listed
 };
 
 using TimerPtr = std::shared_ptr<TimerHandle>;
@@ -77,7 +76,7 @@ public:
     // Tweens target linearly from its current values towards params.
     TransitionPtr newTransition(const pf::DisplayPtr& target, const TransitionParams& params,
                                 const std::string& name = "");
-    // Cancels every listed (live) handle, newest first, and empties the list.
+    // Cancels every listed handle, newest first, and empties the list.
     void cancelAllTimers();
     void cancelAllTransitions();
 
@@ -86,10 +85,8 @@ public:
 
 private:
     friend struct TimerHandle;
-    friend struct TransitionHandle;
-    // Takes a finished or cancelled handle off its list.
+    // Takes a finished or cancelled timer off the timer list.
     void unlist(const TimerHandle* handle);
-    void unlist(const TransitionHandle* handle);
 
     pf::Platform& platform_;
     std::vector<TimerPtr> timers_;

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -173,6 +174,47 @@ TEST_F(GameRunTest, ReplayedTapTurnsTheSoundOffInBothBackends) {
     GameRun window = run({"--frames", "120", "--documents", (dir / "w").string(), "--touches", taps});
     ASSERT_EQ(window.exitCode, 0) << window.err;
     EXPECT_EQ(slurp(dir / "w" / "music.dat"), "0");
+}
+
+// --scene skips the intro: the main menu's sound button answers within the first second, long before the
+// intro would have handed over; --set overrides a setting for the run.
+TEST_F(GameRunTest, StartSceneAndSettingOverridesReachTheGame) {
+    std::string taps = file("taps.txt", "300 began 282 294\n350 ended 282 294\n");
+    GameRun r = run({"--headless", "--frames", "20", "--documents", (dir / "d").string(), "--touches", taps, "--scene",
+                     "mainmenu", "--set", "mp.presenceListenPort=9000", "--set", "links.store=\"https://example.org\""});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(slurp(dir / "d" / "music.dat"), "0");
+}
+
+// Paced to the wall clock, 31 frames cannot end before frame 30's time, 1 s after the first; unpaced,
+// they run as fast as they can (no upper bound is checked: the machine may be busy).
+TEST_F(GameRunTest, RealtimeHeadlessFramesWaitForTheWallClock) {
+    const auto start = std::chrono::steady_clock::now();
+    GameRun r = run({"--headless", "--realtime", "--frames", "31", "--documents", (dir / "d").string()});
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_GE(took, std::chrono::milliseconds(1000));
+}
+
+TEST_F(GameRunTest, UnknownStartSceneOrSettingExitsWithTwoAndOneLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--scene", "nowhere"},
+        {"--set", "mp.noSuchKey=1"},
+        {"--set", "mp.presenceListenPort=\"8080\""},
+        {"--set", "mp.presenceListenPort=80.5"},
+        {"--set", "mp.loopbackOnly=yes"},
+        {"--set", "mp.presenceDestinations=[1, 2]"},
+        {"--set", "mp=3"},
+    };
+    for (const auto& args : cases) {
+        std::vector<std::string> all = {"--headless", "--frames", "1", "--documents", (dir / "d").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        GameRun r = run(all);
+        EXPECT_EQ(r.exitCode, 2) << args.back();
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(args.front()), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir / "d" / "savegame.dat")) << args.back();
+    }
 }
 
 TEST_F(GameRunTest, WindowRunWritesAScreenshotOfTheWindowSize) {

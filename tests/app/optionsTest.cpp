@@ -38,6 +38,21 @@ TEST(OptionsTest, EveryFlagTakesItsValue) {
     EXPECT_EQ(o.screenHeight, 640);
     EXPECT_EQ(o.touches->string(), "taps.txt");
     EXPECT_EQ(o.screenshot->string(), "shot.png");
+    EXPECT_FALSE(o.realtime);
+}
+
+TEST(OptionsTest, StartSceneRoleRealtimeAndSettingOverrides) {
+    auto parsed = app::parseOptions({"--headless", "--realtime", "--scene", "hundredMetersMp", "--role", "join", "--set",
+                                     "mp.presenceListenPort=9000", "--set", "mp.deviceName=a=b", "--set", "links.rate="});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    const auto& o = parsed.options;
+    EXPECT_TRUE(o.realtime);
+    EXPECT_EQ(o.scene, "hundredMetersMp");
+    EXPECT_EQ(o.joins, true);
+    using Set = std::pair<std::string, std::string>;
+    EXPECT_EQ(o.sets, (std::vector<Set>{{"mp.presenceListenPort", "9000"}, {"mp.deviceName", "a=b"}, {"links.rate", ""}}));
+    EXPECT_EQ(app::parseOptions({"--scene", "x", "--role", "host"}).options.joins, false);
+    EXPECT_FALSE(app::parseOptions({"--scene", "x"}).options.joins);
 }
 
 TEST(OptionsTest, HelpWinsWhereverItStands) {
@@ -72,6 +87,13 @@ TEST(OptionsTest, WrongFlagsFailWithOneLine) {
         {"--documents", ""},
         {"--touches"},
         {"--screenshot", ""},
+        {"--scene"},
+        {"--scene", ""},
+        {"--scene", "x", "--role", "guest"},
+        {"--role", "join"},
+        {"--set", "mp.presenceListenPort"},
+        {"--set", "=9000"},
+        {"--set"},
     };
     for (const auto& args : cases) {
         auto parsed = app::parseOptions(args);

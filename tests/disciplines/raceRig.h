@@ -11,11 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "disciplines/context.h"
 #include "disciplines/disciplineFrame.h"
 #include "disciplines/install.h"
+#include "frontend/install.h"
 #include "support/gameFixture.h"
 
 namespace race_rig {
+
+// One frame at 30 frames a second.
+constexpr double kFrameMs = 1000.0 / 30;
 
 constexpr double kRight = 360;
 constexpr double kLeft = 120;
@@ -39,14 +44,23 @@ inline pf::HeadlessOptions optionsWithSeed(std::uint64_t seed) {
     return options;
 }
 
+// The results screen a rig lays: a recording stand-in, or the game's own with the whole front end.
+enum class ResultsScreen { Recorded, Real };
+
 struct RaceRig {
     // A started game with the disciplines and the recording results screen, one frame run.
     explicit RaceRig(std::uint64_t seed = 7) : RaceRig(optionsWithSeed(seed)) {}
-    // The same on the given options (screen size, data folder).
-    explicit RaceRig(pf::HeadlessOptions options)
+    // The same on the given options (screen size, data folder), with the given results screen.
+    explicit RaceRig(pf::HeadlessOptions options, ResultsScreen screen = ResultsScreen::Recorded)
         : laid(std::make_shared<std::vector<LaidResults>>()),
-          app(std::move(options), [laid = laid](shell::Game& game) {
-              disciplines::install(game);
+          context(std::make_shared<disciplines::Context>()),
+          app(std::move(options), [laid = laid, context = context, screen](shell::Game& game) {
+              if (screen == ResultsScreen::Real) {
+                  frontend::install(game);
+                  disciplines::install(game, context);
+                  return;
+              }
+              disciplines::install(game, context);
               game.modules.levelEndScreen = [laid, &game](const shell::LevelEndRequest& request) {
                   laid->push_back({request, game.platform.newGroup()});
                   return laid->back().group;
@@ -142,17 +156,15 @@ struct RaceRig {
     double trackXBeforeFinish = 0;
     double finishFrameTime = 0;
     std::shared_ptr<std::vector<LaidResults>> laid;
+    // What the scenes share: the speed model.
+    std::shared_ptr<disciplines::Context> context;
     testing_support::HeadlessGame app;
 };
 
-// The text the race clock shows, read from its digit sprites' frame names, left to right.
-inline std::string shownClock(const disciplines::DisciplineFrame& scene) {
-    const auto& display = scene.timeDisplay();
-    if (display->numChildren() == 0) return "";
-    auto numerals = std::dynamic_pointer_cast<pf::Group>(display->child(display->numChildren() - 1));
-    if (!numerals) return "";
+// The text that digit sprites in a group show, read from their frame names, left to right.
+inline std::string shownDigits(const pf::GroupPtr& group) {
     std::vector<std::pair<double, char>> shown;
-    for (const auto& child : numerals->children()) {
+    for (const auto& child : group->children()) {
         auto sprite = std::dynamic_pointer_cast<pf::Sprite>(child);
         if (!sprite || !sprite->currentFrame()) continue;
         const std::string& name = sprite->currentFrame()->name;
@@ -163,6 +175,14 @@ inline std::string shownClock(const disciplines::DisciplineFrame& scene) {
     std::string text;
     for (const auto& [x, c] : shown) text += c;
     return text;
+}
+
+// The text the race clock shows.
+inline std::string shownClock(const disciplines::DisciplineFrame& scene) {
+    const auto& display = scene.timeDisplay();
+    if (display->numChildren() == 0) return "";
+    auto numerals = std::dynamic_pointer_cast<pf::Group>(display->child(display->numChildren() - 1));
+    return numerals ? shownDigits(numerals) : "";
 }
 
 }  // namespace race_rig

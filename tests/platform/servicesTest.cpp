@@ -241,3 +241,39 @@ TEST(Storage, NoFolderWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The local social network records the log-in and the dialogs, answers a log-in with an open session
+// and reaches the latest listener with every event.
+TEST(LocalSocialNetwork, AnswersALoginAndRecordsTheDialogs) {
+    pf::HeadlessBackend backend;
+    auto& social = backend.platform().social();
+    std::vector<std::string> heard;
+    social.login("123456789012345", [&heard](const pf::SocialEvent& e) { heard.push_back(e.type + "/" + e.phase); },
+                 {"publish_stream"});
+    ASSERT_EQ(social.logins().size(), 1u);
+    EXPECT_EQ(social.logins()[0].appId, "123456789012345");
+    EXPECT_EQ(social.logins()[0].permissions, (std::vector<std::string>{"publish_stream"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"session/login"}));
+
+    social.answersLogin = false;
+    social.login("123456789012345", [&heard](const pf::SocialEvent& e) { heard.push_back("second " + e.type); }, {});
+    EXPECT_EQ(heard.size(), 1u);
+    social.deliver({"request", "completed"});
+    EXPECT_EQ(heard.back(), "second request");
+
+    social.showDialog("feed", {{"name", "100m"}});
+    ASSERT_EQ(social.dialogs().size(), 1u);
+    EXPECT_EQ(social.dialogs()[0].action, "feed");
+    EXPECT_EQ(social.dialogs()[0].fields, (std::map<std::string, std::string>{{"name", "100m"}}));
+    const auto& lines = backend.platform().log().lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l == "social: dialog feed name=100m"; }));
+
+    pf::SocialNetwork quiet;
+    quiet.deliver({"session", "login"});
+    EXPECT_TRUE(quiet.logins().empty());
+}
+
+}  // namespace

@@ -51,6 +51,58 @@ TEST_F(SettingsFile, AMissingOrBrokenFileLeavesTheDefaultsAndLogsOneLine) {
     }
 }
 
+TEST_F(SettingsFile, OverridesReplaceASettingOfTheSameKindByItsDottedKey) {
+    write(R"({"analyticsKey": "K", "links": {"rate": "r"}, "mp": {"port": 8080, "ratio": 0.5, "on": false,
+              "host": "", "to": ["a:1"], "any": []}})");
+    struct Case {
+        std::string key, value;
+        bool accepted;
+        nlohmann::json stored;  // what the key holds afterwards
+    };
+    const std::vector<Case> cases = {
+        {"mp.port", "9000", true, 9000},
+        {"mp.port", "-1", true, -1},
+        {"mp.port", "90.5", false, 8080},
+        {"mp.port", "\"9000\"", false, 8080},
+        {"mp.port", "", false, 8080},
+        {"mp.ratio", "2", true, 2},
+        {"mp.on", "true", true, true},
+        {"mp.on", "1", false, false},
+        {"mp.host", "127.0.0.1", true, "127.0.0.1"},
+        {"mp.host", "", true, ""},
+        {"mp.host", "\"quoted\"", true, "quoted"},
+        {"mp.host", "12", false, ""},
+        {"mp.to", R"(["127.0.0.1:9", "127.0.0.2:9"])", true, nlohmann::json({"127.0.0.1:9", "127.0.0.2:9"})},
+        {"mp.to", "[]", true, nlohmann::json::array()},
+        {"mp.to", "[1]", false, nlohmann::json({"a:1"})},
+        {"mp.to", "a:1", false, nlohmann::json({"a:1"})},
+        {"mp.any", "[1, \"x\"]", true, nlohmann::json({1, "x"})},
+        {"mp", "{}", true, nlohmann::json::object()},
+    };
+    for (const Case& c : cases) {
+        write(R"({"analyticsKey": "K", "mp": {"port": 8080, "ratio": 0.5, "on": false, "host": "", "to": ["a:1"],
+                  "any": []}})");
+        shell::Settings settings = shell::Settings::load(file, log);
+        std::string error;
+        EXPECT_EQ(settings.set(c.key, c.value, error), c.accepted) << c.key << "=" << c.value;
+        EXPECT_EQ(error.empty(), c.accepted) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+        ASSERT_NE(settings.find(c.key), nullptr) << c.key;
+        EXPECT_EQ(*settings.find(c.key), c.stored) << c.key << "=" << c.value;
+    }
+    shell::Settings settings = shell::Settings::load(file, log);
+    std::string error;
+    for (const std::string key : {"mp.nothing", "nothing", "mp.port.deeper", "", ".", "mp.", ".mp"}) {
+        EXPECT_FALSE(settings.set(key, "1", error)) << key;
+        EXPECT_NE(error.find("no setting"), std::string::npos) << key;
+    }
+    ASSERT_TRUE(settings.set("analyticsKey", "NEW", error));
+    EXPECT_EQ(settings.analyticsKey, "NEW");
+    EXPECT_EQ(settings.get<int>("mp.port", 0), 8080);
+    EXPECT_EQ(settings.get<int>("mp.host", 7), 7);
+    EXPECT_EQ(settings.get<std::string>("mp.missing", "x"), "x");
+}
+
 TEST(GameSettings, TheGameReadsTheCommittedSettingsOfItsDataFolder) {
     testing_support::HeadlessGame g;
     EXPECT_EQ(g.game->settings.analyticsKey.size(), 20u);

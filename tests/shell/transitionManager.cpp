@@ -138,9 +138,8 @@ TEST_F(Registry, ACompletedTweenCallsItsCompletionOnceAndIsMarkedRemoved) {
     EXPECT_EQ(box->y, 50);
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(tween->shouldRemove);
-    EXPECT_TRUE(manager.transitions().empty());
+    EXPECT_EQ(manager.transitions().size(), 1u);
     manager.cancelAllTransitions();
-    tween->cancel();
     EXPECT_EQ(completions, 1);
 }
 
@@ -157,14 +156,14 @@ TEST_F(Registry, ACompletionMayCancelEverythingAndStartAgain) {
     };
     manager.newTransition(box, params);
     backend.advance(70);
-    EXPECT_TRUE(manager.transitions().empty());
+    EXPECT_EQ(manager.transitions().size(), 0u);
     EXPECT_EQ(manager.timers().size(), 1u);
     backend.advance(300);
     EXPECT_EQ(later, 1);
     EXPECT_TRUE(manager.timers().empty());
 }
 
-TEST_F(Registry, OnlyLiveHandlesStayListedInTheOrderTheyWereMade) {
+TEST_F(Registry, OnlyLiveTimersStayListedInTheOrderTheyWereMade) {
     int endlessTicks = 0;
     shell::TimerPtr once = manager.newTimer(100, [](const pf::TimerEvent&) {}, 1);
     shell::TimerPtr endless = manager.newTimer(100, [&endlessTicks](const pf::TimerEvent&) { ++endlessTicks; }, 0);
@@ -173,28 +172,35 @@ TEST_F(Registry, OnlyLiveHandlesStayListedInTheOrderTheyWereMade) {
     selfCancelling = manager.newTimer(50, [&selfCancelling](const pf::TimerEvent&) { selfCancelling->cancel(); }, 0);
     shell::TimerPtr cancelled = manager.newTimer(100, [](const pf::TimerEvent&) {}, 1);
     cancelled->cancel();
-    auto box = pf::Rect::create(10, 10);
-    shell::TransitionPtr quick = manager.newTransition(box, {100, 0.0, {}, {}, {}});
-    shell::TransitionPtr slow = manager.newTransition(box, {1000, {}, 20.0, {}, {}});
-    shell::TransitionPtr stopped = manager.newTransition(box, {1000, {}, {}, 20.0, {}});
-    stopped->cancel();
     EXPECT_EQ(manager.timers(), (std::vector<shell::TimerPtr>{once, endless, later, selfCancelling}));
-    EXPECT_EQ(manager.transitions(), (std::vector<shell::TransitionPtr>{quick, slow}));
 
     backend.advance(200);
     EXPECT_EQ(manager.timers(), (std::vector<shell::TimerPtr>{endless, later}));
-    EXPECT_EQ(manager.transitions(), (std::vector<shell::TransitionPtr>{slow}));
     EXPECT_TRUE(once->shouldRemove);
     EXPECT_TRUE(selfCancelling->shouldRemove);
 
     manager.cancelAllTimers();
-    manager.cancelAllTransitions();
     const int ticks = endlessTicks;
     backend.advance(2000);
     EXPECT_EQ(endlessTicks, ticks);
     EXPECT_TRUE(manager.timers().empty());
-    EXPECT_TRUE(manager.transitions().empty());
-    EXPECT_LT(box->x, 20);
+}
+
+// A finished or cancelled transition stays listed until a cancel-all, but no longer holds its completion
+// and what that keeps alive.
+TEST_F(Registry, AnEndedTransitionLetsGoOfItsCompletion) {
+    auto box = pf::Rect::create(10, 10);
+    auto kept = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = kept;
+    shell::TransitionPtr done = manager.newTransition(box, {50, 0.0, {}, {}, [kept] { ++*kept; }});
+    shell::TransitionPtr stopped = manager.newTransition(box, {5000, {}, 10.0, {}, [kept] { ++*kept; }});
+    backend.advance(100);
+    stopped->cancel();
+    EXPECT_EQ(*kept, 1);
+    kept.reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(manager.transitions(), (std::vector<shell::TransitionPtr>{done, stopped}));
+    EXPECT_EQ(done->params.time, 50);
 }
 
 }  // namespace

@@ -1,0 +1,275 @@
+#include "disciplines/fieldEvent.h"
+
+#include <algorithm>
+#include <any>
+
+#include "disciplines/scoreText.h"
+#include "shell/game.h"
+
+namespace disciplines {
+
+namespace {
+
+constexpr double kCountdownSignY = 140;
+constexpr double kAngleBarY = 160;
+constexpr double kAngleBarWidth = 25;
+constexpr double kAngleBarHeight = 107;
+constexpr double kAngleMaskStep = 2;
+constexpr int kLaneTiles = 5;
+constexpr double kHoldMs = 300;
+constexpr double kEndWaitMs = 1500;
+constexpr double kFaultFadeResultsMs = 500;
+
+// The frame's values of a field event: its own, and the run-up both field events share.
+DisciplineValues frameValues(const FieldValues& field) {
+    return DisciplineValues{
+        .sceneName = field.sceneName,
+        .discipline = field.discipline,
+        .acceleration = field.acceleration,
+        .topSpeed = field.topSpeed,
+        .drag = 0.5,
+        .bands = {120, 220, 400},
+        .idleSample = 0,
+        .tapHistory = {},  // taps alone keep one entry; only idle ticks lengthen it
+        .farImages = field.farImages,
+        .nearImages = field.nearImages,
+        .trackPairs = field.trackPairs,
+        .banners = 20,
+        .scrollLimit = 2880,
+        .howTo = {field.title, field.text, field.help, 16, 92,
+                  {{HintItem::Kind::Glow, 290, 200}, {HintItem::Kind::Finger, 270, 260}}},
+        .startLights = false,
+        .cameraX = 100,
+        .clockBackdrop = field.backdrop,
+        // Kept as the game has always had it: each hand's first tap counts from 9999 ms on the clock.
+        .lastTapTime = 9999,
+    };
+}
+
+}  // namespace
+
+// An attempt that starts from the angle before the first tick.
+FieldEvent::FieldEvent(shell::Game& game, std::shared_ptr<Context> context, FieldValues values)
+    : DisciplineFrame(game, std::move(context), frameValues(values)), field_(std::move(values)),
+      angle_(field_.startAngle) {}
+
+// Takes the Attempt list so far, if given, and builds the attempt: the how-to overlay for a new
+// competition, the run-up at once for a further attempt.
+pf::GroupPtr FieldEvent::create(const shell::SceneArgs& args) {
+    const auto* given = std::any_cast<shell::ResultList>(&args.p1);
+    if (const auto* list = given ? std::get_if<shell::AttemptList>(given) : nullptr) attempts_ = *list;
+    scoreGroup_ = game().platform.newGroup();
+    return DisciplineFrame::create(args);
+}
+
+// Parallax, five lane tiles and the field's own, the discipline's track items, countdown signs, banners.
+void FieldEvent::buildScenery() {
+    const std::string& t = theme();
+    const auto& tiles = field_.fieldTiles;
+    addRow(parallaxLayer(), [&t](int) { return "Game - Back04 " + t + ".png"; }, values().farImages, 480, 80, 40);
+    addRow(parallaxLayer(), [&t](int) { return "Game - Back03 " + t + ".png"; }, values().nearImages, 480, 46,
+           102.5);
+    const auto upper = [&t, &tiles](int i) {
+        const int k = std::min(i - kLaneTiles, static_cast<int>(tiles.size()) - 1);
+        return "Game - Back02 " + t + (i < kLaneTiles ? " - Lane01.png" : tiles[static_cast<std::size_t>(k)]);
+    };
+    addRow(trackLayer(), upper, values().trackPairs, 480, 260, 130);
+    addRow(trackLayer(), [&t](int) { return "Game - Back01 " + t + ".png"; }, values().trackPairs, 480, 60, 290);
+    addTrackItems();
+    for (std::size_t i = 0; i < field_.countdownSigns.size(); ++i) {
+        place(trackLayer(), "red_signs_" + std::to_string(i + 1) + t, field_.countdownSigns[i], kCountdownSignY);
+    }
+    addBanners(values().banners);
+}
+
+// The athlete at its start, standing on its first frame (or the table's), not yet playing.
+void FieldEvent::initPlayers() {
+    const std::string& first = field_.runUpStart.empty() ? field_.runCycle : field_.runUpStart;
+    makeRunner(first + theme(), field_.athleteX, field_.athleteY);
+    taps().bindHands(runnerSprite().rspeed, runnerSprite().lspeed);
+    if (field_.standingFrame > 0) runnerSprite().setFrame(field_.standingFrame);
+}
+
+// The run-up begins: at once, or once the run-up start has played.
+void FieldEvent::startGame() {
+    runnerSprite().play();
+    playSfx("crowd", -1);
+    if (field_.runUpStart.empty() || !runnerSprite().sprite) {
+        openRace();
+        return;
+    }
+    whenRunnerEnds([this] {
+        switchRunner(field_.runCycle);
+        runnerSprite().play();
+        openRace();
+    });
+}
+
+// Taps before the lock point; then a press starts the hold and a lift in the angle phase launches.
+void FieldEvent::raceTouch(const pf::TouchEvent& event) {
+    if (!locked_) {
+        if (event.phase == pf::TouchPhase::Began) taps().tap(handOf(event.x, kContentWidth), event.time);
+        return;
+    }
+    if (event.phase == pf::TouchPhase::Began && !anglePhase_) {
+        if (scroll() < field_.pressLimit) startHold();
+    } else if (event.phase == pf::TouchPhase::Ended) {
+        if (angleTimerRunning()) {
+            release();
+        } else if (holdTimer_) {
+            holdTimer_->cancel();
+        }
+    }
+}
+
+// A press: the hold starts again, and once it has lasted the angle phase opens with its bar.
+void FieldEvent::startHold() {
+    auto& timers = game().transitionManager;
+    if (holdTimer_) holdTimer_->cancel();
+    holdTimer_ = timers.newTimer(
+        kHoldMs,
+        guard([this](const pf::TimerEvent&) {
+            holdTimer_.reset();
+            anglePhase_ = true;
+            initPowerBar();
+            angleTimer_ = game().transitionManager.newTimer(
+                1, guard([this](const pf::TimerEvent&) { angleTick(); }), 0, "angleTimer");
+        }),
+        1, field_.holdTimer);
+}
+
+// The angle bar on top: back, middle with its mask, front.
+void FieldEvent::initPowerBar() {
+    for (const char* part : {" (Back).png", " (Middle).png", " (Front).png"}) {
+        auto image = addImage(root(), "GUI - Angle - " + field_.angleBar + part, kAngleBarWidth, kAngleBarHeight,
+                              kCentreX, kAngleBarY);
+        if (angleBar_.size() == 1) image->mask = pf::Mask{"javelin_mask.png", 0, field_.angleMaskY};
+        angleBar_.push_back(image);
+    }
+}
+
+// Takes the angle bar away when it shows.
+void FieldEvent::removePowerBar() {
+    for (const auto& image : angleBar_) image->removeSelf();
+    angleBar_.clear();
+}
+
+// One angle tick: the first sets the first angle, every later one raises it up to the maximum.
+void FieldEvent::angleTick() {
+    if (!firstTick_) {
+        firstTick_ = true;
+        angle_ = field_.firstAngle;
+        return;
+    }
+    if (angle_ >= field_.maxAngle) return;
+    angle_ += field_.angleStep;
+    if (angleBar_.size() > 1 && angleBar_[1]->mask) angleBar_[1]->mask->y -= kAngleMaskStep;
+}
+
+// Whether the angle phase's ticks are running.
+bool FieldEvent::angleTimerRunning() const { return angleTimer_ && !angleTimer_->shouldRemove; }
+
+// The lift in the angle phase: the angle is final, the run-up's idle ticks stop, the athlete launches.
+void FieldEvent::release() {
+    angleTimer_->cancel();
+    taps().stopIdleTimers();
+    power_ = anglePower(angle_, field_.power);
+    takeOff();
+}
+
+// One run-up frame: model, speedometer until the lock, then the run-on speed; camera, lock and foul point.
+void FieldEvent::render(const pf::FrameEvent& event) {
+    const double step = nextFrameStep(event.time);
+    shell::CharSprite& athlete = runnerSprite();
+    athlete.speed = model().run(taps().power(), step);
+    speedMS_ = speedShown(athlete.speed, step);
+    if (locked_) {
+        athlete.speed = runOnSpeed_;
+    } else {
+        showSpeed(speedMS_);
+    }
+    animateBySpeed();
+    moveCamera();
+    if (scroll() > field_.lockPoint && !takeoffSpeed_) lock();
+    if (scroll() > field_.foulPoint) foul();
+}
+
+// The lock point: the take-off speed is this frame's, the athlete runs on at half its points per frame,
+// and the speedometer shows the locked bar under the clock backdrop.
+void FieldEvent::lock() {
+    takeoffSpeed_ = speedMS_;
+    runOnSpeed_ = runnerSprite().speed / 2;
+    locked_ = true;
+    place(root(), "speedometer_bar_locked", kCentreX, kSpeedometerY);
+    if (clockBackdrop()) root()->insert(clockBackdrop());
+}
+
+// The foul: frames, taps, hold, angle and idle ticks stop, the fault sign fades in, the attempt scores 0.
+void FieldEvent::foul() {
+    detachRender();
+    runnerSprite().pause();
+    removePowerBar();
+    if (angleTimer_) angleTimer_->cancel();
+    if (holdTimer_) holdTimer_->cancel();
+    detachTouch();
+    taps().stopIdleTimers();
+    showFaultSign([this] { record(0, kFaultFadeResultsMs); });
+}
+
+// Plays the flight back from now on, the first tick a step late, and takes the angle bar away.
+void FieldEvent::startFlight(Flight flight) {
+    flight_ = std::move(flight);
+    releaseX_ = trackLayer()->x;
+    flightStart_ = game().platform.now() - kFlightStepMs;
+    removePowerBar();
+    flightTimer_ = game().transitionManager.newTimer(
+        kFlightStepMs, guard([this](const pf::TimerEvent&) { move(); }), 0, field_.flightTimer);
+}
+
+// One flight tick: the camera follows the flying object to where the elapsed time puts it; the tick that
+// finds no later entry lands.
+void FieldEvent::move() {
+    std::optional<FlightTarget> target = flightTarget(flight_, game().platform.now() - flightStart_);
+    if (target) {
+        if (field_.turnsWithPath && flyer()) flyer()->rotation = flight_.entries[target->entry].rotation;
+    } else {
+        flightTimer_->cancel();
+        target = land();
+        if (!target) return;
+    }
+    const double scrolled = (releaseX_ - trackLayer()->x) / SprintAlgorithm::kPixelsPerMetre;
+    const double dx = (target->x - scrolled) * SprintAlgorithm::kPixelsPerMetre;
+    flown_ += dx;
+    trackLayer()->x -= dx;
+    parallaxLayer()->x -= dx / 4;
+    if (field_.athleteScrolls) runnerLayer()->x -= dx;
+    if (pf::DisplayObject* object = flyer()) object->y = target->y;
+}
+
+// Appends a result to the Attempt list, draws it and lays the results screen 1500 ms later.
+void FieldEvent::record(double cm, double fadeMs) {
+    attempts_.attempts.push_back(cm);
+    updateScore(cm);
+    const shell::AttemptList list = attempts_;
+    game().transitionManager.newTimer(
+        kEndWaitMs,
+        guard([this, list, fadeMs](const pf::TimerEvent&) { layResults(list, game().CURRENT_THEME, fadeMs); }), 1,
+        "lesTimer");
+}
+
+// Draws a distance in metres with the race clock's digit sprites, on top of the root group.
+void FieldEvent::updateScore(double cm) {
+    scoreGroup_->removeSelf();
+    std::vector<std::pair<std::size_t, double>> places;
+    for (std::size_t i = 0; i < field_.scoreX.size(); ++i) places.emplace_back(i, field_.scoreX[i]);
+    scoreGroup_ = drawDigits(scoreText(cm / 100, field_.scoreX.size()), places, kDigitY);
+    root()->insert(scoreGroup_);
+}
+
+// Reloads the scene for the next attempt with the Attempt list and the Theme.
+void FieldEvent::nextAttempt(const shell::ResultList& results, const std::string& theme) {
+    leave();
+    game().sceneManager.fadeOutRestart(values().sceneName, root(), results, theme);
+}
+
+}  // namespace disciplines

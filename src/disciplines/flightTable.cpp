@@ -1,0 +1,79 @@
+#include "disciplines/flightTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace disciplines {
+
+namespace {
+
+constexpr double kPointsPerMetre = 48;
+constexpr double kLeastPower = 0.2;
+
+double radians(double degrees) { return degrees * std::numbers::pi / 180; }
+double degrees(double radians) { return radians * 180 / std::numbers::pi; }
+
+// The entries from the launch on, one per step, until the pass after the one whose newest entry `down`
+// says has reached the ground.
+template <class Down>
+std::vector<FlightEntry> entriesUntil(const Launch& launch, Down down) {
+    const double xspeed = launch.speed * std::cos(radians(launch.angle)) * launch.power;
+    const double yspeed = -(launch.speed * std::sin(radians(launch.angle)) * launch.power);
+    std::vector<FlightEntry> entries{FlightEntry{0, 0, launch.y, yspeed, 0}};
+    bool landed = false;
+    while (!landed) {
+        const FlightEntry last = entries.back();
+        landed = down(last);
+        FlightEntry next;
+        next.time = last.time + kFlightStepMs;
+        next.x = last.x + xspeed * kFlightStepMs / 1000;
+        next.vy = last.vy + kFlightGravity;
+        next.y = last.y + next.vy;
+        next.rotation = degrees(std::atan((next.y - last.y) / ((next.x - last.x) * kPointsPerMetre)));
+        entries.push_back(next);
+    }
+    return entries;
+}
+
+}  // namespace
+
+// The factor of a launch at an angle.
+double anglePower(double angle, const PowerCurve& curve) {
+    return std::max(kLeastPower, curve.peak - curve.perDegree * std::abs(angle - curve.bestAngle));
+}
+
+// A jump from the ground line until just below it.
+Flight jumpFlight(const Launch& launch, double groundLine) {
+    Flight flight;
+    flight.entries = entriesUntil(launch, [groundLine](const FlightEntry& e) { return e.y > groundLine; });
+    flight.landingX = flight.entries.back().x;
+    flight.landingY = flight.entries.back().y;
+    return flight;
+}
+
+// A throw until its tip meets the ground line.
+Flight throwFlight(const Launch& launch, double groundLine, double halfLength) {
+    auto tip = [halfLength](const FlightEntry& e) { return halfLength * std::sin(radians(e.rotation)); };
+    Flight flight;
+    flight.entries = entriesUntil(launch, [&](const FlightEntry& e) { return e.y + tip(e) >= groundLine; });
+    const FlightEntry& p = flight.entries[flight.entries.size() - 2];
+    const FlightEntry& q = flight.entries.back();
+    const double f = (groundLine - p.y - tip(p)) / (q.y - p.y);
+    flight.landingX = p.x + f * (q.x - p.x);
+    flight.landingY = p.y + f * (q.y - p.y);
+    return flight;
+}
+
+// The point a playback tick aims at, by elapsed time, so a late tick skips entries instead of slowing.
+std::optional<FlightTarget> flightTarget(const Flight& flight, double elapsed) {
+    const auto& entries = flight.entries;
+    const auto later = std::find_if(entries.begin() + 1, entries.end(),
+                                    [elapsed](const FlightEntry& e) { return e.time > elapsed; });
+    if (later == entries.end() || later == entries.end() - 1) return std::nullopt;
+    const FlightEntry& before = *(later - 1);
+    return FlightTarget{(before.x + later->x) / 2, (before.y + later->y) / 2,
+                        static_cast<std::size_t>(later - entries.begin())};
+}
+
+}  // namespace disciplines

@@ -1,0 +1,388 @@
+#include "disciplines/highjump.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "shell/game.h"
+
+namespace disciplines {
+
+const GradeValues kRunUpValues = {.green = 0.8, .greenSlope = 0.02, .orange = 0.55, .orangeSlope = 0.03, .red = 0.3};
+const GradeValues kTakeOffValues = {.green = 0.5, .orange = 0.475, .red = 0.45};
+
+namespace {
+
+const DisciplineValues kHighJumpFrame = {
+    .sceneName = "highjump",
+    .discipline = 7,
+    .topSpeed = 1,  // the speedometer shows the mean grade
+    .scrollLimit = 2880,
+    .howTo = {"High Jump",
+              "tap the marks as exactly as possible. The more precise, the more speed you get! Tap and release the "
+              "long mark precisely to get the full jump power!",
+              "highjump_help.png", 14, 90, kOneFingerHint},
+    .startLights = false,
+    .cameraX = 100,
+};
+
+struct HighJumpValues {
+    // Along the track, in points.
+    double takeOffX = 2388;
+    double lockX = 2148;
+    double spawnLimitX = 1888;  // no round mark spawns once the track has scrolled this far
+    double frontPostX = 2496;
+    double barSupportX = 2544;
+    double barSupportY = 80;
+    double barX = 2548;
+    double barY = 78;
+    double signsY = 140;
+    double signXs[5] = {680, 1160, 1640, 2120, 2310};
+    int banners = 20;
+    int farTiles = 3;
+    int nearTiles = 4;
+    int trackTiles = 6;
+    // The athlete.
+    double athleteX = 70;
+    double athleteY = 130;
+    int athleteFrame = 9;
+    double speedPerGrade = 8;  // points per frame at a mean grade of 1
+    double stillSpeed = 0.1;   // the run pauses below it and plays above it
+    // The bar and the clear rule.
+    double lowestBar = 190;  // the lowest height, and the bar lift's zero
+    double clearFactor = 250;
+    double clearBase = 18;
+    // The jump.
+    double clearedRise = 40;
+    double failedRise = 30;
+    double riseMs = 264;
+    double overMs = 132;
+    double overShift = 80;
+    double barFallMs = 200;
+    double barFallX = -10;
+    double barFallY = 80;
+    double landingDrop = 30;
+    double resultsDelay = 1500;
+    // The height selector and the height at the top.
+    double selectorX = 240;
+    double selectorY = 160;
+    double buttonStep = 40;
+    double okX = 320;
+    double selectorDigitY = 159;
+    double scoreDigitY = 26;
+};
+
+const HighJumpValues kHighJump;
+
+// The run-up's round marks: one every 600 ms from x 390 to x 90 in 800 ms, perfect at x 150.
+const MarkValues kRunUpMarks = {
+    .kind = MarkKind::Round,
+    .spawnPeriod = 600,
+    .travelTime = 800,
+    .startX = 390,
+    .endX = 90,
+    .tapTarget = 150,
+    .worth = kRunUpValues,
+};
+
+// The one long mark of the take-off, from x 360 to x 30 in 1000 ms.
+const MarkValues kTakeOffMark = {
+    .kind = MarkKind::Long,
+    .travelTime = 1000,
+    .startX = kRhythm.longStartX,
+    .endX = kRhythm.longEndX,
+    .barOffset = 26,
+    .endOffset = 56,
+    .worth = kTakeOffValues,
+};
+
+// Height steps after a clearance, by the next height: 5 cm below 220, 2 cm below 230, then 1 cm.
+double stepAfter(double next) { return next < 220 ? 5 : next < 230 ? 2 : 1; }
+
+// The text of a height in metres with two decimals ("2.16").
+std::string metres(double cm) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", cm / 100);
+    return buffer;
+}
+
+}  // namespace
+
+// What the selector offers: the start height (down to 190) before the first jump, one to `step` above a
+// cleared height, and the failed height alone after a failure.
+HeightChoice heightChoice(const shell::HighJumpRecord& record) {
+    if (record.outcomes.empty()) return {record.bar, kHighJump.lowestBar, record.bar};
+    if (record.best == record.bar) {
+        const double next = record.best + 1;
+        return {next, next, record.best + stepAfter(next)};
+    }
+    return {record.bar, record.bar, record.bar};
+}
+
+// Writes a jump at a bar height into the record: the height when cleared (also the new best), 0 when
+// failed, or the "finish" mark in place of the third failure in a row.
+void recordJump(shell::HighJumpRecord& record, double barHeight, bool cleared) {
+    record.bar = barHeight;
+    if (cleared) {
+        record.outcomes.push_back({barHeight, false});
+        record.best = barHeight;
+        return;
+    }
+    const auto& outcomes = record.outcomes;
+    const auto failed = [](const shell::HighJumpOutcome& o) { return o.height == 0 && !o.finish; };
+    const bool third = outcomes.size() >= 2 && failed(outcomes.back()) && failed(outcomes[outcomes.size() - 2]);
+    record.outcomes.push_back({0, third});
+}
+
+// Whether a jump with this lock grade and jump power clears the bar (cm).
+bool clearsBar(double lockGrade, double jumpPower, double barHeight) {
+    return lockGrade * jumpPower * kHighJump.clearFactor + kHighJump.clearBase >= barHeight;
+}
+
+// A high jump of the frame without start lights or race clock, running on rhythm marks.
+HighJump::HighJump(shell::Game& game, std::shared_ptr<Context> context)
+    : DisciplineFrame(game, std::move(context), kHighJumpFrame), rhythm_(game, lifetime()) {}
+
+// Takes the record so far, or starts a competition at the personal best plus 1 cm (at least 190).
+pf::GroupPtr HighJump::create(const shell::SceneArgs& args) {
+    const auto* given = std::any_cast<shell::ResultList>(&args.p1);
+    const auto* record = given ? std::get_if<shell::HighJumpRecord>(given) : nullptr;
+    if (record) {
+        record_ = *record;
+    } else {
+        record_ = {0, std::max(kHighJump.lowestBar, game().highscore(values().discipline) + 1), {}};
+    }
+    return DisciplineFrame::create(args);
+}
+
+// Parallax, the lane and the jumping area, the countdown signs, the boards, the bar and its support.
+void HighJump::buildScenery() {
+    const std::string& t = theme();
+    addRow(parallaxLayer(), [&t](int) { return "Game - Back04 " + t + ".png"; }, kHighJump.farTiles, 480, 80, 40);
+    addRow(parallaxLayer(), [&t](int) { return "Game - Back03 " + t + ".png"; }, kHighJump.nearTiles, 480, 46, 102.5);
+    const int tiles = kHighJump.trackTiles;
+    addRow(
+        trackLayer(),
+        [&t, tiles](int i) { return "Game - Back02 " + t + (i < tiles - 1 ? " - Lane01.png" : " - HighJump01.png"); },
+        tiles, 480, 260, 130);
+    addRow(trackLayer(), [&t](int) { return "Game - Back01 " + t + ".png"; }, tiles, 480, 60, 290);
+    for (int i = 0; i < 5; ++i) {
+        place(trackLayer(), "red_signs_" + std::to_string(i + 1) + t, kHighJump.signXs[i], kHighJump.signsY);
+    }
+    addBanners(kHighJump.banners);
+    barSupport_ = addImage(trackLayer(), "Game - Back02 " + t + " - HighJump02 (Bar Support).png", 90, 90,
+                           kHighJump.barSupportX, kHighJump.barSupportY);
+    bar_ = addImage(trackLayer(), "Game - Back02 " + t + " - HighJump03 (Bar).png", 90, 90, kHighJump.barX,
+                    kHighJump.barY);
+}
+
+// The rhythm bar above the clock backdrop; its marks go on top of the root group.
+void HighJump::addInterface() { rhythm_.addBar(root(), root()); }
+
+// The athlete standing in the run's ninth frame, and the front post before it on the track.
+void HighJump::initPlayers() {
+    makeRunner("run" + theme(), kHighJump.athleteX, kHighJump.athleteY);
+    runnerSprite().setFrame(kHighJump.athleteFrame);
+    frontPost_ = addImage(runnerLayer(), "Game - Back02 " + theme() + " - HighJump04 (Bar Support Depth).png", 39,
+                          260, kHighJump.frontPostX + trackLayer()->x, 130);
+}
+
+// Opens the height selector.
+void HighJump::startGame() { setHeight(); }
+
+// The selector: the height between its buttons, plus above, minus below and OK beside it.
+void HighJump::setHeight() {
+    choice_ = heightChoice(record_);
+    barHeight_ = choice_.proposal;
+    selector_ = game().platform.newGroup();
+    const double x = kHighJump.selectorX;
+    const double y = kHighJump.selectorY;
+    addImage(selector_, "GUI - Button - High Jump - Info.png", 95, 40, x, y);
+    struct Button {
+        const char* file;
+        double width, x, y;
+        const char* instance;
+    };
+    const Button buttons[] = {
+        {"GUI - Button - High Jump - Down (1).png", 95, x, y + kHighJump.buttonStep, "minus"},
+        {"GUI - Button - High Jump - Up (1).png", 95, x, y - kHighJump.buttonStep, "plus"},
+        {"GUI - Button - High Jump - OK (1).png", 55, kHighJump.okX, y, "ok"},
+    };
+    for (const Button& button : buttons) {
+        auto image = addImage(selector_, button.file, button.width, 40, button.x, button.y);
+        const std::string action = button.instance;
+        image->addTouchListener(guard([this, action](pf::TouchEvent& event) { return touchHeight(action, event); }));
+    }
+    selectorDigits_ = updateStartHeight(barHeight_, selector_);
+    root()->insert(selector_);
+}
+
+// Draws a height's digits ("2.16" as 2, 1, 6 and the point) into the selector and returns their group.
+pf::GroupPtr HighJump::updateStartHeight(double height, const pf::GroupPtr& selector) {
+    pf::GroupPtr digits =
+        drawDigits(metres(height), {{0, 211}, {2, 235}, {3, 252}, {1, 223}}, kHighJump.selectorDigitY);
+    selector->insert(digits);
+    return digits;
+}
+
+// The selector's buttons act on a lifted finger and on every move over them: "plus" up to the highest
+// height, "minus" down to the lowest and round to the highest, "ok" starts the run-up.
+bool HighJump::touchHeight(const std::string& action, const pf::TouchEvent& event) {
+    if (event.phase != pf::TouchPhase::Ended && event.phase != pf::TouchPhase::Moved) return true;
+    if (action == "ok") {
+        selector_->removeSelf();
+        barLift_ = (barHeight_ - kHighJump.lowestBar) / 2;
+        bar_->y -= barLift_;
+        barSupport_->y -= barLift_;
+        beginRunUp();
+        return true;
+    }
+    if (action == "plus") {
+        barHeight_ = std::min(barHeight_ + 1, choice_.maximum);
+    } else if (barHeight_ <= choice_.minimum) {
+        barHeight_ = choice_.maximum;
+    } else {
+        barHeight_ -= 1;
+    }
+    selectorDigits_->removeSelf();
+    selectorDigits_ = updateStartHeight(barHeight_, selector_);
+    return true;
+}
+
+// Starts the run-up: touches and frames, a round mark every 600 ms, the height at the top, the crowd.
+void HighJump::beginRunUp() {
+    openRace();
+    rhythm_.use(kRunUpMarks);
+    rhythm_.startSpawning([this] { return trackLayer()->x > -kHighJump.spawnLimitX; });
+    updateScore(barHeight_);
+    playSfx("crowd", -1);
+}
+
+// Draws the bar height at the top: "01.95" without its leading zero, read as metres.
+void HighJump::updateScore(double height) {
+    if (score_) score_->removeSelf();
+    score_ = drawDigits("0" + metres(height), {{1, 229}, {3, 251}, {4, 268}, {2, 240}}, kHighJump.scoreDigitY);
+    root()->insert(score_);
+}
+
+// Run-up taps before the lock point; after it the take-off mark's press, and its release, which closes the
+// take-off input.
+void HighJump::raceTouch(const pf::TouchEvent& event) {
+    if (!locked_) {
+        if (event.phase == pf::TouchPhase::Began) rhythm_.tap(event.time);
+        return;
+    }
+    if (event.phase == pf::TouchPhase::Began) {
+        rhythm_.checkHit(true, event.time);
+    } else if (event.phase == pf::TouchPhase::Ended) {
+        rhythm_.checkHit(false, event.time);
+        detachTouch();
+    }
+}
+
+// One run-up frame: speed from the mean grade, speedometer, the run's pace, camera, lock and take-off.
+void HighJump::render(const pf::FrameEvent& /*event*/) {
+    const double mean = rhythm_.meanGrade();
+    showSpeed(mean);
+    shell::CharSprite& athlete = runnerSprite();
+    athlete.speed = mean * kHighJump.speedPerGrade;
+    if (!locked_ && athlete.sprite) {
+        if (athlete.speed < kHighJump.stillSpeed && athlete.sprite->isPlaying()) athlete.pause();
+        if (athlete.speed > kHighJump.stillSpeed && !athlete.sprite->isPlaying()) athlete.play();
+    }
+    moveCamera();
+    if (!locked_ && trackLayer()->x < -kHighJump.lockX) lock();
+    if (locked_ && trackLayer()->x < -kHighJump.takeOffX) takeOff();
+}
+
+// The front post stands on the track.
+void HighJump::trackMoved() { frontPost_->x = kHighJump.frontPostX + trackLayer()->x; }
+
+// The lock point: the run-up speed freezes and the take-off mark comes; its press and release make the
+// jump power, and a miss takes it all.
+void HighJump::lock() {
+    lockGrade_ = rhythm_.meanGrade();
+    locked_ = true;
+    // The jump's only cancel-alls come here: they stop the spawn timer and the round marks' travels.
+    auto& timers = game().transitionManager;
+    timers.cancelAllTimers();
+    timers.cancelAllTransitions();
+    rhythm_.clear();
+    place(root(), "speedometer_bar_locked", 240, 46);
+    if (clockBackdrop()) root()->insert(clockBackdrop());
+    // Every press adds its value, so two fingers can take the jump power above 1.0.
+    rhythm_.use(kTakeOffMark, [this](double value) { jumpPower_ += value; }, [this] { jumpPower_ = 0; });
+    rhythm_.addMark();
+}
+
+// The take-off point: the clear rule decides, the record takes the outcome, and the jump begins.
+void HighJump::takeOff() {
+    detachRender();
+    const bool cleared = clearsBar(lockGrade_, jumpPower_, barHeight_);
+    recordJump(record_, barHeight_, cleared);
+    const double rise = (cleared ? kHighJump.clearedRise : kHighJump.failedRise) + barLift_;
+
+    switchRunner("highjump_start");
+    runnerSprite().play();
+    playSfx("jump", 0);
+    runnerLayer()->insert(frontPost_);
+    if (const auto& sprite = runnerSprite().sprite) {
+        shell::TransitionParams up;
+        up.time = kHighJump.riseMs;
+        up.y = sprite->y - rise - barLift_;
+        game().transitionManager.newTransition(sprite, up, "jumpTran");
+    }
+    whenRunnerEnds([this, cleared] { jumpOver(cleared); });
+}
+
+// Over the bar, 80 points on; a failed jump takes the front post away and drops the bar.
+void HighJump::jumpOver(bool cleared) {
+    auto& transitions = game().transitionManager;
+    switchRunner("highjump_over");
+    runnerSprite().play();
+    runnerLayer()->insert(frontPost_);
+    if (const auto& sprite = runnerSprite().sprite) {
+        shell::TransitionParams on;
+        on.time = kHighJump.overMs;
+        on.x = sprite->x + kHighJump.overShift;
+        transitions.newTransition(sprite, on, "jumpContinue");
+    }
+    if (!cleared) {
+        frontPost_->removeSelf();
+        shell::TransitionParams fall;
+        fall.time = kHighJump.barFallMs;
+        fall.x = bar_->x + kHighJump.barFallX;
+        fall.y = bar_->y + kHighJump.barFallY + barLift_;
+        transitions.newTransition(bar_, fall, "barFallDown");
+    }
+    whenRunnerEnds([this] { land(); });
+}
+
+// The landing, lower by the drop and the bar lift; when it has played, the landing sound, and the results
+// screen 1.5 s later.
+void HighJump::land() {
+    shell::CharSprite& athlete = runnerSprite();
+    if (athlete.sprite) {
+        athlete.changeAnimation("highjump_end" + theme(), athlete.sprite->x,
+                                athlete.sprite->y + kHighJump.landingDrop + barLift_);
+    }
+    athlete.play();
+    whenRunnerEnds([this] {
+        playSfx("land", 0);
+        game().transitionManager.newTimer(
+            kHighJump.resultsDelay,
+            guard([this](const pf::TimerEvent&) { layResults(record_, game().CURRENT_THEME); }), 1, "lesTimer");
+    });
+}
+
+// Reloads the scene for the next jump with the record and the Theme.
+void HighJump::nextAttempt(const shell::ResultList& results, const std::string& theme) {
+    leave();
+    game().sceneManager.fadeOutRestart(values().sceneName, root(), results, theme);
+}
+
+// A fresh high-jump scene.
+std::shared_ptr<shell::Scene> makeHighJump(shell::Game& game, std::shared_ptr<Context> context) {
+    return std::make_shared<HighJump>(game, std::move(context));
+}
+
+}  // namespace disciplines

@@ -1,0 +1,282 @@
+#include "disciplines/rhythmMarks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "shell/game.h"
+
+namespace disciplines {
+
+namespace {
+
+// The word of a band in the flash animations' keys.
+const char* colourOf(Grade grade) {
+    switch (grade) {
+        case Grade::Green:
+            return "green";
+        case Grade::Orange:
+            return "orange";
+        case Grade::Red:
+            break;
+    }
+    return "red";
+}
+
+}  // namespace
+
+// The band of a touch `distance` points from its target. A touch exactly 10 points off is red: the green
+// band ends below 10 and the orange band starts above it, as the game has always graded.
+Grade gradeOf(double distance) {
+    if (distance < kRhythm.greenLimit) return Grade::Green;
+    if (distance > kRhythm.greenLimit && distance < kRhythm.orangeLimit) return Grade::Orange;
+    return Grade::Red;
+}
+
+// The value of a touch of a band at a distance.
+double GradeValues::of(Grade grade, double distance) const {
+    switch (grade) {
+        case Grade::Green:
+            return green + greenSlope * (kRhythm.greenLimit - distance);
+        case Grade::Orange:
+            return orange + orangeSlope * (kRhythm.orangeLimit - distance);
+        case Grade::Red:
+            break;
+    }
+    return red;
+}
+
+// A bar whose callbacks live as long as the owning scene.
+RhythmBar::RhythmBar(shell::Game& game, const pf::Lifetime& lifetime) : game_(game), lifetime_(lifetime) {}
+
+// The spawn timer dies with the bar.
+RhythmBar::~RhythmBar() { stopSpawning(); }
+
+// Lays the bar's three images into barGroup; marks and round-mark flashes go on top of markGroup.
+void RhythmBar::addBar(const pf::GroupPtr& barGroup, const pf::GroupPtr& markGroup) {
+    markGroup_ = markGroup;
+    for (const char* file : {"GUI - Rythm - Back.png", "GUI - Rythm - Bar.png", "GUI - Rythm - Front.png"}) {
+        auto image = game_.platform.newImage(file, kRhythm.barWidth, kRhythm.barHeight);
+        image->x = kRhythm.barX;
+        image->y = kRhythm.barY;
+        barGroup->insert(image);
+    }
+}
+
+// Marks spawned from now on follow the table; their values go into the grade list, a miss adds 0.
+void RhythmBar::use(const MarkValues& values) {
+    use(values, [this](double value) { setNextInterval(value); }, [this] { setNextInterval(0); });
+}
+
+// Marks spawned from now on follow the table, their values and misses going where the scene says.
+void RhythmBar::use(const MarkValues& values, std::function<void(double)> send, std::function<void()> miss) {
+    rules_ = std::make_shared<const MarkRules>(MarkRules{values, std::move(send), std::move(miss)});
+}
+
+// Starts the repeating "spawnTimer"; each tick spawns a mark while `allowed` says so.
+void RhythmBar::startSpawning(std::function<bool()> allowed) {
+    stopSpawning();
+    if (!rules_) return;
+    spawnTimer_ = game_.transitionManager.newTimer(
+        rules_->values.spawnPeriod, lifetime_.guard([this, allowed = std::move(allowed)](const pf::TimerEvent&) {
+            if (!allowed || allowed()) setBar();
+        }),
+        0, "spawnTimer");
+}
+
+// Cancels the spawn timer, if one runs.
+void RhythmBar::stopSpawning() {
+    if (spawnTimer_) spawnTimer_->cancel();
+    spawnTimer_.reset();
+}
+
+// Spawns one mark and counts it.
+void RhythmBar::setBar() {
+    ++spawned_;
+    spawn();
+}
+
+// Spawns one mark under the count so far.
+void RhythmBar::addMark() { spawn(); }
+
+// Makes the current table's mark at its start, on top of the mark group, and starts its travel.
+void RhythmBar::spawn() {
+    if (!rules_ || !markGroup_) return;
+    const MarkValues& values = rules_->values;
+    auto mark = std::make_shared<Mark>();
+    mark->kind = values.kind;
+    mark->rules = rules_;
+    if (values.kind == MarkKind::Round) {
+        mark->view = place(nullptr, "rythm_grey", values.startX, kRhythm.roundY);
+        if (!mark->view) return;
+    } else {
+        auto group = game_.platform.newGroup();
+        group->x = values.startX;
+        group->y = kRhythm.longY;
+        mark->bar = place(group, "rythm_grey_bar", values.barOffset, 0);
+        mark->barStart = place(group, "rythm_grey_start", 0, 0);
+        mark->barEnd = place(group, "rythm_grey_end", values.endOffset, 0);
+        mark->view = group;
+    }
+    markGroup_->insert(mark->view);
+    marks_.push_back(mark);
+
+    shell::TransitionParams travel;
+    travel.time = values.travelTime;
+    travel.x = values.endX;
+    std::weak_ptr<Mark> weak = mark;
+    travel.onComplete = lifetime_.guard([this, weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->travelling = false;
+        if (self->kind == MarkKind::Round) {
+            removeBarSingle(self);
+        } else {
+            removeBar(self);
+        }
+    });
+    mark->travelling = true;
+    mark->travelStart = game_.platform.now();
+    mark->transition =
+        game_.transitionManager.newTransition(mark->view, travel, "barTransition" + std::to_string(spawned_));
+}
+
+// A round mark's travel has ended untouched: it fades and goes.
+void RhythmBar::removeBarSingle(const std::shared_ptr<Mark>& mark) {
+    fadeOut(mark, [](const Mark& faded) { faded.view->removeSelf(); });
+}
+
+// A long mark's travel has ended unreleased: it fades, and its elements go before its group.
+void RhythmBar::removeBar(const std::shared_ptr<Mark>& mark) {
+    fadeOut(mark, [](const Mark& faded) {
+        if (faded.barStart) faded.barStart->removeSelf();
+        if (faded.barEnd) faded.barEnd->removeSelf();
+        faded.view->removeSelf();
+    });
+}
+
+// The miss effect at once, then a 200 ms fade; the faded mark leaves the list and the screen. It stays
+// the first mark while it fades, so a late touch still grades it after its miss has counted.
+void RhythmBar::fadeOut(const std::shared_ptr<Mark>& mark, void (*takeOff)(const Mark&)) {
+    if (mark->rules->miss) mark->rules->miss();
+    shell::TransitionParams fade;
+    fade.time = kRhythm.fadeMs;
+    fade.alpha = 0;
+    std::weak_ptr<Mark> weak = mark;
+    fade.onComplete = lifetime_.guard([this, weak, takeOff] {
+        const std::shared_ptr<Mark> faded = weak.lock();
+        if (!faded) return;
+        drop(faded.get());
+        takeOff(*faded);
+    });
+    mark->transition = game_.transitionManager.newTransition(mark->view, fade, "barClosure");
+}
+
+// A tap on the first mark: graded against the tap target where it stands at the touch, flashed where it
+// was, and gone at once. A fading mark is graded at its end, after its miss has counted already.
+void RhythmBar::tap(double time) {
+    if (marks_.empty()) return;
+    const std::shared_ptr<Mark> mark = marks_.front();
+    const double x = positionAt(*mark, time);
+    if (mark->transition) mark->transition->cancel();
+    mark->travelling = false;
+    const MarkRules& rules = *mark->rules;
+    const double distance = std::abs(rules.values.tapTarget - x);
+    const Grade grade = gradeOf(distance);
+    const pf::SpritePtr shown = flash(markGroup_, std::string("rythm_") + colourOf(grade), x, kRhythm.roundY);
+    whenEnded(shown, [weak = std::weak_ptr<pf::Sprite>(shown)] {
+        if (auto sprite = weak.lock()) sprite->removeSelf();
+    });
+    if (rules.send) rules.send(rules.values.worth.of(grade, distance));
+    mark->view->removeSelf();
+    drop(mark.get());
+}
+
+// A press grades the first long mark's start element and leaves it travelling; a release grades its end
+// element, stops it, and takes it away once the release's flash has played. Each mark takes one release.
+void RhythmBar::checkHit(bool press, double time) {
+    if (marks_.empty()) return;
+    const std::shared_ptr<Mark> mark = marks_.front();
+    if (mark->kind != MarkKind::Long) return;
+    auto group = std::static_pointer_cast<pf::Group>(mark->view);
+    const MarkRules& rules = *mark->rules;
+    const double x = positionAt(*mark, time);
+    double distance = 0;
+    if (press) {
+        distance = std::abs(kRhythm.pressTarget - x);
+        flash(group, std::string("rythm_") + colourOf(gradeOf(distance)) + "_start", 0, 0);
+    } else {
+        if (mark->released) return;
+        mark->released = true;
+        if (mark->transition) mark->transition->cancel();
+        mark->transition.reset();
+        mark->travelling = false;
+        mark->view->x = x;
+        distance = std::abs(kRhythm.releaseTarget - x);
+        const pf::SpritePtr shown =
+            flash(group, std::string("rythm_") + colourOf(gradeOf(distance)) + "_end", rules.values.endOffset, 0);
+        whenEnded(shown, [this, weak = std::weak_ptr<Mark>(mark)] {
+            const std::shared_ptr<Mark> done = weak.lock();
+            if (!done) return;
+            done->view->removeSelf();
+            drop(done.get());
+        });
+    }
+    if (rules.send) rules.send(rules.values.worth.of(gradeOf(distance), distance));
+}
+
+// Takes every mark off the screen and out of the list.
+void RhythmBar::clear() {
+    for (const auto& mark : marks_) mark->view->removeSelf();
+    marks_.clear();
+}
+
+// Appends a value to the grade list; nothing else ever changes it.
+void RhythmBar::setNextInterval(double value) { grades_.push_back(value); }
+
+// The mean of the grade list, 0 while it is empty.
+double RhythmBar::meanGrade() const {
+    if (grades_.empty()) return 0;
+    return std::accumulate(grades_.begin(), grades_.end(), 0.0) / static_cast<double>(grades_.size());
+}
+
+// Where a mark stands at a moment: along its linear travel while it travels, else where it is.
+double RhythmBar::positionAt(const Mark& mark, double time) {
+    if (!mark.travelling || !mark.rules) return mark.view->x;
+    const MarkValues& values = mark.rules->values;
+    const double p = values.travelTime > 0 ? std::clamp((time - mark.travelStart) / values.travelTime, 0.0, 1.0) : 1.0;
+    return values.startX + (values.endX - values.startX) * p;
+}
+
+// Drops a mark from the list, searching from the newest end; a mark no longer there is ignored.
+void RhythmBar::drop(const Mark* mark) {
+    const auto it = std::find_if(marks_.rbegin(), marks_.rend(), [mark](const auto& m) { return m.get() == mark; });
+    if (it != marks_.rend()) marks_.erase(std::next(it).base());
+}
+
+// A new sprite of the game registry at (x, y), on top of group when there is one.
+pf::SpritePtr RhythmBar::place(const pf::GroupPtr& group, const std::string& key, double x, double y) const {
+    pf::SpritePtr sprite = game_.GAME_ANIMS ? game_.GAME_ANIMS->getAnimation(key) : nullptr;
+    if (!sprite) return nullptr;
+    sprite->x = x;
+    sprite->y = y;
+    if (group) group->insert(sprite);
+    return sprite;
+}
+
+// A flash of a touch's band, played once on top of group; a press flash stays in its mark and goes with it.
+pf::SpritePtr RhythmBar::flash(const pf::GroupPtr& group, const std::string& key, double x, double y) const {
+    pf::SpritePtr sprite = place(group, key, x, y);
+    if (sprite) sprite->play();
+    return sprite;
+}
+
+// Runs f once a flash has played.
+void RhythmBar::whenEnded(const pf::SpritePtr& sprite, std::function<void()> f) const {
+    if (!sprite) return;
+    sprite->addSpriteListener(lifetime_.guard([f = std::move(f)](const pf::SpriteEvent& event) {
+        if (event.phase == pf::SpritePhase::Ended) f();
+    }));
+}
+
+}  // namespace disciplines

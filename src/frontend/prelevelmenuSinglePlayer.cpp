@@ -1,0 +1,47 @@
+#include "frontend/prelevelmenuSinglePlayer.h"
+
+#include <memory>
+
+#include "frontend/tournament.h"
+#include "shell/game.h"
+
+namespace frontend {
+
+namespace {
+
+// The texts, their heights relative to the content centre and their instances.
+const std::vector<TextButton> kButtons = {
+    {"Single Discipline", -100, "single"},
+    {"4 Kampf", -50, "four"},
+    {"8 Kampf", 0, "eight"},
+    {"Back", 100, "goHome"},
+};
+
+}  // namespace
+
+// The selector's four texts.
+PrelevelmenuSinglePlayer::PrelevelmenuSinglePlayer(shell::Game& game) : TextScreen(game, kButtons) {}
+
+// Leads to the selection screen, into a tournament's first event or back to the main menu.
+bool PrelevelmenuSinglePlayer::onTouch(const pf::TouchEvent& event, const std::string& instance) {
+    if (event.phase != pf::TouchPhase::Ended || guard_) return true;
+    if (instance == "single") {
+        guard_ = game().sceneManager.fadeOut("levelmenuSinglePlayer", group_);
+    } else if (instance == "four") {
+        startTournament(4);
+    } else if (instance == "eight") {
+        startTournament(8);
+    } else if (instance == "goHome") {
+        guard_ = game().sceneManager.fadeOut("mainmenu", group_);
+    }
+    return true;
+}
+
+// Keeps the new tournament in the game and fades to its first event.
+void PrelevelmenuSinglePlayer::startTournament(int size) {
+    shell::Game& game = this->game();
+    game.tournament = std::make_shared<Tournament>(size);
+    guard_ = game.sceneManager.fadeOut(game.tournament->getNextDiscipline(), group_);
+}
+
+}  // namespace frontend
