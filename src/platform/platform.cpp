@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "platform/headless/headless.h"
 #include "platform/listeners.h"
@@ -156,6 +157,7 @@ Platform::Platform(PlatformConfig config, std::unique_ptr<Audio> audio, std::uni
       device_(device ? std::move(device) : std::make_unique<Device>()),
       storage_(config_.documents, log_),
       random_(config_.seed),
+      net_(log_),
       stage_(Group::create()),
       textMeasure_(estimatingTextMeasure()),
       impl_(std::make_unique<Impl>()) {
@@ -185,8 +187,14 @@ std::string Platform::imageFileFor(const std::string& file) const {
     return file.substr(0, file.size() - png.size()) + kTwinSuffix + png;
 }
 
-// Full path of a file in the assets folder.
-std::filesystem::path Platform::assetPath(const std::string& file) const { return config_.dataDir / "assets" / file; }
+// Full path of an asset file: real assets first, then the generated set.
+std::filesystem::path Platform::assetPath(const std::string& file) const {
+    std::filesystem::path own = config_.dataDir / "assets" / file;
+    std::error_code ec;
+    if (config_.artworkDir.empty() || std::filesystem::is_regular_file(own, ec)) return own;
+    std::filesystem::path generated = config_.artworkDir / file;
+    return std::filesystem::is_regular_file(generated, ec) ? generated : own;
+}
 
 // Makes an empty group (not yet on the stage).
 GroupPtr Platform::newGroup() { return Group::create(); }

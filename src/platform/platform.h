@@ -22,7 +22,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/console.h"
 #include "platform/display.h"
+#include "platform/net.h"
 #include "platform/services.h"
 #include "platform/types.h"
 
@@ -55,6 +57,8 @@ struct PlatformConfig {
     ScreenMetrics screen{};
     std::uint64_t seed = 1;
     std::string platformName = "Linux";
+    // The generated artwork and sounds, searched after assets/ (empty: assets/ only).
+    std::filesystem::path artworkDir = QUORVELLA_ARTWORK_DIR;
 };
 
 class Platform {
@@ -84,7 +88,8 @@ public:
     double imagePixelsPerPoint() const;
     // The file an image of this name is drawn from: its " (960x640)" twin on dense screens.
     std::string imageFileFor(const std::string& file) const;
-    // Full path of an asset file (assets/ under the data folder).
+    // Full path of an asset file: in assets/ under the data folder when it is there, else in the
+    // generated artwork folder when it is there, else where assets/ would hold it.
     std::filesystem::path assetPath(const std::string& file) const;
     const std::filesystem::path& dataDir() const { return config_.dataDir; }
 
@@ -143,6 +148,9 @@ public:
     SocialNetwork& social() { return social_; }
     Random& random() { return random_; }
     Log& log() { return log_; }
+    // Where trace lines go: standard output.
+    Console& console() { return console_; }
+    Net& net() { return net_; }
     // An explicit full garbage collection; memory is freed as soon as it is unreferenced here, so it
     // only counts the requests.
     void collectGarbage() { ++collections_; }
@@ -161,6 +169,8 @@ private:
     Analytics analytics_;
     SocialNetwork social_;
     Random random_;
+    Console console_;
+    Net net_;
     GroupPtr stage_;
     TextMeasure textMeasure_;
     double now_ = 0;

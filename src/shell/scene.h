@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/lifetime.h"
@@ -72,6 +73,8 @@ public:
     void add(const std::string& name, SceneFactory factory) { factories_[name] = std::move(factory); }
     bool has(const std::string& name) const { return factories_.count(name) != 0; }
     std::shared_ptr<Scene> make(const std::string& name, Game& game) const;
+    // Every registered Scene name, in name order.
+    std::vector<std::string> names() const;
 
 private:
     std::map<std::string, SceneFactory> factories_;

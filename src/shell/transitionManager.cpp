@@ -33,14 +33,15 @@ void TransitionManager::unlist(const TimerHandle* handle) {
 }
 
 // Makes a listed timer that calls back every duration ms, count times (0 endlessly).
-TimerPtr TransitionManager::newTimer(double duration, std::function<void(const pf::TimerEvent&)> callback,
-                                     int count, const std::string& name) {
+TimerPtr TransitionManager::newTimer(double duration, std::function<void(const TimerEvent&)> callback,
+                                     int count, const std::string& name, std::any userData) {
     auto handle = std::make_shared<TimerHandle>();
     handle->duration = duration;
     handle->callback = std::move(callback);
     handle->count = count;
     handle->isInfinite = count == 0;
     handle->name = name;
+    handle->userData = std::move(userData);
     handle->platform_ = &platform_;
     handle->registry_ = this;
     std::weak_ptr<TimerHandle> weak = handle;
@@ -55,7 +56,7 @@ TimerPtr TransitionManager::newTimer(double duration, std::function<void(const p
             }
             // A copy, since the callback may cancel its own handle.
             auto callback = self->callback;
-            callback(event);
+            callback(TimerEvent{event, self->name, self->userData});
             if (!self->isInfinite && ++self->counter >= self->count) self->cancel();
         },
         count);

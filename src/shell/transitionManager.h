@@ -3,6 +3,7 @@
 // cancelled on its own and all of them at once. A timer is listed while it is live: one that has finished
 // or been cancelled leaves the list at once, so taps that re-arm timers do not fill it over a session.
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,14 +16,21 @@ namespace shell {
 
 class TransitionManager;
 
+// The tick event of a registry timer: the platform's tick with the timer's name and user data.
+struct TimerEvent : pf::TimerEvent {
+    std::string name;
+    std::any userData;
+};
+
 // A timer made by newTimer.
 struct TimerHandle {
     double duration = 0;
-    std::function<void(const pf::TimerEvent&)> callback;  // cleared by cancel
+    std::function<void(const TimerEvent&)> callback;  // cleared by cancel
     int count = 1;       // ticks; 0 endless
     int counter = 0;     // ticks delivered so far
     bool isInfinite = false;
     std::string name;
+    std::any userData;  // handed to the callback with every tick
     bool shouldRemove = false;
     pf::ListenerId t = 0;  // the platform timer
 
@@ -70,9 +78,10 @@ public:
     TransitionManager(const TransitionManager&) = delete;
     TransitionManager& operator=(const TransitionManager&) = delete;
 
-    // Ticks every duration ms, count times (0 endlessly), calling callback with the tick event.
-    TimerPtr newTimer(double duration, std::function<void(const pf::TimerEvent&)> callback, int count = 1,
-                      const std::string& name = "");
+    // Ticks every duration ms, count times (0 endlessly), calling callback with the tick event, which
+    // carries the timer's name and user data.
+    TimerPtr newTimer(double duration, std::function<void(const TimerEvent&)> callback, int count = 1,
+                      const std::string& name = "", std::any userData = {});
     // Tweens target linearly from its current values towards params.
     TransitionPtr newTransition(const pf::DisplayPtr& target, const TransitionParams& params,
                                 const std::string& name = "");

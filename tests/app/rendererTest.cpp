@@ -53,15 +53,17 @@ struct DataFolder {
         root = fs::temp_directory_path() / ("quorvella-renderer-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root / "assets");
+        fs::create_directories(root / "artwork");
     }
     ~DataFolder() {
         std::error_code ec;
         fs::remove_all(root, ec);
     }
 
-    // Writes a picture of w by h pixels into assets/, each pixel's colour from paint(x, y).
+    // Writes a picture of w by h pixels into assets/ (or another folder of the data), each pixel's colour
+    // from paint(x, y).
     template <class Paint>
-    void picture(const std::string& name, int w, int h, Paint paint) {
+    void picture(const std::string& name, int w, int h, Paint paint, const std::string& folder = "assets") {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         ASSERT_NE(s, nullptr);
         for (int y = 0; y < h; ++y) {
@@ -71,7 +73,7 @@ struct DataFolder {
                 row[x] = (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
             }
         }
-        ASSERT_EQ(IMG_SavePNG(s, (root / "assets" / name).string().c_str()), 0);
+        ASSERT_EQ(IMG_SavePNG(s, (root / folder / name).string().c_str()), 0);
         SDL_FreeSurface(s);
     }
 
@@ -92,6 +94,7 @@ protected:
         ASSERT_NE(canvas.renderer, nullptr) << SDL_GetError();
         pf::HeadlessOptions options;
         options.dataDir = data.root;
+        options.artworkDir = data.root / "artwork";
         backend = std::make_unique<pf::HeadlessBackend>(options);
     }
 
@@ -234,6 +237,23 @@ TEST_F(RendererTest, ImageFileIsDrawnIntoItsLogicalBox) {
     expectColor(canvas, 247, 177, 255, 255, 0);
     expectColor(canvas, 146, 150, 0, 0, 0);
     expectColor(canvas, 254, 150, 0, 0, 0);
+}
+
+// A picture that assets/ lacks comes from the generated set; one that both hold comes from assets/.
+TEST_F(RendererTest, GeneratedPictureStandsInWhereAssetsHaveNone) {
+    auto solid = [](SDL_Color c) { return [c](int, int) { return c; }; };
+    data.picture("both.png", 8, 8, solid({255, 0, 0, 255}));
+    data.picture("both.png", 8, 8, solid({0, 0, 255, 255}), "artwork");
+    data.picture("generated.png", 8, 8, solid({0, 255, 0, 255}), "artwork");
+    for (auto [file, x] : {std::pair{"both.png", 100.0}, std::pair{"generated.png", 300.0}}) {
+        auto image = platform().newImage(file, 40, 40);
+        image->x = x;
+        image->y = 100;
+        platform().stage().insert(image);
+    }
+    draw();
+    expectColor(canvas, 200, 150, 255, 0, 0);
+    expectColor(canvas, 600, 150, 0, 255, 0);
 }
 
 TEST_F(RendererTest, SpriteFrameIsCutFromItsTextureRectAndPlacedAtItsColourRect) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -681,6 +684,38 @@ TEST(PlatformImages, TwinFileByScreen) {
         HeadlessBackend b(pf::HeadlessOptions{.screenWidth = c.w, .screenHeight = c.h});
         EXPECT_EQ(b.platform().imageFileFor(c.file), c.expected) << c.w << "x" << c.h << " " << c.file;
     }
+}
+
+// Where an asset file is found: assets/ under the data folder first, then the generated set, and the assets/
+// path when neither holds it (so a missing file stays missing where a player would put it).
+TEST(PlatformImages, AssetIsFoundInAssetsFirstThenInTheGeneratedSet) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("quorvella-assets-" + std::to_string(::getpid()));
+    fs::create_directories(root / "data" / "assets");
+    fs::create_directories(root / "artwork");
+    for (const fs::path& f : {root / "data/assets/both.png", root / "artwork/both.png", root / "data/assets/own.png",
+                              root / "artwork/generated.wav"}) {
+        std::ofstream(f) << "x";
+    }
+    fs::create_directories(root / "artwork" / "folder.png");
+    struct Case {
+        const char* file;
+        fs::path artwork;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"both.png", root / "artwork", root / "data/assets/both.png"},
+        {"own.png", root / "artwork", root / "data/assets/own.png"},
+        {"generated.wav", root / "artwork", root / "artwork/generated.wav"},
+        {"folder.png", root / "artwork", root / "data/assets/folder.png"},   // a folder is no file
+        {"neither.png", root / "artwork", root / "data/assets/neither.png"},
+        {"generated.wav", "", root / "data/assets/generated.wav"},          // no generated set
+    };
+    for (const Case& c : cases) {
+        HeadlessBackend b(pf::HeadlessOptions{.dataDir = root / "data", .artworkDir = c.artwork});
+        EXPECT_EQ(b.platform().assetPath(c.file), c.expected) << c.file;
+    }
+    fs::remove_all(root);
 }
 
 // Stretched screen metrics.

@@ -34,6 +34,21 @@ TEST_F(Registry, ATimerTicksItsCountAndIsThenMarkedRemoved) {
     EXPECT_TRUE(manager.timers().empty()) << "finished handles leave the list at once";
 }
 
+TEST_F(Registry, EveryTickCarriesTheTimersNameAndUserData) {
+    std::vector<std::string> seen;
+    manager.newTimer(
+        100,
+        [&seen](const shell::TimerEvent& e) {
+            seen.push_back(e.name + " " + std::to_string(e.count) + " " + std::to_string(std::any_cast<int>(e.userData)));
+        },
+        2, "countdownTimer", 42);
+    bool plainHasData = true;
+    manager.newTimer(100, [&plainHasData](const shell::TimerEvent& e) { plainHasData = e.userData.has_value(); });
+    backend.advance(1000);
+    EXPECT_EQ(seen, (std::vector<std::string>{"countdownTimer 1 42", "countdownTimer 2 42"}));
+    EXPECT_FALSE(plainHasData);
+}
+
 TEST_F(Registry, AnEndlessTimerTicksUntilItIsCancelled) {
     int ticks = 0;
     shell::TimerPtr timer = manager.newTimer(100, [&ticks](const pf::TimerEvent&) { ++ticks; }, 0);

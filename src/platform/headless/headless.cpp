@@ -131,7 +131,7 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options) {
     audio_ = audio.get();
     PlatformConfig config{documents, options.dataDir,
                           ScreenMetrics::stretched(options.screenWidth, options.screenHeight), options.seed,
-                          options.platformName};
+                          options.platformName, options.artworkDir};
     platform_ = std::make_unique<Platform>(std::move(config), std::move(audio), std::make_unique<Device>());
     platform_->setTextMeasure(estimatingTextMeasure());
     if (!options.documents.empty()) return;

@@ -72,6 +72,7 @@ struct HeadlessOptions {
     int screenHeight = 320;
     std::string platformName = "Linux";
     std::filesystem::path dataDir = QUORVELLA_DATA_DIR;  // holds sheets/, assets/ and config/
+    std::filesystem::path artworkDir = QUORVELLA_ARTWORK_DIR;  // the generated set, searched after assets/
 };
 
 class HeadlessBackend {

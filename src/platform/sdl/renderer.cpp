@@ -301,9 +301,9 @@ bool SdlRenderer::drawMaskedByClipping(const DisplayObject& object, double alpha
 bool SdlRenderer::drawnAsOnePicture(const DisplayObject& object) {
     switch (object.kind()) {
         case DisplayKind::Image:
-            return texture(platform_.assetPath(platform_.imageFileFor(static_cast<const Image&>(object).file()))) != nullptr;
+            return texture(platform_.imageFileFor(static_cast<const Image&>(object).file())) != nullptr;
         case DisplayKind::Sprite:
-            return texture(platform_.assetPath(static_cast<const Sprite&>(object).sheet().file)) != nullptr;
+            return texture(static_cast<const Sprite&>(object).sheet().file) != nullptr;
         case DisplayKind::Text:
             return true;
         case DisplayKind::Rect: {
@@ -504,7 +504,7 @@ SDL_Texture* SdlRenderer::imageMaskTexture(MaskImage& image) {
 void SdlRenderer::drawImage(const Image& image, const Affine& m, double alpha) {
     std::string file = platform_.imageFileFor(image.file());
     SDL_FRect box = centredBox(image.width(), image.height());
-    if (SDL_Texture* tex = texture(platform_.assetPath(file))) {
+    if (SDL_Texture* tex = texture(file)) {
         quad(m, box, tex, nullptr, withAlpha(SDL_Color{255, 255, 255, 255}, alpha));
     } else {
         drawPlaceholder(m, box, file, alpha);
@@ -541,7 +541,7 @@ void SdlRenderer::drawSprite(const Sprite& sprite, const Affine& m, double alpha
     SDL_FRect colorRect{box.x + cr.x, box.y + cr.y, static_cast<float>(cr.width), static_cast<float>(cr.height)};
     if (cr.width <= 0 || cr.height <= 0) return;
     const std::string& file = sprite.sheet().file;
-    if (SDL_Texture* tex = texture(platform_.assetPath(file))) {
+    if (SDL_Texture* tex = texture(file)) {
         const IntRect& tr = frame->textureRect;
         SDL_Rect source{tr.x, tr.y, tr.width, tr.height};
         quad(m, colorRect, tex, &source, withAlpha(SDL_Color{255, 255, 255, 255}, alpha));
@@ -658,18 +658,19 @@ void SdlRenderer::label(const Affine& m, const std::string& text, const std::str
     quad(m, box, rendered->texture, nullptr, color);
 }
 
-// The texture of an image file, loaded once; null (remembered) when the file cannot be loaded.
-SDL_Texture* SdlRenderer::texture(const std::filesystem::path& path) {
-    auto key = path.string();
-    auto known = textures_.find(key);
+// The texture of an image file, found and loaded once; null (remembered) when no folder has a file that
+// loads.
+SDL_Texture* SdlRenderer::texture(const std::string& file) {
+    auto known = textures_.find(file);
     if (known != textures_.end()) return known->second;
     SDL_Texture* tex = nullptr;
+    const std::filesystem::path path = platform_.assetPath(file);
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) {
-        tex = IMG_LoadTexture(renderer_, key.c_str());
-        if (!tex) platform_.log().line("sdl: cannot load " + key + ": " + IMG_GetError());
+        tex = IMG_LoadTexture(renderer_, path.string().c_str());
+        if (!tex) platform_.log().line("sdl: cannot load " + path.string() + ": " + IMG_GetError());
     }
-    textures_[key] = tex;
+    textures_[file] = tex;
     return tex;
 }
 

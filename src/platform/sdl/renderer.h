@@ -112,7 +112,7 @@ private:
     void label(const Affine& m, const std::string& text, const std::string& font, double size,
                double wrapWidth, const LabelBox& box, SDL_Color color);
 
-    SDL_Texture* texture(const std::filesystem::path& path);
+    SDL_Texture* texture(const std::string& file);
     MaskImage* maskImage(const std::string& file);
     TextTexture* textTexture(const std::string& text, const std::string& font, int pixelSize, int wrapPixels,
                              bool centredLines);
@@ -128,7 +128,7 @@ private:
     bool gpuMasks_ = true;  // until the renderer shows it cannot blend as the GPU masks need
     int maskDepth_ = 0;
     std::vector<MaskLayers> maskLayers_;
-    std::map<std::string, SDL_Texture*> textures_;  // null: the file is missing
+    std::map<std::string, SDL_Texture*> textures_;  // by file name; null: the file is missing
     std::map<std::string, std::optional<MaskImage>> masks_;
     std::unordered_map<std::string, TextTexture> texts_;
 };

@@ -49,6 +49,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::s
     PlatformConfig config;
     config.documents = options.documents;
     config.dataDir = options.dataDir;
+    config.artworkDir = options.artworkDir;
     config.screen = ScreenMetrics::stretched(pixelWidth, pixelHeight);
     config.seed = options.seed;
     config.platformName = "Linux";

@@ -26,6 +26,7 @@ struct SdlOptions {
     std::filesystem::path documents;
     std::uint64_t seed = 1;
     std::filesystem::path dataDir = QUORVELLA_DATA_DIR;
+    std::filesystem::path artworkDir = QUORVELLA_ARTWORK_DIR;  // the generated set, searched after assets/
     std::string title = "Quorvella";
 };
 

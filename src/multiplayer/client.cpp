@@ -1,0 +1,192 @@
+// The joining transport: finding hosts, the join handshake and the channel to the host.
+
+#include "multiplayer/client.h"
+
+#include <algorithm>
+
+namespace multiplayer {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr double kReceiveMs = 1;  // every frame
+
+}  // namespace
+
+// Makes the joining side; nothing runs until start.
+Client::Client(pf::Platform& platform, NetConfig config)
+    : platform_(platform),
+      config_(std::move(config)),
+      channels_(platform, options_, config_.protectedFiles,
+                Channels::Hooks{
+                    [this](int, const json& message) {
+                        platform_.dispatchRuntimeEvent("varlinkReceived",
+                                                       json{{"name", "varlinkReceived"}, {"message", message}});
+                    },
+                    [this](int, const std::string& filename) {
+                        platform_.dispatchRuntimeEvent("varlinkFileReceived",
+                                                       json{{"name", "varlinkFileReceived"}, {"filename", filename}});
+                    },
+                    [this](int, const std::string& message) { lose(message); },
+                }) {
+    if (config_.loopbackOnly) platform_.net().requireLoopback();
+}
+
+// Ends the timers and closes every socket.
+Client::~Client() { disconnect(); }
+
+// Replaces the options the table gives.
+void Client::setOptions(const json& table) { options_.apply(table, platform_.log()); }
+
+// Opens the presence socket and starts the receive, main-loop and join timers.
+void Client::start() {
+    if (running()) return;
+    pf::NetStatus status = pf::NetStatus::Ok;
+    presenceSocket_ = platform_.net().openUdp(config_.bindAddress, config_.presenceListenPort, status);
+    timers_ = {
+        repeatEvery(platform_, kReceiveMs, [this] { receiveTick(); }),
+        repeatEvery(platform_, options_.networkRate, [this] { mainLoopTick(); }),
+        repeatEvery(platform_, options_.connectTime, [this] { joinTick(); }),
+    };
+}
+
+// Reports hosts heard from now on.
+void Client::scanServersInternet() {
+    start();
+    scanning_ = true;
+    found_.clear();
+}
+
+// Starts joining a host.
+bool Client::connect(const std::string& host) {
+    if (joining() || connected()) return false;
+    auto endpoint = pf::parseEndpoint(host);
+    if (!endpoint) {
+        const auto address = platform_.net().resolve(host);
+        if (!address) return false;
+        endpoint = pf::Endpoint{*address, 0};
+    }
+    start();
+    pf::NetStatus status = pf::NetStatus::Ok;
+    joinSocket_ = platform_.net().openUdp(config_.bindAddress, 0, status);
+    if (!joinSocket_.isOpen()) return false;
+    target_ = endpoint;
+    if (target_->port == 0) {
+        const auto heard = std::find_if(found_.begin(), found_.end(),
+                                        [this](const FoundHost& h) { return h.endpoint.address == target_->address; });
+        if (heard != found_.end()) target_->port = heard->endpoint.port;
+    }
+    if (target_->port != 0) sendJoinRequest(false);
+    return true;
+}
+
+// The local port of the join socket or of the channel.
+int Client::channelPort() const { return joining() ? joinSocket_.port() : channels_.localPort(hostPeer_); }
+
+// Sends a message to the host.
+void Client::send(const json& message) { channels_.send(hostPeer_, messagePayload(message)); }
+
+// Sends a priority message to the host.
+void Client::sendPriority(const json& message, PriorityCallback callback) {
+    channels_.sendPriority(hostPeer_, messagePayload(message), std::move(callback));
+}
+
+// Queues a file for the host.
+bool Client::sendFile(const std::string& fileName, const std::filesystem::path& baseFolder,
+                      const std::optional<std::string>& destinationName) {
+    if (!connected()) return false;
+    const std::filesystem::path folder = baseFolder.empty() ? platform_.storage().folder() : baseFolder;
+    return channels_.queueFile(hostPeer_, folder / fileName, destinationName.value_or(fileName));
+}
+
+// Ends everything without a word to the host.
+void Client::disconnect() {
+    for (pf::ListenerId id : timers_) platform_.cancelTimer(id);
+    timers_.clear();
+    presenceSocket_.close();
+    joinSocket_.close();
+    channels_.close(hostPeer_);
+    channels_.forget(hostPeer_);
+    target_.reset();
+    found_.clear();
+    scanning_ = false;
+    clientID_ = 0;
+}
+
+// Hears hosts, awaits a join reply and serves the channel.
+void Client::receiveTick() {
+    hearPresence();
+    if (joining()) awaitReply();
+    channels_.receiveTick();
+}
+
+// Resends the join request, with an empty datagram, until the host's reply comes.
+void Client::joinTick() {
+    if (joining() && target_ && target_->port != 0) sendJoinRequest(true);
+}
+
+// Sends the join request from the join socket to the host's broadcast socket.
+void Client::sendJoinRequest(bool withEmpty) {
+    const auto request = encodeMessage(joinRequestMessage(options_.applicationName, joinSocket_.port()));
+    if (request) joinSocket_.sendTo(*request, *target_);
+    if (!withEmpty) return;
+    const auto empty = encodeMessage(envelopeMessage(emptyPayload(), Kind::Ordinary, 0, 0, json::array({0})));
+    if (empty) joinSocket_.sendTo(*empty, *target_);
+}
+
+// Reads presence broadcasts of this application.
+void Client::hearPresence() {
+    for (int reads = 0; reads < kMaxReadsPerTick && presenceSocket_.isOpen(); ++reads) {
+        pf::Datagram datagram;
+        if (presenceSocket_.receive(datagram) != pf::NetStatus::Ok) return;
+        const auto value = datagram.truncated ? std::nullopt : decodeMessage(datagram.data);
+        const auto presence = value ? readPresence(*value, options_.applicationName) : std::nullopt;
+        if (!presence) continue;
+        if (joining() && target_ && target_->port == 0 && target_->address == datagram.from.address) {
+            target_->port = datagram.from.port;
+            sendJoinRequest(false);
+        }
+        const bool known = std::any_of(found_.begin(), found_.end(),
+                                       [&datagram](const FoundHost& h) { return h.endpoint == datagram.from; });
+        if (!scanning_ || known || found_.size() >= kMaxFoundHosts) continue;
+        found_.push_back(FoundHost{datagram.from, presence->deviceName, presence->customBroadcast});
+        platform_.dispatchRuntimeEvent("varlinkServerFound", json{{"name", "varlinkServerFound"},
+                                                                  {"serverIP", datagram.from.address},
+                                                                  {"serverName", presence->deviceName},
+                                                                  {"customBroadcast", presence->customBroadcast}});
+    }
+}
+
+// Takes the host's join reply, only from the host's address, and opens the channel it names.
+void Client::awaitReply() {
+    for (int reads = 0; reads < kMaxReadsPerTick && joining(); ++reads) {
+        pf::Datagram datagram;
+        if (joinSocket_.receive(datagram) != pf::NetStatus::Ok) return;
+        if (!target_ || datagram.from.address != target_->address || datagram.truncated) continue;
+        const auto value = decodeMessage(datagram.data);
+        const auto reply = value ? readJoinReply(*value) : std::nullopt;
+        if (!reply) continue;
+        const pf::Endpoint host{target_->address, reply->channelPort};
+        if (joinSocket_.connect(host) != pf::NetStatus::Ok) continue;
+        ++hostPeer_;
+        clientID_ = reply->clientID;
+        channels_.open(hostPeer_, std::move(joinSocket_), host);
+        joinSocket_.close();
+        platform_.dispatchRuntimeEvent("varlinkConnected", json{{"name", "varlinkConnected"},
+                                                                {"serverIP", host.address},
+                                                                {"clientID", clientID_}});
+        return;
+    }
+}
+
+// Forgets the host's channel and reports the loss.
+void Client::lose(const std::string& message) {
+    channels_.close(hostPeer_);
+    channels_.forget(hostPeer_);
+    target_.reset();
+    clientID_ = 0;
+    platform_.dispatchRuntimeEvent("varlinkDisconnected", json{{"name", "varlinkDisconnected"}, {"message", message}});
+}
+
+}  // namespace multiplayer

@@ -1,0 +1,55 @@
+#include "multiplayer/netConfig.h"
+
+#include <gtest/gtest.h>
+
+#include "support/gameFixture.h"
+
+namespace {
+
+// The game's own settings file.
+shell::Settings gameSettings(pf::Log& log) {
+    return shell::Settings::load(std::filesystem::path(QUORVELLA_SOURCE_DIR) / "config/settings.json", log);
+}
+
+TEST(NetConfig, TheGamesSettingsGiveTheTransportItsDefaults) {
+    pf::Log log;
+    const multiplayer::NetConfig config = multiplayer::NetConfig::fromSettings(gameSettings(log), log);
+    EXPECT_EQ(config.bindAddress, "0.0.0.0");
+    EXPECT_EQ(config.presenceDestinations, (std::vector<pf::Endpoint>{{"255.255.255.255", 8080}}));
+    EXPECT_EQ(config.presenceListenPort, 8080);
+    EXPECT_EQ(config.matchmakerHost, "");
+    EXPECT_EQ(config.matchmakerTcpPort, 54613);
+    EXPECT_EQ(config.matchmakerUdpPort, 54614);
+    EXPECT_EQ(config.deviceName, "");
+    EXPECT_FALSE(config.loopbackOnly);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(NetConfig, OverridesAreTakenAndMalformedOnesLeaveTheDefault) {
+    pf::Log log;
+    shell::Settings settings = gameSettings(log);
+    std::string error;
+    ASSERT_TRUE(settings.set("mp.presenceDestinations", R"(["127.0.0.1:9000","no port","127.0.0.2:9001"])", error));
+    ASSERT_TRUE(settings.set("mp.bindAddress", "127.0.0.1", error));
+    ASSERT_TRUE(settings.set("mp.presenceListenPort", "70000", error));
+    ASSERT_TRUE(settings.set("mp.matchmakerHost", "localhost", error));
+    ASSERT_TRUE(settings.set("mp.loopbackOnly", "true", error));
+    multiplayer::NetConfig config = multiplayer::NetConfig::fromSettings(settings, log);
+    EXPECT_EQ(config.presenceDestinations, (std::vector<pf::Endpoint>{{"127.0.0.1", 9000}, {"127.0.0.2", 9001}}));
+    EXPECT_EQ(config.bindAddress, "127.0.0.1");
+    EXPECT_EQ(config.presenceListenPort, 8080);
+    EXPECT_EQ(config.matchmakerHost, "localhost");
+    EXPECT_TRUE(config.loopbackOnly);
+    EXPECT_EQ(log.lines().size(), 2u) << "one line per malformed value";
+    ASSERT_TRUE(settings.set("mp.bindAddress", "my-laptop", error));
+    config = multiplayer::NetConfig::fromSettings(settings, log);
+    EXPECT_EQ(config.bindAddress, "0.0.0.0");
+}
+
+TEST(NetConfig, AGameProtectsItsSavedFilesFromReceivedFiles) {
+    testing_support::HeadlessGame game;
+    const multiplayer::NetConfig config = multiplayer::NetConfig::fromGame(*game.game);
+    EXPECT_EQ(config.protectedFiles, (std::vector<std::string>{"savegame.dat", "medals.dat", "music.dat", "sfx.dat"}));
+}
+
+}  // namespace
