@@ -98,8 +98,9 @@ double sceneBuildAndTeardown() {
     return microsecondsSince(start) / scenes;
 }
 
-// How the children of a group are taken out: from the top down, or in a shuffled order by their handles.
-enum class RemovalOrder { TopFirst, Shuffled };
+// How the children of a group are taken out: from the top down or the bottom up by position, or in a
+// shuffled order by their handles.
+enum class RemovalOrder { TopFirst, BottomFirst, Shuffled };
 
 // Microseconds per removal when every one of `count` images is removed from its group one by one.
 double removeOneByOne(int count, RemovalOrder order) {
@@ -117,6 +118,8 @@ double removeOneByOne(int count, RemovalOrder order) {
     const auto start = Clock::now();
     if (order == RemovalOrder::TopFirst) {
         for (int i = group->numChildren() - 1; i >= 0; --i) group->child(i)->removeSelf();
+    } else if (order == RemovalOrder::BottomFirst) {
+        while (group->numChildren() > 0) group->child(0)->removeSelf();
     } else {
         for (const auto& handle : handles) handle->removeSelf();
     }
@@ -135,6 +138,8 @@ int main() {
         char what[96];
         std::snprintf(what, sizeof what, "remove one child of %d, top first", count);
         report(what, removeOneByOne(count, RemovalOrder::TopFirst));
+        std::snprintf(what, sizeof what, "remove one child of %d, bottom first", count);
+        report(what, removeOneByOne(count, RemovalOrder::BottomFirst));
         std::snprintf(what, sizeof what, "remove one child of %d, shuffled, by handle", count);
         report(what, removeOneByOne(count, RemovalOrder::Shuffled));
     }

@@ -214,14 +214,16 @@ GroupPtr Group::create() { return GroupPtr(new Group()); }
 
 // Lets children outlive their group without a dangling parent.
 Group::~Group() {
-    for (auto& child : children_) child->parent_ = nullptr;
+    for (auto& child : children_) {
+        if (child) child->parent_ = nullptr;
+    }
 }
 
 // The extent of the children in the group's units.
 void Group::localBounds(double& minX, double& minY, double& maxX, double& maxY) const {
     bool any = false;
     minX = minY = maxX = maxY = 0;
-    for (const auto& child : children_) {
+    for (const auto& child : children()) {
         double cMinX = 0, cMinY = 0, cMaxX = 0, cMaxY = 0;
         child->localBounds(cMinX, cMinY, cMaxX, cMaxY);
         const Affine m = child->localTransform();
@@ -270,8 +272,10 @@ void Group::insert(int index, const DisplayPtr& child) {
         if (p == child.get()) return;
     }
     if (child->parent_) child->parent_->detach(child.get());
-    const int size = static_cast<int>(children_.size());
-    const auto at = static_cast<std::size_t>(std::clamp(index, 0, size));
+    const int size = numChildren();
+    const int drawingIndex = std::clamp(index, 0, size);
+    if (drawingIndex < size) closeHoles();
+    const std::size_t at = drawingIndex < size ? static_cast<std::size_t>(drawingIndex) : children_.size();
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(at), child);
     child->parent_ = this;
     renumber(at);
@@ -281,24 +285,51 @@ void Group::insert(int index, const DisplayPtr& child) {
     }
 }
 
-// Takes a child out of the group without removing it; each child knows its place, so nothing is searched.
+// Takes a child out of the group without removing it. Each child knows its place, so nothing is searched,
+// and its place becomes a hole, so nothing is shifted: the holes are closed once they are as many as the
+// children, or when the children are read.
 void Group::detach(DisplayObject* child) {
     if (!child || child->parent_ != this) return;
     const std::size_t at = child->index_;
     if (at >= children_.size() || children_[at].get() != child) return;
-    const DisplayPtr keepAlive = children_[at];
+    const DisplayPtr keepAlive = std::move(children_[at]);
     if (child->listening_ > 0) {
         forgetListening(child);
         countListening(-child->listening_);
     }
-    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(at));
-    renumber(at);
+    if (at + 1 == children_.size()) {
+        children_.pop_back();
+        for (; !children_.empty() && !children_.back(); --holes_) children_.pop_back();
+        leadingHoles_ = std::min(leadingHoles_, children_.size());
+    } else {
+        ++holes_;
+        if (at == leadingHoles_) {
+            while (leadingHoles_ < children_.size() && !children_[leadingHoles_]) ++leadingHoles_;
+        }
+        if (holes_ * 2 > children_.size()) closeHoles();
+    }
     keepAlive->parent_ = nullptr;
 }
 
 // Gives the children from a position on their new positions.
-void Group::renumber(std::size_t from) {
+void Group::renumber(std::size_t from) const {
     for (std::size_t i = from; i < children_.size(); ++i) children_[i]->index_ = i;
+}
+
+// Moves the children down over the holes and gives them their drawing indices.
+void Group::closeHoles() const {
+    if (holes_ == 0) return;
+    const auto end = std::remove(children_.begin(), children_.end(), nullptr);
+    children_.erase(end, children_.end());
+    holes_ = 0;
+    leadingHoles_ = 0;
+    renumber(0);
+}
+
+// The children bottom to top, without holes.
+const std::vector<DisplayPtr>& Group::children() const {
+    closeHoles();
+    return children_;
 }
 
 // Adds a child to the listening children, in drawing order.
@@ -317,21 +348,23 @@ void Group::forgetListening(DisplayObject* child) {
 // The child at a drawing position, or none.
 DisplayPtr Group::child(int index) const {
     if (index < 0 || index >= numChildren()) return nullptr;
-    return children_[static_cast<std::size_t>(index)];
+    // With holes only below the bottom child (children taken from the bottom up), they need no closing.
+    if (holes_ != leadingHoles_) closeHoles();
+    return children_[leadingHoles_ + static_cast<std::size_t>(index)];
 }
 
 // Marks the group and everything inside it removed.
 void Group::markRemoved() {
     removed_ = true;
     DisplayObject::dropListeners();
-    const auto children = children_;
+    const auto children = this->children();
     for (const auto& child : children) child->markRemoved();
 }
 
 // Drops the listeners of the group and of everything inside it.
 void Group::dropListeners() {
     DisplayObject::dropListeners();
-    const auto children = children_;
+    const auto children = this->children();
     for (const auto& child : children) child->dropListeners();
 }
 
@@ -546,7 +579,7 @@ void TouchRoute::visit() {
     for (; i > 0; --i) {
         heardDown_ = std::min(heardDown_, path_.size());
         if (waiting() == 0) break;
-        consider(*children[i - 1]);
+        if (children[i - 1]) consider(*children[i - 1]);
     }
     const auto& listening = group.listeningChildren_;
     auto below = std::lower_bound(listening.begin(), listening.end(), i,
@@ -583,7 +616,7 @@ bool TouchRoute::anyHit(const DisplayObject& object, const Affine& parent, bool 
     const Affine transform = parent * object.localTransform();
     const bool shown = parentShown && object.isVisible && object.alpha > 0;
     for (const auto& child : static_cast<const Group&>(object).children_) {
-        if (!child->removed_ && anyHit(*child, transform, shown)) return true;
+        if (child && !child->removed_ && anyHit(*child, transform, shown)) return true;
     }
     return false;
 }

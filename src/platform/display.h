@@ -132,9 +132,9 @@ public:
     void insert(int index, const DisplayPtr& child);
     // Takes a child out without removing it (it can be inserted elsewhere); the caller keeps it alive.
     void detach(DisplayObject* child);
-    int numChildren() const { return static_cast<int>(children_.size()); }
+    int numChildren() const { return static_cast<int>(children_.size() - holes_); }
     DisplayPtr child(int index) const;
-    const std::vector<DisplayPtr>& children() const { return children_; }
+    const std::vector<DisplayPtr>& children() const;
 
     ~Group() override;
 
@@ -148,11 +148,17 @@ private:
     friend class DisplayObject;
     friend class TouchRoute;
     // Gives the children from position `from` on their positions again.
-    void renumber(std::size_t from);
+    void renumber(std::size_t from) const;
+    // Closes the holes that detached children left, so that positions are drawing indices again.
+    void closeHoles() const;
     // Notes that a child's tree holds touch listeners now, or no longer.
     void keepListening(DisplayObject* child);
     void forgetListening(DisplayObject* child);
-    std::vector<DisplayPtr> children_;
+    // Bottom to top. A detached child leaves a hole (null) until the holes are closed, which happens when
+    // they are many or the children are read, so taking children out one by one costs no shifting.
+    mutable std::vector<DisplayPtr> children_;
+    mutable std::size_t holes_ = 0;
+    mutable std::size_t leadingHoles_ = 0;  // holes before the bottom child
     std::vector<DisplayObject*> listeningChildren_;  // the children whose trees hold touch listeners, bottom to top
 };
 

@@ -157,9 +157,25 @@ TEST(Group, ChildrenKeepTheirOrderThroughEveryChange) {
                 if (at != expected.end()) expected.erase(at);
                 break;
         }
-        ASSERT_EQ(g->children(), expected) << "step " << step;
+        // Reading the children closes the holes that detaching leaves; most steps read only the count, so
+        // that holes pile up between full reads.
+        ASSERT_EQ(g->numChildren(), static_cast<int>(expected.size())) << "step " << step;
+        if (step % 9 == 8) {
+            ASSERT_EQ(g->children(), expected) << "step " << step;
+        } else if (step % 9 == 4 && !expected.empty()) {
+            ASSERT_EQ(g->child(0), expected.front()) << "step " << step;
+            ASSERT_EQ(g->child(static_cast<int>(expected.size()) - 1), expected.back()) << "step " << step;
+        }
         for (const auto& child : expected) ASSERT_EQ(child->parent(), g.get());
     }
+    // Taken out from the bottom up, by position.
+    while (g->numChildren() > 0) {
+        ASSERT_EQ(g->child(0), expected.front());
+        g->child(0)->removeSelf();
+        expected.erase(expected.begin());
+        ASSERT_EQ(g->numChildren(), static_cast<int>(expected.size()));
+    }
+    EXPECT_TRUE(g->children().empty());
 }
 
 // A group's size is the extent of its children; the top-left reference lands on the box corner.
