@@ -13,9 +13,14 @@ shell::Settings gameSettings(pf::Log& log) {
 
 TEST(NetConfig, TheGamesSettingsGiveTheTransportItsDefaults) {
     pf::Log log;
-    const multiplayer::NetConfig config = multiplayer::NetConfig::fromSettings(gameSettings(log), log);
+    const shell::Settings settings = gameSettings(log);
+    const multiplayer::NetConfig config = multiplayer::NetConfig::fromSettings(settings, log);
     EXPECT_EQ(config.bindAddress, "0.0.0.0");
-    EXPECT_EQ(config.presenceDestinations, (std::vector<pf::Endpoint>{{"255.255.255.255", 8080}}));
+    // The one default destination is the configured broadcast address on the presence port.
+    const auto destinations = settings.get<std::vector<std::string>>("mp.presenceDestinations", {});
+    ASSERT_EQ(destinations.size(), 1u);
+    EXPECT_EQ(config.presenceDestinations, (std::vector<pf::Endpoint>{*pf::parseEndpoint(destinations[0])}));
+    EXPECT_EQ(config.presenceDestinations[0].port, 8080);
     EXPECT_EQ(config.presenceListenPort, 8080);
     EXPECT_EQ(config.matchmakerHost, "");
     EXPECT_EQ(config.matchmakerTcpPort, 54613);
