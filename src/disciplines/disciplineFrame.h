@@ -215,6 +215,7 @@ private:
     bool buttonTouch(const pf::TouchEvent& event);
     void startClock(const pf::FrameEvent& event);
     void detachHandlers();
+    void buildClock();
 
     std::shared_ptr<Context> context_;
     SprintAlgorithm& model_;
@@ -238,6 +239,8 @@ private:
     pf::GroupPtr runnerLayer_;
     pf::GroupPtr timeDisplay_;
     pf::GroupPtr numerals_;
+    std::vector<pf::SpritePtr> digits_;  // the race clock's figures, left to right
+    bool clockBuilt_ = false;
     pf::SpritePtr speedBar_;
     pf::DisplayPtr clockBackdrop_;
     double maskScale_ = 1;

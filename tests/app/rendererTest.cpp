@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,10 @@ namespace fs = std::filesystem;
 
 // A software canvas, by default 960 by 640: 2 pixels per point on both axes over a 3:2 screen.
 struct Canvas {
-    explicit Canvas(int width = 960, int height = 640) {
+    static constexpr int kWidth = 960;
+    static constexpr int kHeight = 640;
+
+    explicit Canvas(int width = kWidth, int height = kHeight) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     }
@@ -115,6 +119,23 @@ protected:
         pf::Sequence sequence;
         sequence.name = "still";
         return platform().newSprite(sheet, sequence);
+    }
+
+    // Writes "band_mask.png": 60 by 20 pixels, white, grey (128) and black, a third each from the left.
+    void bandMask() {
+        data.picture("band_mask.png", 60, 20, [](int x, int) {
+            const Uint8 v = x < 20 ? 255 : x < 40 ? 128 : 0;
+            return SDL_Color{v, v, v, 255};
+        });
+    }
+
+    // A rectangle of one colour over the whole content area.
+    void backdrop(pf::Color color) {
+        auto back = platform().newRect(480, 320);
+        back->x = 240;
+        back->y = 160;
+        back->fill = color;
+        platform().stage().insert(back);
     }
 
     Canvas canvas;
@@ -344,6 +365,163 @@ TEST_F(RendererTest, MaskImageShowsWhiteAndHidesBlackAndEverythingOutsideIt) {
     expectColor(canvas, 470, 320, 255, 255, 255);
     expectColor(canvas, 490, 320, 0, 0, 0);
     expectColor(canvas, 570, 320, 0, 0, 0);
+}
+
+// A grey part of a mask shows the object half through, over one picture and over a group alike: the
+// group fades as one picture, its parts do not show through each other.
+TEST_F(RendererTest, GreyInAMaskShowsTheObjectHalfThroughAsOnePicture) {
+    bandMask();
+    backdrop({0, 0, 255, 1.0});
+    auto rect = platform().newRect(120, 40);
+    rect->x = 120;
+    rect->y = 60;
+    rect->fill = {255, 0, 0, 1.0};
+    rect->setMask("band_mask.png");
+    rect->mask->xScale = 2;
+    rect->mask->yScale = 2;
+    platform().stage().insert(rect);
+    auto group = platform().newGroup();
+    group->x = 120;
+    group->y = 200;
+    group->setMask("band_mask.png");
+    group->mask->xScale = 2;
+    group->mask->yScale = 2;
+    for (double x : {0.0, 10.0}) {
+        auto part = platform().newRect(120, 40);
+        part->x = x;
+        part->fill = {255, x > 0 ? 255 : 0, 0, 1.0};
+        group->insert(part);
+    }
+    platform().stage().insert(group);
+    draw();
+    // The band's thirds, 40 points each from x 60 (the group's from 70 on the top part), at 2 pixels a point.
+    expectColor(canvas, 2 * 80, 2 * 60, 255, 0, 0);
+    expectColor(canvas, 2 * 120, 2 * 60, 128, 0, 127);
+    expectColor(canvas, 2 * 160, 2 * 60, 0, 0, 255);
+    expectColor(canvas, 2 * 90, 2 * 200, 255, 255, 0);
+    expectColor(canvas, 2 * 130, 2 * 200, 128, 128, 127);
+    expectColor(canvas, 2 * 170, 2 * 200, 0, 0, 255);
+}
+
+// A hidden window of the canvas's size with an accelerated renderer, where the video driver gives one.
+struct WindowCanvas {
+    WindowCanvas() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        video = true;
+        window = SDL_CreateWindow("masks", 0, 0, Canvas::kWidth, Canvas::kHeight, SDL_WINDOW_HIDDEN);
+        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    }
+    ~WindowCanvas() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // Every pixel of the output, as ARGB.
+    std::vector<Uint32> pixels() const {
+        std::vector<Uint32> out(static_cast<std::size_t>(Canvas::kWidth) * Canvas::kHeight);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), Canvas::kWidth * 4);
+        return out;
+    }
+
+    bool video = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+// On a renderer that blends on the GPU, masks give what the software renderer's read-back gives: a turned
+// mask with a grey band over a half-transparent object, a mask inside a masked group, a missing mask file,
+// a grey band over a group of overlapping parts, and inside that a clipped group with a turned mask in it.
+TEST_F(RendererTest, MasksOnTheGpuMatchTheSoftwareRenderer) {
+    WindowCanvas gpu;
+    if (!gpu.renderer) GTEST_SKIP() << "no accelerated renderer: " << SDL_GetError();
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(gpu.renderer, &info);
+    if (std::string(info.name) == "software") GTEST_SKIP() << "only the software renderer here";
+
+    bandMask();
+    backdrop({50, 100, 150, 1.0});
+    auto bar = platform().newRect(160, 60);
+    bar->x = 160;
+    bar->y = 120;
+    bar->rotation = 20;
+    bar->fill = {250, 200, 0, 1.0};
+    bar->alpha = 0.7;
+    bar->setMask("band_mask.png");
+    bar->mask->xScale = 2.5;
+    bar->mask->yScale = 2;
+    bar->mask->x = 10;
+    platform().stage().insert(bar);
+    auto group = platform().newGroup();
+    group->x = 340;
+    group->y = 220;
+    group->setMask("no such mask.png");
+    group->mask->x = -30;
+    auto inner = platform().newRect(120, 80);
+    inner->fill = {200, 40, 90, 1.0};
+    inner->setMask("band_mask.png");
+    inner->mask->xScale = 2;
+    inner->mask->yScale = 4;
+    group->insert(inner);
+    auto over = platform().newRect(40, 40);
+    over->fill = {255, 255, 255, 0.5};
+    group->insert(over);
+    platform().stage().insert(group);
+    auto faded = platform().newGroup();
+    faded->x = 100;
+    faded->y = 260;
+    faded->setMask("band_mask.png");
+    faded->mask->xScale = 3;
+    faded->mask->yScale = 3;
+    for (double x : {-20.0, 20.0}) {
+        auto part = platform().newRect(80, 50);
+        part->x = x;
+        part->fill = {x < 0 ? 255 : 0, 160, x < 0 ? 0 : 255, 1.0};
+        faded->insert(part);
+    }
+    platform().stage().insert(faded);
+    // Inside a layer, a clipped group with a turned masked child, and a part drawn after that child.
+    data.picture("half_mask.png", 40, 20, [](int x, int) {
+        return x < 20 ? SDL_Color{255, 255, 255, 255} : SDL_Color{0, 0, 0, 255};
+    });
+    auto window = platform().newGroup();
+    window->y = 10;
+    window->setMask("half_mask.png");
+    window->mask->xScale = 2;
+    window->mask->yScale = 2;
+    auto turned = platform().newRect(60, 30);
+    turned->rotation = -30;
+    turned->fill = {0, 255, 0, 1.0};
+    turned->setMask("band_mask.png");
+    window->insert(turned);
+    auto after = platform().newRect(100, 16);
+    after->fill = {255, 0, 255, 1.0};
+    window->insert(after);
+    faded->insert(window);
+
+    draw();
+    {
+        auto fonts = std::make_shared<pf::SdlFonts>([this](const std::string& f) { return platform().assetPath(f); });
+        pf::SdlRenderer renderer(gpu.renderer, platform(), fonts);
+        renderer.drawStage();
+    }
+    const std::vector<Uint32> drawn = gpu.pixels();
+
+    int differing = 0;
+    int masked = 0;
+    for (int y = 0; y < Canvas::kHeight; ++y) {
+        for (int x = 0; x < Canvas::kWidth; ++x) {
+            const SDL_Color want = canvas.at(x, y);
+            const Uint32 got = drawn[static_cast<std::size_t>(y) * Canvas::kWidth + x];
+            const int dr = std::abs(int((got >> 16) & 0xff) - want.r);
+            const int dg = std::abs(int((got >> 8) & 0xff) - want.g);
+            const int db = std::abs(int(got & 0xff) - want.b);
+            differing += std::max({dr, dg, db}) > 6;
+            masked += want.r != 50 || want.g != 100 || want.b != 150;
+        }
+    }
+    EXPECT_GT(masked, 20000) << "the masked objects show";
+    EXPECT_LT(differing, 200) << "pixels that differ: no more than a few along the edges";
 }
 
 TEST_F(RendererTest, TextIsDrawnInItsColourAroundItsPosition) {

@@ -181,6 +181,37 @@ TEST(DisciplineFrame, WithoutAStartTapTheClockRunsAndTheRunnerWaits) {
     EXPECT_EQ(scene.trackLayer()->x, 0);
 }
 
+// The clock is four digit sprites and the point, made once: each frame changes what the digits show.
+TEST(DisciplineFrame, TheClockKeepsItsDigitSpritesAndChangesTheirFigures) {
+    RaceRig rig;
+    rig.enter("hundredMeters");
+    rig.dismissHowTo();
+    ASSERT_TRUE(rig.waitForGreen());
+    auto& scene = rig.scene();
+    rig.backend().frames(1);
+    const auto& display = scene.timeDisplay();
+    ASSERT_EQ(display->numChildren(), 1);
+    const auto numerals = std::dynamic_pointer_cast<pf::Group>(display->child(0));
+    ASSERT_NE(numerals, nullptr);
+    const std::vector<pf::DisplayPtr> sprites = numerals->children();
+    ASSERT_EQ(sprites.size(), 5u);
+    std::vector<std::string> shown;
+    for (int k = 0; k < 40; ++k) {
+        rig.backend().frames(1);
+        EXPECT_EQ(display->child(0), numerals);
+        EXPECT_EQ(numerals->children(), sprites);
+        shown.push_back(race_rig::shownClock(scene));
+        EXPECT_EQ(shown.back(), DisciplineFrame::clockText(rig.now() - scene.raceStartTime()));
+    }
+    EXPECT_NE(shown.front(), shown.back());
+    for (int i = 0; i < 4; ++i) {
+        const auto digit = std::dynamic_pointer_cast<pf::Sprite>(sprites[i]);
+        ASSERT_NE(digit, nullptr);
+        EXPECT_EQ(digit->sheet().frames.size(), 10u);
+        EXPECT_FALSE(digit->isPlaying());
+    }
+}
+
 TEST(DisciplineFrame, StartTapPushesOffThenRunsWithBothIdleTimers) {
     RaceRig rig;
     rig.enter("hundredMeters");
@@ -650,6 +681,23 @@ TEST(DisciplineFrame, TheResultsComeByTheirNamedTimerAndFadeIn) {
     EXPECT_EQ(transitions.back()->name, "endScreenTransition");
     EXPECT_EQ(transitions.back()->params.time, 500);
     EXPECT_EQ(transitions.back()->params.alpha, 1);
+}
+
+// Every tap re-arms an idle timer: finished and cancelled timers leave the registry, so a long session
+// does not fill it.
+TEST(DisciplineFrame, TheTimerRegistryHoldsAsManyTimersAfterFiftyRacesAsAfterOne) {
+    RaceRig rig;
+    std::vector<std::size_t> timers;
+    // The 100 m and the 200 m by turns, so that every race is entered afresh.
+    for (int race = 0; race < 50; ++race) {
+        ASSERT_TRUE(rig.runRace(race % 2 == 0 ? "hundredMeters" : "twohundredMeters", 300, 100)) << "race " << race;
+        rig.backend().advance(2500);
+        ASSERT_EQ(rig.laid->size(), static_cast<std::size_t>(race + 1));
+        timers.push_back(rig.game().transitionManager.timers().size());
+    }
+    EXPECT_EQ(timers[48], timers[0]);
+    EXPECT_EQ(timers[49], timers[1]);
+    for (const auto& timer : rig.game().transitionManager.timers()) EXPECT_FALSE(timer->shouldRemove) << timer->name;
 }
 
 }  // namespace

@@ -437,6 +437,68 @@ TEST_F(PlatformTest, HiddenObjectsAreNotHit) {
     }
 }
 
+// Touches find listeners however the tree holding them changed: listeners added after insertion, trees
+// moved between groups, listeners removed (also by themselves) and added again, listening objects removed.
+// A listening group hears a touch on a plain child before the listeners of the leaves beneath it.
+TEST_F(PlatformTest, TouchesFindListenersAfterEveryChangeOfTheirTree) {
+    std::vector<std::string> log;
+    platform.addRuntimeTouchListener(logger(log, "runtime"));
+    auto world = platform.newGroup();
+    auto other = platform.newGroup();
+    other->x = 100;
+    platform.stage().insert(world);
+    platform.stage().insert(other);
+    for (int i = 0; i < 3; ++i) box(240, 160, 40, 40, world.get());
+    auto deep = platform.newGroup();
+    world->insert(deep);
+    auto leaf = box(240, 160, 40, 40, deep.get());
+    auto cover = box(240, 160, 40, 40, world.get());
+    const auto touch = [&](double x) {
+        log.clear();
+        backend.touch(HeadlessBackend::frameTime(backend.nextFrame()), TouchPhase::Began, x, 160);
+        backend.frames(1);
+        return log;
+    };
+    using Log = std::vector<std::string>;
+
+    const auto leafListener = leaf->addTouchListener(logger(log, "leaf", true));
+    EXPECT_EQ(touch(240), (Log{"leaf"}));
+    const auto worldListener = world->addTouchListener(logger(log, "world"));
+    EXPECT_EQ(touch(240), (Log{"world", "leaf"})) << "the plain cover is hit first";
+
+    other->insert(deep);
+    EXPECT_EQ(touch(240), (Log{"world", "runtime"}));
+    EXPECT_EQ(touch(340), (Log{"leaf"}));
+    world->removeTouchListener(worldListener);
+    EXPECT_EQ(touch(240), (Log{"runtime"}));
+
+    leaf->removeTouchListener(leafListener);
+    pf::ListenerId once = 0;
+    once = leaf->addTouchListener([&](pf::TouchEvent&) {
+        log.push_back("once");
+        leaf->removeTouchListener(once);
+        return false;
+    });
+    const auto stays = leaf->addTouchListener(logger(log, "stays", true));
+    EXPECT_EQ(touch(340), (Log{"once", "stays"}));
+    EXPECT_EQ(touch(340), (Log{"stays"}));
+    leaf->removeTouchListener(stays);
+    EXPECT_EQ(touch(340), (Log{"runtime"}));
+    leaf->addTouchListener(logger(log, "again", true));
+    EXPECT_EQ(touch(340), (Log{"again"}));
+
+    auto second = box(300, 160, 40, 40, other.get());
+    second->addTouchListener(logger(log, "second", true));
+    deep->removeSelf();
+    EXPECT_EQ(touch(340), (Log{"runtime"}));
+    EXPECT_EQ(touch(400), (Log{"second"}));
+    world->detach(cover.get());
+    cover->addTouchListener(logger(log, "cover", true));
+    EXPECT_EQ(touch(240), (Log{"runtime"}));
+    world->insert(cover);
+    EXPECT_EQ(touch(240), (Log{"cover"}));
+}
+
 // A listener added during a dispatch is not called for that event; one removed is skipped at once.
 TEST_F(PlatformTest, ListenersChangedDuringTouch) {
     std::vector<std::string> log;
@@ -571,6 +633,24 @@ TEST_F(PlatformTest, RuntimeSystemAndKeyEvents) {
     platform.removeRuntimeListener(peer);
     platform.dispatchRuntimeEvent("peer", nlohmann::json{{"n", 2}});
     EXPECT_EQ(log, (std::vector<std::string>{"peer {\"n\":1}"}));
+
+    // A listener removed while its event is dispatched twice over, one dispatch inside the other, is
+    // skipped by both and let go once both have ended.
+    log.clear();
+    pf::ListenerId inner = 0;
+    int depth = 0;
+    platform.addRuntimeListener("nested", [&](const nlohmann::json&) {
+        log.push_back("outer " + std::to_string(depth));
+        if (depth++ == 0) {
+            platform.dispatchRuntimeEvent("nested", nlohmann::json{});
+            platform.removeRuntimeListener(inner);
+        }
+    });
+    inner = platform.addRuntimeListener("nested", [&](const nlohmann::json&) { log.push_back("inner"); });
+    platform.dispatchRuntimeEvent("nested", nlohmann::json{});
+    depth = 0;
+    platform.dispatchRuntimeEvent("nested", nlohmann::json{});
+    EXPECT_EQ(log, (std::vector<std::string>{"outer 0", "outer 1", "inner", "outer 0", "outer 1"}));
 
     std::vector<std::string> system;
     platform.addSystemListener([&](const pf::SystemEvent& e) { system.push_back(e.type); });

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 TEST(SheetLibrary, ReadsAthleteAndScenerySheetsWithEveryField) {
     pf::Log log;
     shell::SheetLibrary sheets({testing_support::shellFixtureData()}, log);
-    std::optional<std::vector<pf::Frame>> start = sheets.getSpriteSheetData("ready_set_anim (02-Evening) (960x640)");
+    const std::vector<pf::Frame>* start = sheets.getSpriteSheetData("ready_set_anim (02-Evening) (960x640)");
     ASSERT_TRUE(start);
     ASSERT_EQ(start->size(), 16u);
     const pf::Frame& eighth = (*start)[7];
@@ -28,22 +29,43 @@ TEST(SheetLibrary, ReadsAthleteAndScenerySheetsWithEveryField) {
     EXPECT_FALSE(eighth.spriteTrimmed);
     EXPECT_FALSE(eighth.textureRotated);
 
-    std::optional<std::vector<pf::Frame>> banners = sheets.getSpriteSheetData("banners");
+    const std::vector<pf::Frame>* banners = sheets.getSpriteSheetData("banners");
     ASSERT_TRUE(banners);
     EXPECT_EQ(banners->size(), 24u);
     EXPECT_EQ((*banners)[12].spriteSourceSize.width, 60);
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST(SheetLibrary, EveryCallerGetsItsOwnCopy) {
+TEST(SheetLibrary, EveryCallerSharesOneListThatNoneCanChange) {
     pf::Log log;
     shell::SheetLibrary sheets({testing_support::shellFixtureData()}, log);
-    std::vector<pf::Frame> mine = *sheets.getSpriteSheetData("banners");
-    mine.clear();
-    std::optional<std::vector<pf::Frame>> again = sheets.getSpriteSheetData("banners");
-    (*again)[0].name = "changed";
-    EXPECT_EQ(sheets.getSpriteSheetData("banners")->size(), 24u);
-    EXPECT_EQ((*sheets.getSpriteSheetData("banners"))[0].name, "Game - Back01 (01-Day) - Advert01.png");
+    const std::vector<pf::Frame>* first = sheets.getSpriteSheetData("banners");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(sheets.getSpriteSheetData("banners"), first);
+    static_assert(std::is_const_v<std::remove_pointer_t<decltype(first)>>);
+    EXPECT_EQ(first->size(), 24u);
+    EXPECT_EQ((*first)[0].name, "Game - Back01 (01-Day) - Advert01.png");
+}
+
+// Image sheets are cut once per sheet, image and picked positions, and shared by everyone who asks again.
+TEST(SheetLibrary, AnImageSheetIsCutOncePerSheetImageAndPositions) {
+    pf::Log log;
+    shell::SheetLibrary sheets({testing_support::shellFixtureData()}, log);
+    const auto picked = sheets.imageSheet("banners", "banners.png", {2, 99, 2});
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->file, "banners.png");
+    ASSERT_EQ(picked->frames.size(), 2u);
+    EXPECT_EQ(picked->frames[0].name, "Game - Back01 (01-Day) - Advert02.png");
+    EXPECT_EQ(picked->frames[1].name, picked->frames[0].name);
+    EXPECT_EQ(sheets.imageSheet("banners", "banners.png", {2, 99, 2}), picked);
+    EXPECT_NE(sheets.imageSheet("banners", "banners.png", {2}), picked);
+    EXPECT_NE(sheets.imageSheet("banners", "other.png", {2, 99, 2}), picked);
+    EXPECT_EQ(sheets.imageSheet("banners", "banners.png", {})->frames.size(), 24u);
+    EXPECT_TRUE(log.lines().empty());
+    for (int request = 1; request <= 2; ++request) {
+        EXPECT_EQ(sheets.imageSheet("no such sheet", "no such sheet.png", {1}), nullptr);
+        EXPECT_EQ(log.lines().size(), static_cast<std::size_t>(request));
+    }
 }
 
 TEST(SheetLibrary, ASheetIsParsedOnceForTheWholeRun) {
@@ -55,7 +77,7 @@ TEST(SheetLibrary, ASheetIsParsedOnceForTheWholeRun) {
     shell::SheetLibrary sheets({data}, log);
     ASSERT_TRUE(sheets.getSpriteSheetData("banners"));
     fs::remove_all(data);
-    std::optional<std::vector<pf::Frame>> later = sheets.getSpriteSheetData("banners");
+    const std::vector<pf::Frame>* later = sheets.getSpriteSheetData("banners");
     ASSERT_TRUE(later);
     EXPECT_EQ(later->size(), 24u);
 }
@@ -99,7 +121,7 @@ TEST(SheetLibrary, EverySheetOfTheGameLoads) {
         for (const auto& entry : fs::directory_iterator(data / "sheets" / folder)) {
             if (entry.path().extension() != ".json") continue;
             const std::string name = entry.path().stem().string();
-            std::optional<std::vector<pf::Frame>> frames = sheets.getSpriteSheetData(name);
+            const std::vector<pf::Frame>* frames = sheets.getSpriteSheetData(name);
             ASSERT_TRUE(frames) << name;
             EXPECT_FALSE(frames->empty()) << name;
             ++loaded;
