@@ -12,8 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "disciplines/context.h"
 #include "disciplines/install.h"
 #include "frontend/install.h"
+#include "multiplayer/install.h"
 #include "options.h"
 #include "platform/headless/headless.h"
 #include "platform/quote.h"
@@ -50,7 +52,7 @@ std::string screenshotFailure(const std::filesystem::path& file, const std::stri
 // and parsed; the settings read and overridden. False (with the reason) when any of them fails.
 bool prepare(const app::Options& options, Prepared& out, std::string& error) {
     pf::Log log;
-    out.settings = shell::Settings::load(pf::PlatformConfig{}.dataDir / "config/settings.json", log);
+    out.settings = shell::Settings::load(pf::findDataFile(pf::defaultDataDirs(), "config/settings.json"), log);
     for (const auto& [key, value] : options.sets) {
         if (!out.settings.set(key, value, error)) {
             error = "--set: " + error;
@@ -82,7 +84,9 @@ bool prepare(const app::Options& options, Prepared& out, std::string& error) {
 // (with the reason) for a scene name that no scene registers.
 bool startGame(shell::Game& game, const app::Options& options, std::string& error) {
     frontend::install(game);
-    disciplines::install(game);
+    auto context = std::make_shared<disciplines::Context>();
+    disciplines::install(game, context);
+    multiplayer::install(game, context);
     const std::string scene = options.scene.value_or("intro");
     if (!game.modules.scenes.has(scene)) {
         error = "--scene: no scene " + pf::quote(scene) + " (see --help)";
@@ -178,6 +182,10 @@ int main(int argc, char** argv) {
     if (parsed.action == app::ParsedOptions::Action::Fail) {
         complain(parsed.error);
         return app::kExitBadFlags;
+    }
+    if (!parsed.options.headless && !pf::displayFound()) {
+        complain("no display found: use --headless, or set SDL_VIDEODRIVER");
+        return 1;
     }
     Prepared prepared;
     std::string error;

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <limits>
 
@@ -10,6 +12,15 @@ namespace app {
 namespace {
 
 constexpr int kMaxScreenSide = 16384;
+constexpr int kMaxFrames = std::numeric_limits<int>::max();
+constexpr std::uint64_t kMaxSeed = std::numeric_limits<std::uint64_t>::max();
+
+// Whether `text` is written as a whole decimal number: digits, perhaps after a minus sign.
+bool looksWhole(const std::string& text) {
+    const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+    return text.size() > sign && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(sign), text.end(),
+                                             [](unsigned char c) { return std::isdigit(c) != 0; });
+}
 
 // A whole decimal number that is all of `text`, within [lo, hi].
 template <class T>
@@ -22,12 +33,15 @@ bool parseWhole(const std::string& text, T lo, T hi, T& out) {
     return true;
 }
 
-// "WxH" with both sides whole and positive.
-bool parseScreen(const std::string& text, int& width, int& height) {
-    auto cross = text.find('x');
-    if (cross == std::string::npos) return false;
-    return parseWhole(text.substr(0, cross), 1, kMaxScreenSide, width) &&
-           parseWhole(text.substr(cross + 1), 1, kMaxScreenSide, height);
+// Why a flag's value is no whole number from lo to hi (of `unit`, when one is given): the range when it is
+// a whole number beyond it, else that it must be one.
+template <class T>
+std::string wholeError(const std::string& flag, const std::string& text, T lo, T hi, const std::string& unit = "") {
+    const std::string ofUnit = unit.empty() ? "" : " " + unit;
+    if (looksWhole(text)) {
+        return flag + " takes " + std::to_string(lo) + " to " + std::to_string(hi) + ofUnit + ", not " + pf::quote(text);
+    }
+    return flag + " needs a whole number" + (unit.empty() ? "" : " of " + unit) + ", not " + pf::quote(text);
 }
 
 }  // namespace
@@ -43,7 +57,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
-        if (flag == "--help") {
+        if (flag == "--help" || flag == "-h") {
             parsed.action = ParsedOptions::Action::Help;
             return parsed;
         }
@@ -63,24 +77,31 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         const std::string& value = args[++i];
         if (flag == "--frames") {
             int frames = 0;
-            if (!parseWhole(value, 0, std::numeric_limits<int>::max(), frames)) {
-                return fail("--frames needs a whole number of frames, not " + pf::quote(value));
+            if (!parseWhole(value, 0, kMaxFrames, frames)) {
+                return fail(wholeError(flag, value, 0, kMaxFrames, "frames"));
             }
             o.frames = frames;
         } else if (flag == "--seed") {
             std::uint64_t seed = 0;
-            if (!parseWhole(value, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(), seed)) {
-                return fail("--seed needs a whole number, not " + pf::quote(value));
+            if (!parseWhole(value, std::uint64_t{0}, kMaxSeed, seed)) {
+                return fail(wholeError(flag, value, std::uint64_t{0}, kMaxSeed));
             }
             o.seed = seed;
         } else if (flag == "--screen") {
-            int width = 0;
-            int height = 0;
-            if (!parseScreen(value, width, height)) {
+            const auto cross = value.find('x');
+            const std::string width = value.substr(0, cross);
+            const std::string height = cross == std::string::npos ? "" : value.substr(cross + 1);
+            if (!looksWhole(width) || !looksWhole(height)) {
                 return fail("--screen needs WxH in pixels such as 960x640, not " + pf::quote(value));
             }
-            o.screenWidth = width;
-            o.screenHeight = height;
+            int w = 0;
+            int h = 0;
+            if (!parseWhole(width, 1, kMaxScreenSide, w) || !parseWhole(height, 1, kMaxScreenSide, h)) {
+                return fail("--screen takes sides of 1 to " + std::to_string(kMaxScreenSide) + " pixels, not " +
+                            pf::quote(value));
+            }
+            o.screenWidth = w;
+            o.screenHeight = h;
         } else if (flag == "--scene") {
             if (value.empty()) return fail("--scene needs a scene name");
             o.scene = value;
@@ -104,25 +125,32 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.joins && !o.scene) return fail("--role goes with --scene (as in --scene hundredMetersMp --role join)");
+    if (o.headless && !o.documents) {
+        return fail("--headless needs --documents DIR, so that a run never touches the player's own saves");
+    }
     return parsed;
 }
 
 // The flag list that --help prints.
 std::string usage() {
     return "Usage: quorvella [flags]\n"
-           "  --headless         run without a window (virtual clock, no sound)\n"
+           "  --headless         run without a window (virtual clock, no sound); needs --documents\n"
            "  --frames N         stop after N frames (headless: 300; window: until closed)\n"
            "  --documents DIR    folder of the saved files (default: the user's data folder)\n"
            "  --seed N           seed of the random numbers (window: from the clock; headless: 1)\n"
            "  --screen WxH       screen size in pixels (window: its first size, 960x640; headless: 480x320)\n"
-           "  --touches FILE     replay touches: lines \"time_ms phase x y [id]\" in content points\n"
+           "  --touches FILE     replay touches: lines \"time_ms phase x y [id]\", '#' starts a comment;\n"
+           "                     phase: began, moved, ended or cancelled; x and y in content points, from\n"
+           "                     0,0 at the top left to 480,320 at the bottom right of the game's area\n"
+           "                     whatever the screen's size (a screen wider or taller than 3:2 shows more\n"
+           "                     beside or above and below it: x below 0 or past 480, y likewise)\n"
            "  --screenshot FILE  write a PNG of the last frame\n"
            "  --realtime         headless: pace the frames to the wall clock (30 a second)\n"
            "  --scene NAME       enter this scene after start-up instead of the intro\n"
            "  --role host|join   the two-player race's role, handed to the --scene\n"
            "  --set KEY=VALUE    override a setting of config/settings.json for this run (VALUE as JSON,\n"
            "                     else as a text), as --set mp.presenceListenPort=9000; repeatable\n"
-           "  --help             show this list\n";
+           "  -h, --help         show this list\n";
 }
 
 }  // namespace app

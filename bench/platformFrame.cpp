@@ -1,8 +1,11 @@
-// Cost of headless frames under load, and of building and tearing down a scene-sized group.
+// Cost of headless frames under load, of building and tearing down a scene-sized group, and of removing
+// the children of a group one by one.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -95,11 +98,50 @@ double sceneBuildAndTeardown() {
     return microsecondsSince(start) / scenes;
 }
 
+// How the children of a group are taken out: from the top down or the bottom up by position, or in a
+// shuffled order by their handles.
+enum class RemovalOrder { TopFirst, BottomFirst, Shuffled };
+
+// Microseconds per removal when every one of `count` images is removed from its group one by one.
+double removeOneByOne(int count, RemovalOrder order) {
+    pf::HeadlessBackend backend;
+    pf::Platform& platform = backend.platform();
+    auto group = platform.newGroup();
+    platform.stage().insert(group);
+    std::vector<pf::DisplayPtr> handles;
+    for (int i = 0; i < count; ++i) {
+        auto image = platform.newImage("Game - Back02 (01-Day).png", 10, 10);
+        group->insert(image);
+        handles.push_back(image);
+    }
+    if (order == RemovalOrder::Shuffled) std::shuffle(handles.begin(), handles.end(), std::mt19937(7));
+    const auto start = Clock::now();
+    if (order == RemovalOrder::TopFirst) {
+        for (int i = group->numChildren() - 1; i >= 0; --i) group->child(i)->removeSelf();
+    } else if (order == RemovalOrder::BottomFirst) {
+        while (group->numChildren() > 0) group->child(0)->removeSelf();
+    } else {
+        for (const auto& handle : handles) handle->removeSelf();
+    }
+    const double us = microsecondsSince(start);
+    if (group->numChildren() != 0) std::printf("unexpected: %d children left\n", group->numChildren());
+    return us / count;
+}
+
 }  // namespace
 
 // Prints the figures.
 int main() {
     report("headless frame, 500 playing sprites + 100 tweens", frameWithSpritesAndTweens());
     report("build, one frame, tear down a 200-object scene group", sceneBuildAndTeardown());
+    for (int count : {1000, 10000, 100000}) {
+        char what[96];
+        std::snprintf(what, sizeof what, "remove one child of %d, top first", count);
+        report(what, removeOneByOne(count, RemovalOrder::TopFirst));
+        std::snprintf(what, sizeof what, "remove one child of %d, bottom first", count);
+        report(what, removeOneByOne(count, RemovalOrder::BottomFirst));
+        std::snprintf(what, sizeof what, "remove one child of %d, shuffled, by handle", count);
+        report(what, removeOneByOne(count, RemovalOrder::Shuffled));
+    }
     return 0;
 }

@@ -1,9 +1,14 @@
 // Plays a whole 100 m headless (both hands tapping every 100 ms), then one long-jump attempt, and prints
-// how fast the simulation runs and what one race or attempt frame costs against the 33 ms a frame may
-// take at 30 frames a second.
+// how fast the simulation runs, what one race or attempt frame costs against the 33 ms a frame may take
+// at 30 frames a second, and how many heap allocations a race frame makes.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <optional>
+#include <vector>
 
 #include "disciplines/disciplineFrame.h"
 #include "disciplines/fieldEvent.h"
@@ -12,6 +17,23 @@
 #include "platform/headless/headless.h"
 #include "shell/game.h"
 #include "shell/startup.h"
+
+namespace {
+
+// Heap allocations made by this program so far.
+std::size_t allocations = 0;
+
+}  // namespace
+
+// Counts every allocation of the program.
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -48,6 +70,55 @@ struct FrameCost {
         const double perFrame = wallMs / frames;
         std::printf("%s: one %s frame %.4f ms on average, %.4f ms at worst, budget %.1f ms (%.2f %% used)\n", bench,
                     what, perFrame, worstMs, 1000.0 / 30, 100 * perFrame / (1000.0 / 30));
+    }
+};
+
+// What each race frame cost, and whether a tap was delivered in it.
+struct RaceFrames {
+    std::vector<double> ms;
+    std::vector<std::size_t> allocated;
+    std::vector<bool> tapped;
+
+    // Runs one frame and records its wall time and heap allocations (its own records' growth aside).
+    void frame(pf::HeadlessBackend& backend, bool tap) {
+        const std::size_t before = allocations;
+        const auto start = Clock::now();
+        backend.frames(1);
+        const double spent = msSince(start);
+        const std::size_t made = allocations - before;
+        ms.push_back(spent);
+        allocated.push_back(made);
+        tapped.push_back(tap);
+    }
+
+    // Prints median, 99th percentile and worst frame, and the allocations, of all frames or of the frames
+    // with or without taps.
+    void print(const char* what, std::optional<bool> withTaps) const {
+        std::vector<double> sorted;
+        std::size_t total = 0;
+        std::size_t most = 0;
+        std::size_t none = 0;
+        for (std::size_t i = 0; i < ms.size(); ++i) {
+            if (withTaps && tapped[i] != *withTaps) continue;
+            sorted.push_back(ms[i]);
+            total += allocated[i];
+            most = std::max(most, allocated[i]);
+            none += allocated[i] == 0;
+        }
+        if (sorted.empty()) return;
+        std::sort(sorted.begin(), sorted.end());
+        const auto at = [&sorted](double fraction) {
+            return sorted[static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5)];
+        };
+        double sum = 0;
+        for (double v : sorted) sum += v;
+        const double budget = 1000.0 / 30;
+        std::printf("race100m: %-16s %3zu frames: mean %.4f ms, median %.4f, p99 %.4f, worst %.4f (%.3f %% of %.1f ms "
+                    "at the mean)\n",
+                    what, sorted.size(), sum / sorted.size(), at(0.5), at(0.99), sorted.back(),
+                    100 * sum / sorted.size() / budget, budget);
+        std::printf("race100m: %-16s heap allocations: %.2f a frame on average, %zu at most, none in %zu of %zu\n",
+                    what, static_cast<double>(total) / sorted.size(), most, none, sorted.size());
     }
 };
 
@@ -123,15 +194,19 @@ int main() {
     backend.tap(startTap, 360, 200, 1);
     backend.runUntil(startTap);
 
-    FrameCost raceCost;
+    RaceFrames frames;
     double nextTap = startTap + 100;
+    double nextDelivered = nextTap;
     while (!race->raceTime() && backend.time() < startTap + 60000) {
         while (nextTap <= backend.time() + 100) {
             backend.tap(nextTap, 360, 200, 1);
             backend.tap(nextTap, 120, 200, 2);
             nextTap += 100;
         }
-        raceCost.frame(backend);
+        // The taps due by the next frame's time stamp come in it.
+        const bool tap = nextDelivered <= pf::HeadlessBackend::frameTime(backend.nextFrame()) + 1e-6;
+        while (nextDelivered <= pf::HeadlessBackend::frameTime(backend.nextFrame()) + 1e-6) nextDelivered += 100;
+        frames.frame(backend, tap);
     }
     backend.advance(2000);
     const double totalWallMs = msSince(wallStart);
@@ -141,10 +216,13 @@ int main() {
         std::printf("race100m: no finish within a minute\n");
         return 1;
     }
-    std::printf("race100m: race time %.3f s over %d race frames (%d frames in all)\n", *race->raceTime() / 1000,
-                raceCost.frames, totalFrames);
+    std::printf("race100m: race time %.3f s over %zu race frames (%d frames in all)\n", *race->raceTime() / 1000,
+                frames.ms.size(), totalFrames);
     std::printf("race100m: simulation %.0f frames per second (%.1f ms wall for %.1f s of game time)\n",
                 totalFrames / (totalWallMs / 1000), totalWallMs, totalFrames / 30.0);
-    raceCost.print("race100m", "race");
+    frames.print("all race frames", std::nullopt);
+    frames.print("steady frames", false);
+    frames.print("frames with taps", true);
+    std::printf("race100m: timer registry holds %zu timers after the race\n", game.transitionManager.timers().size());
     return longJumpAttempt(backend, game);
 }

@@ -1,6 +1,7 @@
 // Plays a 100 m in the window backend (both hands tapping every 100 ms) and prints what one race frame
-// costs there, events, game step, drawing and presenting together: the median and the worst frame against
-// the 33 ms a frame may take at 30 frames a second. Runs on the offscreen video driver unless one is named.
+// costs there, events, game step, drawing and presenting together: the median, the 99th percentile and the
+// worst frame against the 33 ms a frame may take at 30 frames a second. Runs on the offscreen video driver
+// unless one is named.
 
 #include <SDL.h>
 
@@ -56,7 +57,8 @@ RaceFrames race(int width, int height, const std::string& artworkDir) {
     pf::SdlOptions options;
     options.width = width;
     options.height = height;
-    options.artworkDir = artworkDir;
+    options.artworkDirs = artworkDir.empty() ? std::vector<std::filesystem::path>{}
+                                             : std::vector<std::filesystem::path>{artworkDir};
     std::string error;
     auto backend = pf::SdlBackend::create(options, error);
     if (!backend) {
@@ -109,17 +111,18 @@ RaceFrames race(int width, int height, const std::string& artworkDir) {
     return out;
 }
 
-// Prints the median and the worst frame of a race.
+// Prints the median, the 99th percentile and the worst frame of a race.
 void report(const char* what, const RaceFrames& r) {
     if (r.ms.empty()) return;
     std::vector<double> sorted = r.ms;
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
+    const double p99 = sorted[static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size() - 1) + 0.5)];
     const double worst = sorted.back();
     std::printf("sdlRace: %-30s %4zu frames (race %.3f s, %s renderer): median %.3f ms (%.1f %% of %.1f ms), "
-                "worst %.3f ms (%.1f %%)\n",
+                "p99 %.3f ms (%.1f %%), worst %.3f ms (%.1f %%)\n",
                 what, r.ms.size(), r.raceTime / 1000, r.renderer.c_str(), median, 100 * median / kBudgetMs,
-                kBudgetMs, worst, 100 * worst / kBudgetMs);
+                kBudgetMs, p99, 100 * p99 / kBudgetMs, worst, 100 * worst / kBudgetMs);
 }
 
 }  // namespace

@@ -1,15 +1,26 @@
 // Messages per second from a host to a joined device over 127.0.0.1, and the latency that one message
 // adds beyond the frame it is sent in. Both ends run in this process, each on a headless device of its own.
+// Then two whole games race each other over 100 m: the position messages per second each way during the
+// race, and the frames from a start tap on one game to the other game's move of that runner.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "disciplines/context.h"
+#include "disciplines/install.h"
+#include "frontend/install.h"
 #include "multiplayer/client.h"
+#include "multiplayer/hundredMetersMp.h"
+#include "multiplayer/install.h"
 #include "multiplayer/server.h"
 #include "platform/headless/headless.h"
+#include "shell/game.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -20,6 +31,10 @@ constexpr int kMessagesPerFrame = 100;
 constexpr int kThroughputFrames = 1000;
 constexpr int kLatencySamples = 2000;
 constexpr int kJoinFrameLimit = 200;
+constexpr int kRaces = 5;
+constexpr int kRaceFrameLimit = 30 * 60;
+constexpr double kReactionMs = 300;
+constexpr double kTapEveryMs = 110;
 
 // A host and a device joined to it.
 struct Pair {
@@ -96,6 +111,118 @@ void latency(Pair& pair) {
                 micros[micros.size() / 2], micros[micros.size() * 99 / 100]);
 }
 
+// A UDP port on 127.0.0.2 that nothing uses at this moment (0 when none is found).
+int freePort() {
+    pf::Log log;
+    pf::Net net(log);
+    pf::NetStatus status = pf::NetStatus::Ok;
+    return net.openUdp("127.0.0.2", 0, status).port();
+}
+
+// One game of a race: its device, the game with the race installed, and what it heard and did.
+struct Racer {
+    pf::HeadlessBackend device;
+    shell::Game game{device.platform()};
+    long received = 0;        // position messages from the other game
+    double firstMessage = -1;  // frame time of the first and the latest
+    double lastMessage = -1;
+    int movedAt = -1;         // the step in which its own runner first moved
+    int sawPeerMoveAt = -1;   // the step in which the other game's runner first moved here
+    double nextTap = -1;
+
+    // Plugs in the game's layers and the loopback settings, and starts straight into the race.
+    Racer(bool joins, const std::vector<std::pair<std::string, std::string>>& settings, std::uint64_t seed)
+        : device(options(seed)) {
+        std::string error;
+        for (const auto& [key, value] : settings) game.settings.set(key, value, error);
+        frontend::install(game);
+        auto context = std::make_shared<disciplines::Context>();
+        disciplines::install(game, context);
+        multiplayer::install(game, context);
+        device.platform().console().echo = false;
+        device.platform().addRuntimeListener("varlinkReceived", [this](const json&) {
+            ++received;
+            if (firstMessage < 0) firstMessage = device.time();
+            lastMessage = device.time();
+        });
+        shell::startUp(game, "hundredMetersMp", shell::RaceRole{joins, ""});
+    }
+    static pf::HeadlessOptions options(std::uint64_t seed) {
+        pf::HeadlessOptions o;
+        o.seed = seed;
+        return o;
+    }
+    multiplayer::HundredMetersMp* race() {
+        return dynamic_cast<multiplayer::HundredMetersMp*>(game.sceneManager.current().get());
+    }
+    // One frame: taps both hands from its green light on, and notes when the runners first move.
+    void frame(int step) {
+        if (auto* r = race(); r && r->raceStarted() && nextTap < 0) {
+            nextTap = r->raceStartTime() + kReactionMs;
+            device.tap(nextTap, 360, 300, 3);
+            nextTap += kTapEveryMs;
+        }
+        while (nextTap > 0 && nextTap <= device.time() + 1000) {
+            device.tap(nextTap, 360, 300, 1);
+            device.tap(nextTap, 120, 300, 2);
+            nextTap += kTapEveryMs;
+        }
+        device.frames(1);
+        auto* r = race();
+        if (!r) return;
+        if (movedAt < 0 && r->ownRunner().sprite && r->ownRunner().sprite->x != start(r->role().joins)) movedAt = step;
+        if (sawPeerMoveAt < 0 && r->peerRunner().sprite && r->peerRunner().sprite->x != start(!r->role().joins)) {
+            sawPeerMoveAt = step;
+        }
+    }
+    bool finished() {
+        auto* r = race();
+        return r && r->raceTime().has_value();
+    }
+    // The start x of the host's or the joining runner.
+    static double start(bool joining) { return joining ? 110 : 70; }
+};
+
+// Whole races between two games, each frame the host's first: messages per race second each way, and
+// the frames from one game's start tap to the other game's move of that runner.
+void race() {
+    long toJoiner = 0, toHost = 0;
+    double joinerSeconds = 0, hostSeconds = 0;
+    int hostToJoinerFrames = 0, joinerToHostFrames = 0, races = 0;
+    for (int k = 0; k < kRaces; ++k) {
+        const int port = freePort();
+        Racer host(false, {{"mp.bindAddress", "127.0.0.1"}, {"mp.loopbackOnly", "true"}, {"mp.presenceListenPort", "0"},
+                           {"mp.presenceDestinations", "[\"127.0.0.2:" + std::to_string(port) + "\"]"}},
+                   11 + k);
+        Racer joiner(true, {{"mp.bindAddress", "127.0.0.2"}, {"mp.loopbackOnly", "true"},
+                            {"mp.presenceListenPort", std::to_string(port)}, {"mp.presenceDestinations", "[]"}},
+                     31 + k);
+        int step = 0;
+        for (; step < kRaceFrameLimit && !(host.finished() && joiner.finished()); ++step) {
+            host.frame(step);
+            joiner.frame(step);
+        }
+        if (!host.finished() || !joiner.finished() || joiner.sawPeerMoveAt < 0 || host.sawPeerMoveAt < 0) {
+            std::printf("race %d did not finish on both games\n", k + 1);
+            continue;
+        }
+        ++races;
+        toJoiner += joiner.received;
+        toHost += host.received;
+        joinerSeconds += (joiner.lastMessage - joiner.firstMessage) / 1000;
+        hostSeconds += (host.lastMessage - host.firstMessage) / 1000;
+        hostToJoinerFrames += joiner.sawPeerMoveAt - host.movedAt;
+        joinerToHostFrames += host.sawPeerMoveAt - joiner.movedAt;
+    }
+    if (races == 0) return;
+    std::printf("two-player race, %d races: position messages host to joining game %.1f per race second, "
+                "joining game to host %.1f per race second\n",
+                races, toJoiner / joinerSeconds, toHost / hostSeconds);
+    std::printf("start tap to the other game's move of that runner: host to joining game %.2f frames, joining "
+                "game to host %.2f frames (the host's frame runs first in each step)\n",
+                static_cast<double>(hostToJoinerFrames) / races, static_cast<double>(joinerToHostFrames) / races);
+}
+
 }  // namespace
 
 int main() {
@@ -106,5 +233,6 @@ int main() {
     }
     throughput(pair);
     latency(pair);
+    race();
     return 0;
 }

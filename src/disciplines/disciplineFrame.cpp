@@ -447,13 +447,32 @@ void DisciplineFrame::showFaultSign(std::function<void()> shown) {
     game().transitionManager.newTransition(fault, fade, "endScreenTransition");
 }
 
-// Draws the race clock: seconds with two decimals, five characters, digits as sprites.
+// Draws the race clock: seconds with two decimals, five characters; each digit sprite shows its figure.
 void DisciplineFrame::updateTime(double ms) {
-    numerals_->removeSelf();
-    const std::vector<std::pair<std::size_t, double>> places = {
-        {0, kDigitX[0]}, {1, kDigitX[1]}, {3, kDigitX[2]}, {4, kDigitX[3]}, {2, kCentreX}};
-    numerals_ = drawDigits(clockText(ms), places, kDigitY);
-    timeDisplay_->insert(numerals_);
+    if (!clockBuilt_) buildClock();
+    const std::string text = clockText(ms);
+    const std::size_t characters[4] = {0, 1, 3, 4};
+    for (std::size_t i = 0; i < digits_.size(); ++i) {
+        const char c = characters[i] < text.size() ? text[characters[i]] : '0';
+        digits_[i]->setFrame(c >= '0' && c <= '9' ? c - '0' + 1 : 1);
+    }
+}
+
+// The race clock's sprites in the numeral group, made once: four digits that show any figure, and the point.
+void DisciplineFrame::buildClock() {
+    clockBuilt_ = true;
+    if (!game().GAME_ANIMS) return;
+    std::vector<std::string> figures;
+    for (int d = 0; d <= 9; ++d) figures.push_back("timer_" + std::to_string(d));
+    for (double x : kDigitX) {
+        pf::SpritePtr digit = game().GAME_ANIMS->getFrames(figures);
+        if (!digit) break;
+        digit->x = x;
+        digit->y = kDigitY;
+        numerals_->insert(digit);
+        digits_.push_back(digit);
+    }
+    place(numerals_, "timer_point", kCentreX, kDigitY);
 }
 
 // A new group of clock digits: the character at each (index, x) of text as "timer_" + character, or

@@ -102,6 +102,8 @@ public:
     virtual void startGame();
 
     const DisciplineValues& values() const { return values_; }
+    // The shared speed model as this scene configured it.
+    const SprintAlgorithm& sprintAlgorithm() const { return model_; }
     const std::string& theme() const { return theme_; }
     const pf::GroupPtr& root() const { return root_; }
     const pf::GroupPtr& trackLayer() const { return trackLayer_; }
@@ -213,6 +215,7 @@ private:
     bool buttonTouch(const pf::TouchEvent& event);
     void startClock(const pf::FrameEvent& event);
     void detachHandlers();
+    void buildClock();
 
     std::shared_ptr<Context> context_;
     SprintAlgorithm& model_;
@@ -236,6 +239,8 @@ private:
     pf::GroupPtr runnerLayer_;
     pf::GroupPtr timeDisplay_;
     pf::GroupPtr numerals_;
+    std::vector<pf::SpritePtr> digits_;  // the race clock's figures, left to right
+    bool clockBuilt_ = false;
     pf::SpritePtr speedBar_;
     pf::DisplayPtr clockBackdrop_;
     double maskScale_ = 1;

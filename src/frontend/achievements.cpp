@@ -5,23 +5,36 @@
 
 namespace frontend {
 
+namespace {
+
+// The game services' provider, and how an achievement is unlocked: whole, with the completion banner.
+constexpr const char* kProvider = "google";
+constexpr double kUnlockPercent = 100;
+constexpr bool kCompletionBanner = true;
+
+}  // namespace
+
 // The identifier of a Discipline number, or "" when the list has none for it.
 std::string identifierOf(const std::vector<std::string>& ids, int discipline) {
     if (discipline < 1 || discipline > static_cast<int>(ids.size())) return "";
     return ids[static_cast<std::size_t>(discipline - 1)];
 }
 
-// Starts the game services, signs in and lets the built-in screens show over the game.
+// Starts the game services and lets the built-in screens show over the game. Once the services are ready
+// the player is signed in (as if they asked), and whatever the sign-in answers the local player is loaded.
 GameServicesClient::GameServicesClient(shell::Game& game)
     : LEADERBOARD_IDS(game.settings.leaderboards), ACHIEVEMENT_IDS(game.settings.achievements), game_(game) {
     installServicesScreen(game, lifetime_);
-    game.platform.gameServices().login();
+    pf::GameServices& services = game.platform.gameServices();
+    services.init(kProvider, [&services] {
+        services.login(true, [&services](bool /*signedIn*/) { services.loadLocalPlayer({}); });
+    });
 }
 
 // Unlocks the discipline's achievement at 100 percent; the answer is not examined.
 void GameServicesClient::unlock(int discipline) {
     const std::string id = identifierOf(ACHIEVEMENT_IDS, discipline);
-    if (!id.empty()) game_.platform.gameServices().unlockAchievement(id);
+    if (!id.empty()) game_.platform.gameServices().unlockAchievement(id, kUnlockPercent, kCompletionBanner);
 }
 
 // Submits the value as the local player's score; the text stays with the game.

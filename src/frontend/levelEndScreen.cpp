@@ -153,12 +153,12 @@ void LevelEndScreen::checkMedals(int discipline, int place) {
     }
 }
 
-// Back, once per screen: silence and fade the scene out to the back target.
+// Back, once per screen: silence and fade the scene out to the back target. A target that is not there
+// starts no fade and leaves both buttons usable.
 bool LevelEndScreen::touchMenuBtn(const pf::TouchEvent& event) {
     if (event.phase != pf::TouchPhase::Ended || guard_) return true;
-    guard_ = true;
     game_.AUDIO->stopAllSounds();
-    if (auto group = sceneGroup_.lock()) game_.sceneManager.fadeOut(backTarget_, group);
+    if (auto group = sceneGroup_.lock()) guard_ = game_.sceneManager.fadeOut(backTarget_, group);
     return true;
 }
 

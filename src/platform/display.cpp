@@ -103,11 +103,16 @@ void DisplayObject::removeSelf() {
 // Adds a touch listener; a removed object takes none.
 ListenerId DisplayObject::addTouchListener(TouchListener listener) {
     if (removed_ || !listener) return 0;
-    return touchListeners_.add(std::move(listener));
+    const bool first = touchListeners_.empty();
+    const ListenerId id = touchListeners_.add(std::move(listener));
+    if (first) countListening(1);
+    return id;
 }
 
 // Removes a touch listener by id.
-void DisplayObject::removeTouchListener(ListenerId id) { touchListeners_.remove(id); }
+void DisplayObject::removeTouchListener(ListenerId id) {
+    if (touchListeners_.remove(id) && touchListeners_.empty()) countListening(-1);
+}
 
 // Whether any touch listener is attached.
 bool DisplayObject::hasTouchListener() const { return !touchListeners_.empty(); }
@@ -115,19 +120,35 @@ bool DisplayObject::hasTouchListener() const { return !touchListeners_.empty(); 
 // Calls this object's touch listeners until one takes the touch.
 bool DisplayObject::dispatchTouch(TouchEvent& event) {
     if (removed_) return false;
-    for (const auto& entry : touchListeners_.snapshot()) {
-        if (!entry->active || removed_) continue;
+    return touchListeners_.dispatch([this, &event](TouchListener& listener) {
+        if (removed_) return false;
         event.target = this;
-        if (entry->fn(event)) return true;
+        return listener(event);
+    });
+}
+
+// Keeps the counts of listening objects right from this object up to the root, and each parent's list
+// of listening children.
+void DisplayObject::countListening(int delta) {
+    for (DisplayObject* object = this; object && delta != 0; object = object->parent_) {
+        const bool before = object->listening_ > 0;
+        object->listening_ += delta;
+        const bool after = object->listening_ > 0;
+        if (!object->parent_ || before == after) continue;
+        if (after) {
+            object->parent_->keepListening(object);
+        } else {
+            object->parent_->forgetListening(object);
+        }
     }
-    return false;
 }
 
 // Translation, rotation and scale of the object about its reference point, in its parent's units.
 Affine DisplayObject::localTransform() const {
     const double radians = rotation * std::numbers::pi / 180.0;
-    const double cs = std::cos(radians);
-    const double sn = std::sin(radians);
+    // Unturned objects are the rule: cos 0 is 1 and sin ±0 is ±0, with no need to compute them.
+    const double cs = rotation == 0 ? 1.0 : std::cos(radians);
+    const double sn = rotation == 0 ? radians : std::sin(radians);
     Affine m;
     m.a = cs * xScale;
     m.b = sn * xScale;
@@ -182,21 +203,27 @@ void DisplayObject::markRemoved() {
 }
 
 // Drops every touch listener.
-void DisplayObject::dropListeners() { touchListeners_.clear(); }
+void DisplayObject::dropListeners() {
+    if (touchListeners_.empty()) return;
+    touchListeners_.clear();
+    countListening(-1);
+}
 
 // Makes an empty group.
 GroupPtr Group::create() { return GroupPtr(new Group()); }
 
 // Lets children outlive their group without a dangling parent.
 Group::~Group() {
-    for (auto& child : children_) child->parent_ = nullptr;
+    for (auto& child : children_) {
+        if (child) child->parent_ = nullptr;
+    }
 }
 
 // The extent of the children in the group's units.
 void Group::localBounds(double& minX, double& minY, double& maxX, double& maxY) const {
     bool any = false;
     minX = minY = maxX = maxY = 0;
-    for (const auto& child : children_) {
+    for (const auto& child : children()) {
         double cMinX = 0, cMinY = 0, cMaxX = 0, cMaxY = 0;
         child->localBounds(cMinX, cMinY, cMaxX, cMaxY);
         const Affine m = child->localTransform();
@@ -245,40 +272,99 @@ void Group::insert(int index, const DisplayPtr& child) {
         if (p == child.get()) return;
     }
     if (child->parent_) child->parent_->detach(child.get());
-    const int size = static_cast<int>(children_.size());
-    const int at = std::clamp(index, 0, size);
-    children_.insert(children_.begin() + at, child);
+    const int size = numChildren();
+    const int drawingIndex = std::clamp(index, 0, size);
+    if (drawingIndex < size) closeHoles();
+    const std::size_t at = drawingIndex < size ? static_cast<std::size_t>(drawingIndex) : children_.size();
+    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(at), child);
     child->parent_ = this;
+    renumber(at);
+    if (child->listening_ > 0) {
+        keepListening(child.get());
+        countListening(child->listening_);
+    }
 }
 
-// Takes a child out of the group without removing it.
+// Takes a child out of the group without removing it. Each child knows its place, so nothing is searched,
+// and its place becomes a hole, so nothing is shifted: the holes are closed once they are as many as the
+// children, or when the children are read.
 void Group::detach(DisplayObject* child) {
-    const auto it = std::find_if(children_.begin(), children_.end(),
-                                 [child](const DisplayPtr& c) { return c.get() == child; });
-    if (it == children_.end()) return;
-    const DisplayPtr keepAlive = *it;
-    children_.erase(it);
+    if (!child || child->parent_ != this) return;
+    const std::size_t at = child->index_;
+    if (at >= children_.size() || children_[at].get() != child) return;
+    const DisplayPtr keepAlive = std::move(children_[at]);
+    if (child->listening_ > 0) {
+        forgetListening(child);
+        countListening(-child->listening_);
+    }
+    if (at + 1 == children_.size()) {
+        children_.pop_back();
+        for (; !children_.empty() && !children_.back(); --holes_) children_.pop_back();
+        leadingHoles_ = std::min(leadingHoles_, children_.size());
+    } else {
+        ++holes_;
+        if (at == leadingHoles_) {
+            while (leadingHoles_ < children_.size() && !children_[leadingHoles_]) ++leadingHoles_;
+        }
+        if (holes_ * 2 > children_.size()) closeHoles();
+    }
     keepAlive->parent_ = nullptr;
+}
+
+// Gives the children from a position on their new positions.
+void Group::renumber(std::size_t from) const {
+    for (std::size_t i = from; i < children_.size(); ++i) children_[i]->index_ = i;
+}
+
+// Moves the children down over the holes and gives them their drawing indices.
+void Group::closeHoles() const {
+    if (holes_ == 0) return;
+    const auto end = std::remove(children_.begin(), children_.end(), nullptr);
+    children_.erase(end, children_.end());
+    holes_ = 0;
+    leadingHoles_ = 0;
+    renumber(0);
+}
+
+// The children bottom to top, without holes.
+const std::vector<DisplayPtr>& Group::children() const {
+    closeHoles();
+    return children_;
+}
+
+// Adds a child to the listening children, in drawing order.
+void Group::keepListening(DisplayObject* child) {
+    const auto at = std::lower_bound(listeningChildren_.begin(), listeningChildren_.end(), child->index_,
+                                     [](const DisplayObject* c, std::size_t index) { return c->index_ < index; });
+    listeningChildren_.insert(at, child);
+}
+
+// Takes a child out of the listening children.
+void Group::forgetListening(DisplayObject* child) {
+    const auto it = std::find(listeningChildren_.begin(), listeningChildren_.end(), child);
+    if (it != listeningChildren_.end()) listeningChildren_.erase(it);
 }
 
 // The child at a drawing position, or none.
 DisplayPtr Group::child(int index) const {
     if (index < 0 || index >= numChildren()) return nullptr;
-    return children_[static_cast<std::size_t>(index)];
+    // With holes only below the bottom child (children taken from the bottom up), they need no closing.
+    if (holes_ != leadingHoles_) closeHoles();
+    return children_[leadingHoles_ + static_cast<std::size_t>(index)];
 }
 
 // Marks the group and everything inside it removed.
 void Group::markRemoved() {
     removed_ = true;
     DisplayObject::dropListeners();
-    const auto children = children_;
+    const auto children = this->children();
     for (const auto& child : children) child->markRemoved();
 }
 
 // Drops the listeners of the group and of everything inside it.
 void Group::dropListeners() {
     DisplayObject::dropListeners();
-    const auto children = children_;
+    const auto children = this->children();
     for (const auto& child : children) child->dropListeners();
 }
 
@@ -450,9 +536,10 @@ void Sprite::step(double now, std::vector<SpriteEvent>& out) {
 // Calls the "sprite" listeners with one event.
 void Sprite::dispatchSprite(const SpriteEvent& event) {
     if (isRemoved()) return;
-    for (const auto& entry : spriteListeners_.snapshot()) {
-        if (entry->active) entry->fn(event);
-    }
+    spriteListeners_.dispatch([&event](SpriteListener& listener) {
+        listener(event);
+        return false;
+    });
 }
 
 // Drops the touch and "sprite" listeners.
@@ -468,6 +555,100 @@ void forEachInTree(const DisplayPtr& root, const std::function<void(const Displa
     if (root->kind() != DisplayKind::Group) return;
     const auto& group = static_cast<const Group&>(*root);
     for (const auto& child : group.children()) forEachInTree(child, visit);
+}
+
+// Finds the hearers of a touch: the root and its parents as seen from the content area, then its tree.
+void TouchRoute::find(Group& root, double x, double y) {
+    x_ = x;
+    y_ = y;
+    hearers_.clear();
+    path_.clear();
+    heardDown_ = 0;
+    if (root.listening_ == 0) return;
+    path_.push_back(Level{&root, root.contentTransform(), root.isShown(), root.hasTouchListener() ? 1 : 0});
+    visit();
+    path_.clear();
+}
+
+// Walks the deepest level's children top-down: all of them while a group on the way down waits for a
+// hit, then only those whose trees hold listeners.
+void TouchRoute::visit() {
+    Group& group = *path_.back().group;
+    const auto& children = group.children_;
+    std::size_t i = children.size();
+    for (; i > 0; --i) {
+        heardDown_ = std::min(heardDown_, path_.size());
+        if (waiting() == 0) break;
+        if (children[i - 1]) consider(*children[i - 1]);
+    }
+    const auto& listening = group.listeningChildren_;
+    auto below = std::lower_bound(listening.begin(), listening.end(), i,
+                                  [](const DisplayObject* c, std::size_t index) { return c->index_ < index; });
+    for (auto it = std::make_reverse_iterator(below); it != listening.rend(); ++it) {
+        heardDown_ = std::min(heardDown_, path_.size());
+        consider(**it);
+    }
+}
+
+// Tests one child of the deepest level: its whole tree when it holds no listener, else the child itself.
+void TouchRoute::consider(DisplayObject& child) {
+    if (child.removed_) return;
+    const Level& level = path_.back();
+    if (child.listening_ == 0) {
+        if (anyHit(child, level.transform, level.shown)) heard(nullptr);
+        return;
+    }
+    if (child.kind() != DisplayKind::Group) {
+        if (hits(child, level.transform, level.shown)) heard(&child);
+        return;
+    }
+    auto& group = static_cast<Group&>(child);
+    path_.push_back(Level{&group, level.transform * group.localTransform(),
+                          level.shown && group.isVisible && group.alpha > 0,
+                          level.listeningDown + (group.hasTouchListener() ? 1 : 0)});
+    visit();
+    path_.pop_back();
+}
+
+// Whether a leaf of the object's tree, in any order, lies under the point.
+bool TouchRoute::anyHit(const DisplayObject& object, const Affine& parent, bool parentShown) const {
+    if (object.kind() != DisplayKind::Group) return hits(object, parent, parentShown);
+    const Affine transform = parent * object.localTransform();
+    const bool shown = parentShown && object.isVisible && object.alpha > 0;
+    for (const auto& child : static_cast<const Group&>(object).children_) {
+        if (child && !child->removed_ && anyHit(*child, transform, shown)) return true;
+    }
+    return false;
+}
+
+// Whether a leaf is shown (or hit-testable) and the point lies in its box.
+bool TouchRoute::hits(const DisplayObject& leaf, const Affine& parent, bool parentShown) const {
+    const bool shown = parentShown && leaf.isVisible && leaf.alpha > 0;
+    if (leaf.removed_ || !(leaf.isHitTestable || shown)) return false;
+    const Affine m = parent * leaf.localTransform();
+    const double det = m.a * m.d - m.b * m.c;
+    if (det == 0 || !std::isfinite(det)) return false;
+    double lx = 0, ly = 0;
+    m.inverse().apply(x_, y_, lx, ly);
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    leaf.localBounds(minX, minY, maxX, maxY);
+    return lx >= minX && lx <= maxX && ly >= minY && ly <= maxY;
+}
+
+// The hit leaf hears first when it listens, then each level above it that has not heard yet, upwards.
+void TouchRoute::heard(DisplayObject* leaf) {
+    if (leaf && leaf->hasTouchListener()) hearers_.push_back(leaf);
+    for (std::size_t i = path_.size(); i > heardDown_; --i) {
+        Group* group = path_[i - 1].group;
+        if (group->hasTouchListener()) hearers_.push_back(group);
+    }
+    heardDown_ = path_.size();
+}
+
+// Groups with listeners between the first level that has not heard and the deepest one.
+int TouchRoute::waiting() const {
+    const int above = heardDown_ > 0 ? path_[heardDown_ - 1].listeningDown : 0;
+    return path_.back().listeningDown - above;
 }
 
 }  // namespace pf

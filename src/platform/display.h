@@ -105,7 +105,12 @@ protected:
 private:
     friend class Group;
     friend class Platform;
+    friend class TouchRoute;
+    // Adds delta to the count of objects with touch listeners in this object's tree and its parents'.
+    void countListening(int delta);
     Group* parent_ = nullptr;
+    std::size_t index_ = 0;  // position among the parent's children
+    int listening_ = 0;      // objects with touch listeners in this object's tree, itself included
     bool removed_ = false;
     ListenerList<TouchListener> touchListeners_;
 };
@@ -127,9 +132,9 @@ public:
     void insert(int index, const DisplayPtr& child);
     // Takes a child out without removing it (it can be inserted elsewhere); the caller keeps it alive.
     void detach(DisplayObject* child);
-    int numChildren() const { return static_cast<int>(children_.size()); }
+    int numChildren() const { return static_cast<int>(children_.size() - holes_); }
     DisplayPtr child(int index) const;
-    const std::vector<DisplayPtr>& children() const { return children_; }
+    const std::vector<DisplayPtr>& children() const;
 
     ~Group() override;
 
@@ -140,10 +145,63 @@ protected:
     void localBounds(double& minX, double& minY, double& maxX, double& maxY) const override;
 
 private:
-    std::vector<DisplayPtr> children_;
+    friend class DisplayObject;
+    friend class TouchRoute;
+    // Gives the children from position `from` on their positions again.
+    void renumber(std::size_t from) const;
+    // Closes the holes that detached children left, so that positions are drawing indices again.
+    void closeHoles() const;
+    // Notes that a child's tree holds touch listeners now, or no longer.
+    void keepListening(DisplayObject* child);
+    void forgetListening(DisplayObject* child);
+    // Bottom to top. A detached child leaves a hole (null) until the holes are closed, which happens when
+    // they are many or the children are read, so taking children out one by one costs no shifting.
+    mutable std::vector<DisplayPtr> children_;
+    mutable std::size_t holes_ = 0;
+    mutable std::size_t leadingHoles_ = 0;  // holes before the bottom child
+    std::vector<DisplayObject*> listeningChildren_;  // the children whose trees hold touch listeners, bottom to top
 };
 
 using GroupPtr = std::shared_ptr<Group>;
+
+// Who hears a touch: the objects with touch listeners, in the order they hear it. A touch goes to every
+// leaf under the point, top-most first, and from each leaf up through its parents; every object hears it
+// once, at its first turn. Only trees that hold listeners are visited, and inside a listening group that
+// has not heard the touch yet its other children are tested until one is hit. A route is kept between
+// touches so that finding one needs no new memory.
+class TouchRoute {
+public:
+    // Finds the hearers of a touch at content point (x, y) in the tree of root.
+    void find(Group& root, double x, double y);
+    const std::vector<DisplayObject*>& hearers() const { return hearers_; }
+
+private:
+    // A group on the way down from the root, with its transform to content points.
+    struct Level {
+        Group* group;
+        Affine transform;
+        bool shown;
+        int listeningDown;  // groups with listeners from the root down to this one
+    };
+    // Walks the children of the deepest level.
+    void visit();
+    // Tests one child of the deepest level, and walks it when it is a group.
+    void consider(DisplayObject& child);
+    // Whether any leaf of an object's tree lies under the point.
+    bool anyHit(const DisplayObject& object, const Affine& parent, bool parentShown) const;
+    // Whether a leaf can take a touch and lies under the point.
+    bool hits(const DisplayObject& leaf, const Affine& parent, bool parentShown) const;
+    // A leaf under the deepest level was hit: it and the levels that have not heard yet hear it.
+    void heard(DisplayObject* leaf);
+    // Groups with listeners on the way down that have not heard the touch yet.
+    int waiting() const;
+
+    double x_ = 0;
+    double y_ = 0;
+    std::vector<Level> path_;
+    std::size_t heardDown_ = 0;  // path_[0, heardDown_) lies over an earlier hit
+    std::vector<DisplayObject*> hearers_;
+};
 
 // A picture file shown at a logical size; its " (960x640)" twin is used on dense screens.
 class Image : public DisplayObject {

@@ -3,7 +3,6 @@
 #include "platform/platform.h"
 
 #include <algorithm>
-#include <map>
 #include <system_error>
 
 #include "platform/headless/headless.h"
@@ -16,6 +15,10 @@ namespace {
 // Slack for comparing frame times, which are computed in doubles.
 constexpr double kTimeEpsilon = 1e-6;
 constexpr const char* kTwinSuffix = " (960x640)";
+// The data folder of an installed game, from the folder of its program.
+constexpr const char* kInstalledDataDir = "../share/quorvella";
+// The folder of the generated artwork beside the data.
+constexpr const char* kArtworkFolder = "artwork";
 
 }  // namespace
 
@@ -29,6 +32,56 @@ ScreenMetrics ScreenMetrics::stretched(int pixelWidth, int pixelHeight) {
     m.screenOriginX = 0;
     m.screenOriginY = 0;
     return m;
+}
+
+// One scale for both axes that fits the screen's shown area into the window, the content area centred.
+Affine ScreenMetrics::toWindow(double windowWidth, double windowHeight) const {
+    const double screenScale = std::min(pixelWidth / contentWidth, pixelHeight / contentHeight);
+    const double shownWidth = pixelWidth / screenScale;
+    const double shownHeight = pixelHeight / screenScale;
+    const double width = std::max(1.0, windowWidth);
+    const double height = std::max(1.0, windowHeight);
+    const double scale = std::min(width / shownWidth, height / shownHeight);
+    return Affine{scale, 0, 0, scale, (width - contentWidth * scale) / 2, (height - contentHeight * scale) / 2};
+}
+
+namespace {
+
+// The program's folder and its install prefix's share folder, each with `sub` when one is given, then the
+// build tree's folder.
+std::vector<std::filesystem::path> programFolders(const std::filesystem::path& sub,
+                                                  const std::filesystem::path& buildTree) {
+    std::vector<std::filesystem::path> dirs;
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        for (const std::filesystem::path& folder :
+             {program.parent_path(), (program.parent_path() / kInstalledDataDir).lexically_normal()}) {
+            dirs.push_back(sub.empty() ? folder : folder / sub);
+        }
+    }
+    dirs.push_back(buildTree);
+    return dirs;
+}
+
+}  // namespace
+
+// The program's folder, its install prefix's share folder, then the source folder it was built from.
+std::vector<std::filesystem::path> defaultDataDirs() { return programFolders({}, QUORVELLA_DATA_DIR); }
+
+// "artwork" in the program's folder and in its install prefix's share folder, then the build tree's.
+std::vector<std::filesystem::path> defaultArtworkDirs() {
+    return programFolders(kArtworkFolder, QUORVELLA_ARTWORK_DIR);
+}
+
+// The first folder that holds the file, else the first folder.
+std::filesystem::path findDataFile(const std::vector<std::filesystem::path>& dirs,
+                                   const std::filesystem::path& relative) {
+    std::error_code error;
+    for (const auto& dir : dirs) {
+        if (std::filesystem::is_regular_file(dir / relative, error)) return dir / relative;
+    }
+    return dirs.empty() ? relative : dirs.front() / relative;
 }
 
 struct Platform::Impl {
@@ -57,8 +110,14 @@ struct Platform::Impl {
         std::function<void(const nlohmann::json&)> fn;
     };
     struct TouchStart {
+        int id = 0;
         double x = 0;
         double y = 0;
+    };
+    // One touch listener of an object that hears the touch being dispatched.
+    struct Hearing {
+        DisplayPtr object;
+        ListenerList<DisplayObject::TouchListener>::EntryPtr listener;
     };
 
     std::vector<std::shared_ptr<Timer>> timers;
@@ -72,13 +131,22 @@ struct Platform::Impl {
     ListenerList<std::function<void(const SystemEvent&)>> system;
     ListenerList<std::function<bool(const KeyEvent&)>> keys;
     ListenerList<NamedListener> bus;
+    std::map<std::string, std::filesystem::path> dataPaths;  // found data files by relative path
 
     std::vector<TouchEvent> input;
-    std::map<int, TouchStart> touchStarts;
+    std::vector<TouchStart> touchStarts;  // of the fingers down now
 
+    // Kept from frame to frame, so that a frame needs no new memory.
+    std::vector<TouchEvent> inputScratch;
+    TouchRoute touchRoute;
+    std::vector<Hearing> hearingScratch;
+    std::vector<ListenerList<DisplayObject::TouchListener>::EntryPtr> runtimeScratch;
     std::vector<std::shared_ptr<Timer>> timerScratch;
     std::vector<std::shared_ptr<Tween>> tweenScratch;
     std::vector<SpritePtr> spriteScratch;
+    std::vector<SpriteEvent> spriteEvents;
+
+    Impl() { spriteEvents.reserve(8); }
 
     // Serial under which something made now counts as made in the running frame.
     std::uint64_t creationSerial() const { return inFrame ? serial : 0; }
@@ -109,6 +177,20 @@ struct Platform::Impl {
 
 namespace {
 
+// Empties a scratch list when the dispatch that filled it ends, even if a listener throws, so that it
+// keeps nothing alive.
+template <class List>
+class ScratchScope {
+public:
+    explicit ScratchScope(List& list) : list_(list) {}
+    ~ScratchScope() { list_.clear(); }
+    ScratchScope(const ScratchScope&) = delete;
+    ScratchScope& operator=(const ScratchScope&) = delete;
+
+private:
+    List& list_;
+};
+
 // Marks the running frame for as long as it is processed, even if a listener throws.
 class FrameScope {
 public:
@@ -137,6 +219,7 @@ Platform::Platform(PlatformConfig config, std::unique_ptr<Audio> audio, std::uni
     device_->setLog(&log_);
     device_->platformName_ = config_.platformName;
     gameServices_.setLog(&log_);
+    gameServices_.keepIn(storage_);
     analytics_.setLog(&log_);
     social_.setLog(&log_);
 }
@@ -160,13 +243,27 @@ std::string Platform::imageFileFor(const std::string& file) const {
     return file.substr(0, file.size() - png.size()) + kTwinSuffix + png;
 }
 
+// The data file's path, found in the data folders on first use.
+std::filesystem::path Platform::dataPath(const std::string& relative) const {
+    auto known = impl_->dataPaths.find(relative);
+    if (known == impl_->dataPaths.end()) {
+        known = impl_->dataPaths.emplace(relative, findDataFile(config_.dataDirs, relative)).first;
+    }
+    return known->second;
+}
+
 // Full path of an asset file: real assets first, then the generated set.
 std::filesystem::path Platform::assetPath(const std::string& file) const {
-    std::filesystem::path own = config_.dataDir / "assets" / file;
+    const std::string relative = "assets/" + file;
+    auto known = impl_->dataPaths.find(relative);
+    if (known != impl_->dataPaths.end()) return known->second;
+    std::filesystem::path found = findDataFile(config_.dataDirs, relative);
     std::error_code ec;
-    if (config_.artworkDir.empty() || std::filesystem::is_regular_file(own, ec)) return own;
-    std::filesystem::path generated = config_.artworkDir / file;
-    return std::filesystem::is_regular_file(generated, ec) ? generated : own;
+    if (!std::filesystem::is_regular_file(found, ec)) {
+        const std::filesystem::path generated = findDataFile(config_.artworkDirs, file);
+        if (std::filesystem::is_regular_file(generated, ec)) found = generated;
+    }
+    return impl_->dataPaths.emplace(relative, found).first->second;
 }
 
 // Makes an empty group (not yet on the stage).
@@ -294,9 +391,10 @@ void Platform::removeRuntimeListener(ListenerId id) { impl_->bus.remove(id); }
 
 // Delivers a named event at once to the listeners of that name.
 void Platform::dispatchRuntimeEvent(const std::string& name, const nlohmann::json& event) {
-    for (const auto& entry : impl_->bus.snapshot()) {
-        if (entry->active && entry->fn.name == name) entry->fn.fn(event);
-    }
+    impl_->bus.dispatch([&name, &event](Impl::NamedListener& listener) {
+        if (listener.name == name) listener.fn(event);
+        return false;
+    });
 }
 
 // Queues a touch for the next frame.
@@ -304,36 +402,26 @@ void Platform::queueTouch(const TouchEvent& touch) { impl_->input.push_back(touc
 
 // Delivers an application event at once.
 void Platform::dispatchSystemEvent(const SystemEvent& event) {
-    for (const auto& entry : impl_->system.snapshot()) {
-        if (entry->active) entry->fn(event);
-    }
+    impl_->system.dispatch([&event](std::function<void(const SystemEvent&)>& listener) {
+        listener(event);
+        return false;
+    });
 }
 
 // Delivers a key event at once; stops at the first listener that handles it.
 bool Platform::dispatchKeyEvent(const KeyEvent& event) {
-    for (const auto& entry : impl_->keys.snapshot()) {
-        if (entry->active && entry->fn(event)) return true;
-    }
-    return false;
+    return impl_->keys.dispatch([&event](std::function<bool(const KeyEvent&)>& listener) { return listener(event); });
 }
 
 namespace {
 
-// Whether an object can take a touch: not removed, and shown or hit-testable.
-bool hittable(const DisplayObject& object) {
-    return !object.isRemoved() && (object.isHitTestable || object.isShown());
-}
-
-// Collects the leaves under a content point, top-most first.
-void collectHits(const Group& group, double x, double y, std::vector<DisplayPtr>& hits) {
-    const auto& children = group.children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        const DisplayPtr& child = *it;
-        if (child->isRemoved()) continue;
-        if (child->kind() == DisplayKind::Group) {
-            collectHits(static_cast<const Group&>(*child), x, y, hits);
-        } else if (hittable(*child) && child->containsContentPoint(x, y)) {
-            hits.push_back(child);
+// Collects the sprites of a tree, parents before children, bottom to top.
+void collectSprites(const Group& group, std::vector<SpritePtr>& out) {
+    for (const DisplayPtr& child : group.children()) {
+        if (child->kind() == DisplayKind::Sprite) {
+            out.push_back(std::static_pointer_cast<Sprite>(child));
+        } else if (child->kind() == DisplayKind::Group) {
+            collectSprites(static_cast<const Group&>(*child), out);
         }
     }
 }
@@ -361,10 +449,12 @@ void Platform::runFrame(double time) {
     const FrameScope scope(impl.inFrame);
     audio_->update(time);
 
-    // 1. Input queued before this frame, in arrival order.
-    std::vector<TouchEvent> input;
-    input.swap(impl.input);
-    for (auto& touch : input) dispatchTouchEvent(touch);
+    // 1. Input queued before this frame, in arrival order, then the game services' answers.
+    impl.inputScratch.clear();
+    impl.inputScratch.swap(impl.input);
+    for (auto& touch : impl.inputScratch) dispatchTouchEvent(touch);
+    impl.inputScratch.clear();
+    gameServices_.deliverAnswers();
 
     // 2. Due timers, in creation order, at most one tick each.
     impl.timerScratch = impl.timers;
@@ -401,71 +491,66 @@ void Platform::runFrame(double time) {
     }
     impl.tweenScratch.clear();
 
-    // 4. Sprites inside the stage tree step and report their events.
-    impl.spriteScratch.clear();
-    forEachInTree(stage_, [&impl](const DisplayPtr& object) {
-        if (object->kind() == DisplayKind::Sprite) impl.spriteScratch.push_back(std::static_pointer_cast<Sprite>(object));
-    });
-    std::vector<SpriteEvent> events;
-    for (const auto& sprite : impl.spriteScratch) {
-        if (sprite->isRemoved() || !insideTree(*sprite, stage_.get())) continue;
-        events.clear();
-        sprite->step(now_, events);
-        for (const auto& event : events) sprite->dispatchSprite(event);
+    // 4. Sprites inside the stage tree step and report their events. Until the first event is out,
+    // nothing can have changed the tree.
+    {
+        const ScratchScope sprites(impl.spriteScratch);
+        collectSprites(*stage_, impl.spriteScratch);
+        bool treeMayHaveChanged = false;
+        for (const auto& sprite : impl.spriteScratch) {
+            if (!sprite->isPlaying()) continue;
+            if (treeMayHaveChanged && (sprite->isRemoved() || !insideTree(*sprite, stage_.get()))) continue;
+            impl.spriteEvents.clear();
+            sprite->step(now_, impl.spriteEvents);
+            for (const auto& event : impl.spriteEvents) sprite->dispatchSprite(event);
+            treeMayHaveChanged = treeMayHaveChanged || !impl.spriteEvents.empty();
+        }
     }
-    impl.spriteScratch.clear();
 
     // 5. Frame listeners.
     const FrameEvent frameEvent{now_, frameIndex};
-    for (const auto& entry : impl.enterFrame.snapshot()) {
-        if (entry->active) entry->fn(frameEvent);
-    }
+    impl.enterFrame.dispatch([&frameEvent](std::function<void(const FrameEvent&)>& listener) {
+        listener(frameEvent);
+        return false;
+    });
 }
 
 // Hit-tests a touch and hands it to the objects under it, their parents and the runtime listeners.
 void Platform::dispatchTouchEvent(TouchEvent& touch) {
     Impl& impl = *impl_;
+    auto start = std::find_if(impl.touchStarts.begin(), impl.touchStarts.end(),
+                              [&touch](const Impl::TouchStart& s) { return s.id == touch.id; });
     if (touch.phase == TouchPhase::Began) {
-        impl.touchStarts[touch.id] = Impl::TouchStart{touch.x, touch.y};
+        if (start == impl.touchStarts.end()) start = impl.touchStarts.insert(start, Impl::TouchStart{touch.id});
+        start->x = touch.x;
+        start->y = touch.y;
     }
-    const auto start = impl.touchStarts.find(touch.id);
-    touch.xStart = start != impl.touchStarts.end() ? start->second.x : touch.x;
-    touch.yStart = start != impl.touchStarts.end() ? start->second.y : touch.y;
-    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled) impl.touchStarts.erase(touch.id);
-
-    std::vector<DisplayPtr> hits;
-    collectHits(*stage_, touch.x, touch.y, hits);
+    const bool known = start != impl.touchStarts.end();
+    touch.xStart = known ? start->x : touch.x;
+    touch.yStart = known ? start->y : touch.y;
+    if (known && (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled)) {
+        impl.touchStarts.erase(start);
+    }
 
     // Everyone who hears this touch, in order, with the listeners they have now.
-    struct Hearer {
-        DisplayPtr object;
-        std::vector<ListenerList<DisplayObject::TouchListener>::EntryPtr> listeners;
-    };
-    std::vector<Hearer> hearers;
-    for (const auto& leaf : hits) {
-        for (DisplayObject* p = leaf.get(); p; p = p->parent()) {
-            const bool seen = std::any_of(hearers.begin(), hearers.end(),
-                                          [p](const Hearer& h) { return h.object.get() == p; });
-            if (seen) continue;
-            if (p->touchListeners_.empty()) {
-                hearers.push_back(Hearer{p->shared_from_this(), {}});
-            } else {
-                hearers.push_back(Hearer{p->shared_from_this(), p->touchListeners_.snapshot()});
-            }
-        }
+    const ScratchScope hearing(impl.hearingScratch);
+    const ScratchScope runtime(impl.runtimeScratch);
+    impl.touchRoute.find(*stage_, touch.x, touch.y);
+    for (DisplayObject* hearer : impl.touchRoute.hearers()) {
+        const DisplayPtr object = hearer->shared_from_this();
+        hearer->touchListeners_.forEachActive(
+            [&impl, &object](const auto& listener) { impl.hearingScratch.push_back(Impl::Hearing{object, listener}); });
     }
-    const auto runtime = impl.runtimeTouch.snapshot();
+    impl.runtimeTouch.forEachActive([&impl](const auto& listener) { impl.runtimeScratch.push_back(listener); });
 
-    for (const auto& hearer : hearers) {
-        for (const auto& entry : hearer.listeners) {
-            if (!entry->active || hearer.object->isRemoved()) continue;
-            touch.target = hearer.object.get();
-            if (entry->fn(touch)) return;
-        }
+    for (const auto& [object, listener] : impl.hearingScratch) {
+        if (!listener->active || object->isRemoved()) continue;
+        touch.target = object.get();
+        if (listener->fn(touch)) return;
     }
     touch.target = nullptr;
-    for (const auto& entry : runtime) {
-        if (entry->active && entry->fn(touch)) return;
+    for (const auto& listener : impl.runtimeScratch) {
+        if (listener->active && listener->fn(touch)) return;
     }
 }
 

@@ -3,7 +3,8 @@
 // nothing in here is a static singleton, so a test can make a fresh one and two games can run side by side.
 //
 // One thread. Each frame (30 a second) is processed by runFrame(time) in this order:
-//   1. every queued input event (touches with their own time stamps), in arrival order;
+//   1. every queued input event (touches with their own time stamps), in arrival order, then the answers
+//      of the game services asked for before this frame;
 //   2. due timers (creation order; at most one tick per timer per frame; the next due time is counted
 //      from the previous one, so nothing drifts; a timer shorter than a frame ticks once per frame);
 //   3. tween steps and their completions (a tween completes in the frame that reaches its end);
@@ -43,6 +44,13 @@ struct ScreenMetrics {
 
     // Stretch mode: the 480 by 320 content area fills a screen of w by h pixels, each axis on its own.
     static ScreenMetrics stretched(int pixelWidth, int pixelHeight);
+
+    // From content points to the pixels of a window of w by h pixels that shows this screen as a device
+    // of its shape would: one scale on both axes, the content area centred in what the screen shows (the
+    // area and, on a screen wider or taller than 3:2, the margins beside or above and below it), all of
+    // that fitted into the window. A window of the screen's own shape is filled; one resized to another
+    // shape shows bars beside or above it.
+    Affine toWindow(double windowWidth, double windowHeight) const;
 };
 
 // Properties a tween moves, linearly from their values at its start.
@@ -51,14 +59,28 @@ struct TweenTarget {
     std::optional<double> x{}, y{}, alpha{}, xScale{}, yScale{}, rotation{};
 };
 
+// The folders the game's data (sheets/, assets/, config/) is looked up in, first to last: beside the
+// running program, the share folder of its install prefix ("../share/quorvella" from the program's
+// folder), then the build tree's (the source folder). A game built or installed elsewhere, or moved with
+// its data, finds its own data first.
+std::vector<std::filesystem::path> defaultDataDirs();
+// The folders the generated artwork and sounds are looked up in, after assets/ of every data folder:
+// "artwork" beside the running program, "artwork" in the share folder of its install prefix, then the
+// build tree's (where tools/artgen draws it).
+std::vector<std::filesystem::path> defaultArtworkDirs();
+// Where the data file at a path relative to a data folder is: in the first folder that holds it, else
+// in the first folder (where it is missing).
+std::filesystem::path findDataFile(const std::vector<std::filesystem::path>& dirs,
+                                   const std::filesystem::path& relative);
+
 struct PlatformConfig {
-    std::filesystem::path documents{};                  // the saved files' folder
-    std::filesystem::path dataDir = QUORVELLA_DATA_DIR;  // holds sheets/ and assets/
+    std::filesystem::path documents{};                                  // the saved files' folder
+    std::vector<std::filesystem::path> dataDirs = defaultDataDirs();  // hold sheets/, assets/, config/
     ScreenMetrics screen{};
     std::uint64_t seed = 1;
     std::string platformName = "Linux";
     // The generated artwork and sounds, searched after assets/ (empty: assets/ only).
-    std::filesystem::path artworkDir = QUORVELLA_ARTWORK_DIR;
+    std::vector<std::filesystem::path> artworkDirs = defaultArtworkDirs();
 };
 
 class Platform {
@@ -88,10 +110,14 @@ public:
     double imagePixelsPerPoint() const;
     // The file an image of this name is drawn from: its " (960x640)" twin on dense screens.
     std::string imageFileFor(const std::string& file) const;
-    // Full path of an asset file: in assets/ under the data folder when it is there, else in the
-    // generated artwork folder when it is there, else where assets/ would hold it.
+    // Full path of a data file ("config/settings.json") in the first data folder that holds it; looked up
+    // once per name.
+    std::filesystem::path dataPath(const std::string& relative) const;
+    // Full path of an asset file: in assets/ of the first data folder that holds it, else in the first
+    // generated artwork folder that holds it, else where the first assets/ would hold it; looked up once
+    // per name.
     std::filesystem::path assetPath(const std::string& file) const;
-    const std::filesystem::path& dataDir() const { return config_.dataDir; }
+    const std::vector<std::filesystem::path>& dataDirs() const { return config_.dataDirs; }
 
     GroupPtr newGroup();
     std::shared_ptr<Image> newImage(const std::string& file, double width, double height);

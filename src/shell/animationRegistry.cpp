@@ -25,29 +25,21 @@ std::string resolutionSuffix(double scaleFactor) {
 // The picked frames of the record's sheet, cut from its image, with a sequence over them.
 std::optional<SpriteParts> buildSpriteParts(pf::Platform& platform, SheetLibrary& sheets,
                                             const AnimationRecord& record, const std::string& suffix) {
-    std::optional<std::vector<pf::Frame>> all = sheets.getSpriteSheetData(record.name + suffix);
-    if (!all) return std::nullopt;
-    std::vector<pf::Frame> picked;
-    if (record.frames.empty()) {
-        picked = std::move(*all);
-    } else {
-        for (int position : record.frames) {
-            if (position >= 1 && position <= static_cast<int>(all->size())) picked.push_back((*all)[position - 1]);
-        }
-    }
-    if (picked.empty()) {
+    std::shared_ptr<const pf::ImageSheet> sheet =
+        sheets.imageSheet(record.name + suffix, record.imageSheet + suffix + ".png", record.frames);
+    if (!sheet) return std::nullopt;
+    if (sheet->frames.empty()) {
         platform.log().line("sprites: \"" + record.name + suffix + "\" has none of the frames the record picks");
         return std::nullopt;
     }
-    const int frameCount = static_cast<int>(picked.size());
+    const int frameCount = static_cast<int>(sheet->frames.size());
     pf::Sequence sequence;
     sequence.name = record.name;
     sequence.start = std::clamp(record.start, 1, frameCount);
     sequence.count = std::clamp(record.count, 1, frameCount - sequence.start + 1);
     sequence.time = record.time;
     sequence.loopCount = record.loopCount;
-    return SpriteParts{platform.newImageSheet(record.imageSheet + suffix + ".png", std::move(picked)),
-                       std::move(sequence)};
+    return SpriteParts{std::move(sheet), std::move(sequence)};
 }
 
 // A free-standing sprite of the record, at half scale when it comes from a high-resolution sheet.
@@ -89,6 +81,36 @@ pf::SpritePtr GameAnimations::getAnimation(const std::string& key) const {
         return nullptr;
     }
     return buildSprite(platform_, sheets_, *found, suffix_);
+}
+
+// One sprite over the first pictures of the keys, in their order, at the registry's resolution.
+pf::SpritePtr GameAnimations::getFrames(const std::vector<std::string>& keys) const {
+    AnimationRecord figures;
+    for (const std::string& key : keys) {
+        const AnimationRecord* found = record(key);
+        if (!found) {
+            platform_.log().line("sprites: no game animation \"" + key + "\"");
+            return nullptr;
+        }
+        if (figures.frames.empty()) {
+            figures.name = found->name;
+            figures.imageSheet = found->imageSheet;
+        } else if (found->name != figures.name || found->imageSheet != figures.imageSheet) {
+            platform_.log().line("sprites: \"" + key + "\" draws on another sheet than \"" + keys.front() + "\"");
+            return nullptr;
+        }
+        const int start = std::max(found->start, 1);
+        const bool picks = !found->frames.empty() && start <= static_cast<int>(found->frames.size());
+        figures.frames.push_back(picks ? found->frames[start - 1] : start);
+    }
+    figures.count = static_cast<int>(figures.frames.size());
+    pf::SpritePtr sprite = buildSprite(platform_, sheets_, figures, suffix_);
+    if (sprite && static_cast<int>(sprite->sheet().frames.size()) != figures.count) {
+        platform_.log().line("sprites: \"" + figures.name + suffix_ + "\" lacks a picture of \"" + keys.front() + "\" to \"" +
+                             keys.back() + "\"");
+        return nullptr;
+    }
+    return sprite;
 }
 
 // The record of a game key, or nullptr.

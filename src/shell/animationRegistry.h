@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "shell/animationRecords.h"
@@ -17,13 +18,13 @@ std::string resolutionSuffix(double scaleFactor);
 
 // The image sheet and the sequence a record makes at a resolution.
 struct SpriteParts {
-    std::shared_ptr<pf::ImageSheet> sheet;
+    std::shared_ptr<const pf::ImageSheet> sheet;
     pf::Sequence sequence;
 };
 
-// Picks the record's frames from its sheet and cuts the sheet image by them; the sequence's start and
-// count are kept within the picked frames. No value (one log line) when the sheet is missing or the record
-// picks no frame of it.
+// The sheet image cut by the record's frames, shared by every sprite of the record at that resolution;
+// the sequence's start and count are kept within the picked frames. No value (one log line) when the
+// sheet is missing or the record picks no frame of it.
 std::optional<SpriteParts> buildSpriteParts(pf::Platform& platform, SheetLibrary& sheets,
                                             const AnimationRecord& record, const std::string& suffix);
 
@@ -49,6 +50,10 @@ public:
     GameAnimations(pf::Platform& platform, SheetLibrary& sheets, double scaleFactor);
     // A new sprite for the key; nullptr and one log line for a key without a record.
     pf::SpritePtr getAnimation(const std::string& key) const;
+    // A new still sprite whose frame n is the first picture of the n-th key, so that it changes between
+    // them by setFrame (a clock digit); the keys must draw on one sheet. nullptr and one log line when a
+    // key has no record, the keys draw on different sheets or the sheet lacks a picture.
+    pf::SpritePtr getFrames(const std::vector<std::string>& keys) const;
     const AnimationRecord* record(const std::string& key) const;
     const RecordTable& records() const { return records_; }
     const std::string& suffix() const { return suffix_; }

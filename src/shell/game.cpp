@@ -21,13 +21,13 @@ double tableEntry(const std::vector<double>& table, int discipline, double fallb
 
 // Makes the context with the settings of the platform's data folder; start-up fills in the rest.
 Game::Game(pf::Platform& platform)
-    : Game(platform, Settings::load(platform.dataDir() / "config/settings.json", platform.log())) {}
+    : Game(platform, Settings::load(platform.dataPath("config/settings.json"), platform.log())) {}
 
 // Makes the context with the given settings; start-up fills in the rest.
 Game::Game(pf::Platform& platform, Settings settings)
     : platform(platform),
       settings(std::move(settings)),
-      sheets(platform.dataDir(), platform.log()),
+      sheets(platform.dataDirs(), platform.log()),
       transitionManager(platform),
       sceneManager(*this),
       navigation(*this),

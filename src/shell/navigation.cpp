@@ -33,13 +33,14 @@ pf::GroupPtr Navigation::create(const std::shared_ptr<DisciplineScene>& scene, c
     return group;
 }
 
-// Back: once per overlay, on "ended", stops everything and fades the scene to its selection menu.
+// Back: once per overlay, on "ended", stops everything and fades the scene to its selection menu; a menu
+// that is not there starts no fade and leaves the buttons usable.
 bool Navigation::touchMenuBtn(const pf::TouchEvent& event) {
     if (!claim(event)) return true;
     if (auto scene = scene_.lock()) scene->pause();
     if (game_.AUDIO) game_.AUDIO->stopAllSounds();
-    game_.sceneManager.fadeOut(modus_ == "single" ? "levelmenuSinglePlayer" : "levelmenuMultiplayer",
-                               sceneGroup_.lock());
+    guard_ = game_.sceneManager.fadeOut(modus_ == "single" ? "levelmenuSinglePlayer" : "levelmenuMultiplayer",
+                                        sceneGroup_.lock());
     return true;
 }
 

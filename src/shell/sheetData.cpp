@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/platform.h"
+
 namespace shell {
 
 namespace {
@@ -34,18 +36,44 @@ std::vector<pf::Frame> readFrames(const nlohmann::json& json) {
 
 }  // namespace
 
-// The named sheet's frames, parsed on first use and copied for every caller.
-std::optional<std::vector<pf::Frame>> SheetLibrary::getSpriteSheetData(const std::string& name) {
+// The named sheet's frames, parsed on first use and shared with every caller.
+const std::vector<pf::Frame>* SheetLibrary::getSpriteSheetData(const std::string& name) {
     auto found = loaded_.find(name);
     if (found == loaded_.end()) found = loaded_.emplace(name, load(name)).first;
-    if (!found->second.frames) log_.line("sheets: \"" + name + "\" " + found->second.problem);
-    return found->second.frames;
+    if (!found->second.frames) {
+        log_.line("sheets: \"" + name + "\" " + found->second.problem);
+        return nullptr;
+    }
+    return &*found->second.frames;
 }
 
-// Parses sheets/athlete/<name>.json, or else sheets/scenery/<name>.json.
+// The image cut by the picked frames of a sheet, made on first use and shared from then on.
+std::shared_ptr<const pf::ImageSheet> SheetLibrary::imageSheet(const std::string& name, const std::string& file,
+                                                               const std::vector<int>& positions) {
+    const auto known = cut_.find(std::tie(name, file, positions));
+    if (known != cut_.end()) return known->second;
+    const std::vector<pf::Frame>* all = getSpriteSheetData(name);
+    if (!all) return nullptr;
+    auto sheet = std::make_shared<pf::ImageSheet>();
+    sheet->file = file;
+    if (positions.empty()) {
+        sheet->frames = *all;
+    } else {
+        for (int position : positions) {
+            if (position >= 1 && position <= static_cast<int>(all->size())) sheet->frames.push_back((*all)[position - 1]);
+        }
+    }
+    cut_.emplace(CutKey{name, file, positions}, sheet);
+    return sheet;
+}
+
+// Parses sheets/athlete/<name>.json, or else sheets/scenery/<name>.json; a name is a plain file name, as
+// the names of the saved files are, so none reaches outside the two folders.
 SheetLibrary::Entry SheetLibrary::load(const std::string& name) const {
+    if (!pf::Storage::isPlainName(name)) return {std::nullopt, "is not a plain sheet name"};
     for (const char* folder : {"athlete", "scenery"}) {
-        const std::filesystem::path file = dataDir_ / "sheets" / folder / (name + ".json");
+        const std::filesystem::path file =
+            pf::findDataFile(dataDirs_, std::filesystem::path("sheets") / folder / (name + ".json"));
         std::ifstream in(file, std::ios::binary);
         if (!in) continue;
         std::stringstream text;

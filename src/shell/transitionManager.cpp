@@ -1,18 +1,35 @@
 #include "shell/transitionManager.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace shell {
 
-// Stops the platform timer for good, marks the handle removed and drops its callback.
+// Stops the platform timer for good, marks the handle removed, drops its callback and leaves the list.
 void TimerHandle::cancel() {
     if (platform_ && t != 0) platform_->cancelTimer(t);
     shouldRemove = true;
     callback = nullptr;
+    if (TransitionManager* registry = std::exchange(registry_, nullptr)) registry->unlist(this);
 }
 
-// Stops the tween where it is; a finished or cancelled one is left alone.
+// Stops the tween where it is; a finished or cancelled one is left alone. Either way its completion is let
+// go, so that a handle kept listed keeps nothing of its scene alive.
 void TransitionHandle::cancel() {
     if (!shouldRemove && platform_ && t != 0) platform_->cancelTween(t);
     shouldRemove = true;
+    params.onComplete = nullptr;
+}
+
+// Handles kept elsewhere no longer point at the registry.
+TransitionManager::~TransitionManager() {
+    for (const auto& timer : timers_) timer->registry_ = nullptr;
+}
+
+// Takes a timer handle off the timer list.
+void TransitionManager::unlist(const TimerHandle* handle) {
+    const auto it = std::find_if(timers_.begin(), timers_.end(), [handle](const TimerPtr& h) { return h.get() == handle; });
+    if (it != timers_.end()) timers_.erase(it);
 }
 
 // Makes a listed timer that calls back every duration ms, count times (0 endlessly).
@@ -26,6 +43,7 @@ TimerPtr TransitionManager::newTimer(double duration, std::function<void(const T
     handle->name = name;
     handle->userData = std::move(userData);
     handle->platform_ = &platform_;
+    handle->registry_ = this;
     std::weak_ptr<TimerHandle> weak = handle;
     handle->t = platform_.addTimer(
         duration,
@@ -65,7 +83,7 @@ TransitionPtr TransitionManager::newTransition(const pf::DisplayPtr& target, con
         // A copy, since the completion may empty the registry or rebuild the scene.
         auto onComplete = self->params.onComplete;
         if (onComplete) onComplete();
-        self->shouldRemove = true;
+        self->cancel();
     });
     transitions_.push_back(handle);
     return handle;

@@ -1,6 +1,7 @@
 #pragma once
 // The timer and transition registry: every timer and tween a scene starts goes through it, so each can be
-// cancelled on its own and all of them at once.
+// cancelled on its own and all of them at once. A timer is listed while it is live: one that has finished
+// or been cancelled leaves the list at once, so taps that re-arm timers do not fill it over a session.
 
 #include <any>
 #include <functional>
@@ -39,6 +40,7 @@ struct TimerHandle {
 private:
     friend class TransitionManager;
     pf::Platform* platform_ = nullptr;
+    TransitionManager* registry_ = nullptr;  // while listed
 };
 
 // Target properties of a transition: time and any of alpha, x and y, with an optional completion.
@@ -71,6 +73,10 @@ using TransitionPtr = std::shared_ptr<TransitionHandle>;
 class TransitionManager {
 public:
     explicit TransitionManager(pf::Platform& platform) : platform_(platform) {}
+    // Handles that outlive the registry no longer report to it.
+    ~TransitionManager();
+    TransitionManager(const TransitionManager&) = delete;
+    TransitionManager& operator=(const TransitionManager&) = delete;
 
     // Ticks every duration ms, count times (0 endlessly), calling callback with the tick event, which
     // carries the timer's name and user data.
@@ -87,6 +93,10 @@ public:
     const std::vector<TransitionPtr>& transitions() const { return transitions_; }
 
 private:
+    friend struct TimerHandle;
+    // Takes a finished or cancelled timer off the timer list.
+    void unlist(const TimerHandle* handle);
+
     pf::Platform& platform_;
     std::vector<TimerPtr> timers_;
     std::vector<TransitionPtr> transitions_;

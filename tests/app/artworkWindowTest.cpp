@@ -9,12 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "disciplines/install.h"
-#include "frontend/install.h"
-#include "platform/sdl/sdlBackend.h"
-#include "shell/game.h"
-#include "shell/startup.h"
 #include "tools/artwork.h"
+#include "windowGame.h"
 
 namespace {
 
@@ -26,35 +22,14 @@ struct Mean {
     double r = 0, g = 0, b = 0;
 };
 
-class ArtworkWindowTest : public ::testing::Test {
+class ArtworkWindowTest : public window_game::WindowGame<::testing::Test> {
 protected:
-    void SetUp() override {
-        docs = fs::temp_directory_path() / ("quorvella-artwork-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(docs);
-    }
-    void TearDown() override {
-        game.reset();
-        backend.reset();
-        std::error_code ec;
-        fs::remove_all(docs, ec);
-    }
-
     // Opens the window on the given artwork folder and starts the game; false when there is no video.
     bool open(const fs::path& artwork = QUORVELLA_ARTWORK_DIR) {
-        game.reset();
-        backend.reset();
         pf::SdlOptions options;
-        options.documents = docs;
-        options.artworkDir = artwork;
+        options.artworkDirs = {artwork};
         std::string error;
-        backend = pf::SdlBackend::create(options, error);
-        if (!backend) return false;
-        game = std::make_unique<shell::Game>(backend->platform());
-        frontend::install(*game);
-        disciplines::install(*game);
-        shell::startUp(*game);
-        k = 0;
+        if (!openWindow(options, "intro", error)) return false;
         runUntil(100);
         return true;
     }
@@ -147,11 +122,6 @@ protected:
         }
         return 0;
     }
-
-    fs::path docs;
-    std::unique_ptr<pf::SdlBackend> backend;
-    std::unique_ptr<shell::Game> game;
-    std::int64_t k = 0;
 };
 
 // Red while the red light shows, orange during the orange light, green once "go" has sounded.

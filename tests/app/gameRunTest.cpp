@@ -11,12 +11,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/sdl/sdlBackend.h"
 
 extern char** environ;
 
@@ -60,8 +64,13 @@ protected:
     }
 
     // Runs the game binary with the arguments, no shell in between, its output caught in files.
-    GameRun run(const std::vector<std::string>& args) {
-        std::vector<std::string> all{QUORVELLA_GAME_PATH};
+    GameRun run(const std::vector<std::string>& args, char** env = environ) {
+        return runProgram(QUORVELLA_GAME_PATH, args, env);
+    }
+
+    // Runs a program with the arguments and the environment, its output caught in files.
+    GameRun runProgram(const std::string& program, const std::vector<std::string>& args, char** env) {
+        std::vector<std::string> all{program};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
@@ -74,7 +83,7 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = 0;
         GameRun result;
-        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env);
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) return result;
         int status = 0;
@@ -115,6 +124,9 @@ TEST_F(GameRunTest, HelpListsTheFlagsAndSucceeds) {
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
     }
     EXPECT_EQ(r.err, "");
+    GameRun shortFlag = run({"-h"});
+    EXPECT_EQ(shortFlag.exitCode, 0);
+    EXPECT_EQ(shortFlag.out, r.out);
 }
 
 TEST_F(GameRunTest, WrongFlagsExitWithTwoAndOneLine) {
@@ -123,6 +135,7 @@ TEST_F(GameRunTest, WrongFlagsExitWithTwoAndOneLine) {
         {"--headless", "--frames", "many"},
         {"--screen", "960by640"},
         {"--headless", "--seed"},
+        {"--headless", "--frames", "3"},
     };
     for (const auto& args : cases) {
         GameRun r = run(args);
@@ -130,6 +143,28 @@ TEST_F(GameRunTest, WrongFlagsExitWithTwoAndOneLine) {
         EXPECT_EQ(lineCount(r.err), 1) << r.err;
         EXPECT_EQ(r.out, "");
     }
+}
+
+// With no display and no driver asked for, a window run says so in its last line and ends, instead of
+// running unseen under SDL's offscreen fallback; its documents folder is not even made.
+TEST_F(GameRunTest, NoDisplayIsSaidAndEndsTheRun) {
+    std::vector<std::string> kept;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (name != "SDL_VIDEODRIVER" && name != "DISPLAY" && name != "WAYLAND_DISPLAY") kept.push_back(entry);
+    }
+    std::vector<char*> env;
+    for (auto& entry : kept) env.push_back(entry.data());
+    env.push_back(nullptr);
+    GameRun r = run({"--frames", "2", "--documents", (dir / "docs").string()}, env.data());
+    if (r.exitCode == 0) GTEST_SKIP() << "a display was found without DISPLAY or WAYLAND_DISPLAY";
+    EXPECT_EQ(r.exitCode, 1);
+    const std::string last = "quorvella: no display found: use --headless, or set SDL_VIDEODRIVER\n";
+    ASSERT_GE(r.err.size(), last.size()) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.size() - last.size()), last) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "docs"));
+    EXPECT_EQ(r.out, "");
 }
 
 TEST_F(GameRunTest, TouchScriptThatCannotBeReadOrParsedExitsWithTwo) {
@@ -208,6 +243,7 @@ TEST_F(GameRunTest, ReplayedTapTurnsTheSoundOffInBothBackends) {
     ASSERT_EQ(headless.exitCode, 0) << headless.err;
     EXPECT_EQ(slurp(dir / "h" / "music.dat"), "0");
 
+    if (!pf::displayFound()) GTEST_SKIP() << "no display and no video driver asked for";
     if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
     SDL_Quit();
     GameRun window = run({"--frames", "120", "--documents", (dir / "w").string(), "--touches", taps});
@@ -256,7 +292,51 @@ TEST_F(GameRunTest, UnknownStartSceneOrSettingExitsWithTwoAndOneLine) {
     }
 }
 
+// `cmake --install` gives a game that runs from the prefix's bin/ on the data of its share/quorvella/ and
+// the artwork of its share/quorvella/artwork/, also once the prefix has moved: a setting that only the
+// installed settings hold can be overridden (the build tree's game refuses it), and the main menu shows
+// the installed background, here made magenta.
+TEST_F(GameRunTest, InstalledGameRunsOnItsOwnDataWhereverItLies) {
+    const fs::path prefix = dir / "prefix";
+    GameRun install =
+        runProgram(QUORVELLA_CMAKE, {"--install", QUORVELLA_BUILD_DIR, "--prefix", prefix.string()}, environ);
+    ASSERT_EQ(install.exitCode, 0) << install.err;
+    const fs::path share = prefix / "share/quorvella";
+    ASSERT_TRUE(fs::is_directory(share / "sheets/athlete"));
+    nlohmann::json settings = nlohmann::json::parse(slurp(share / "config/settings.json"));
+    settings["values"]["installed"] = "yes";
+    std::ofstream(share / "config/settings.json", std::ios::binary | std::ios::trunc) << settings.dump();
+    const fs::path background = share / "artwork/Screen - Title - Background.png";
+    ASSERT_TRUE(fs::exists(background));
+    SDL_Surface* magenta = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(magenta, nullptr);
+    SDL_FillRect(magenta, nullptr, 0xffff00ff);
+    ASSERT_EQ(IMG_SavePNG(magenta, background.c_str()), 0);
+    SDL_FreeSurface(magenta);
+
+    const fs::path shot = dir / "menu.png";
+    const std::vector<std::string> args = {"--headless", "--frames", "5", "--documents", (dir / "docs").string(),
+                                           "--scene", "mainmenu", "--set", "values.installed=\"no\"",
+                                           "--screenshot", shot.string()};
+    GameRun installed = runProgram((prefix / "bin/quorvella").string(), args, environ);
+    EXPECT_EQ(installed.exitCode, 0) << installed.err;
+    fs::rename(prefix, dir / "moved");
+    fs::remove(shot);
+    GameRun moved = runProgram((dir / "moved/bin/quorvella").string(), args, environ);
+    ASSERT_EQ(moved.exitCode, 0) << moved.err;
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(image, nullptr);
+    const Uint32 topRight = static_cast<const Uint32*>(image->pixels)[20 * image->pitch / 4 + 440] & 0xffffff;
+    SDL_FreeSurface(image);
+    EXPECT_EQ(topRight, 0xff00ffu);
+    EXPECT_EQ(run(args).exitCode, 2);
+}
+
 TEST_F(GameRunTest, WindowRunWritesAScreenshotOfTheWindowSize) {
+    if (!pf::displayFound()) GTEST_SKIP() << "no display and no video driver asked for";
     if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
     SDL_Quit();
     fs::path shot = dir / "window.png";

@@ -42,8 +42,9 @@ TEST(OptionsTest, EveryFlagTakesItsValue) {
 }
 
 TEST(OptionsTest, StartSceneRoleRealtimeAndSettingOverrides) {
-    auto parsed = app::parseOptions({"--headless", "--realtime", "--scene", "hundredMetersMp", "--role", "join", "--set",
-                                     "mp.presenceListenPort=9000", "--set", "mp.deviceName=a=b", "--set", "links.rate="});
+    auto parsed = app::parseOptions({"--headless", "--documents", "d", "--realtime", "--scene", "hundredMetersMp",
+                                     "--role", "join", "--set", "mp.presenceListenPort=9000", "--set",
+                                     "mp.deviceName=a=b", "--set", "links.rate="});
     ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
     const auto& o = parsed.options;
     EXPECT_TRUE(o.realtime);
@@ -55,52 +56,73 @@ TEST(OptionsTest, StartSceneRoleRealtimeAndSettingOverrides) {
     EXPECT_FALSE(app::parseOptions({"--scene", "x"}).options.joins);
 }
 
-TEST(OptionsTest, HelpWinsWhereverItStands) {
-    EXPECT_EQ(app::parseOptions({"--help"}).action, Action::Help);
-    EXPECT_EQ(app::parseOptions({"--headless", "--help"}).action, Action::Help);
-    EXPECT_NE(app::usage().find("--screenshot FILE"), std::string::npos);
-    for (const char* flag : {"--headless", "--frames", "--documents", "--seed", "--screen", "--touches", "--help"}) {
-        EXPECT_NE(app::usage().find(flag), std::string::npos) << flag;
+TEST(OptionsTest, UsageNamesEveryFlagTheTouchPhasesAndTheirCoordinates) {
+    for (const char* text : {"--headless", "--frames", "--documents", "--seed", "--screen", "--touches FILE",
+                             "--screenshot FILE", "--realtime", "--scene", "--role", "--set", "-h, --help",
+                             "began, moved, ended or cancelled", "content points", "480,320"}) {
+        EXPECT_NE(app::usage().find(text), std::string::npos) << text;
     }
 }
 
-TEST(OptionsTest, WrongFlagsFailWithOneLine) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"--window"},
-        {"-h"},
-        {"headless"},
-        {"--frames"},
-        {"--frames", "ten"},
-        {"--frames", "-1"},
-        {"--frames", "10x"},
-        {"--frames", ""},
-        {"--frames", "99999999999"},
-        {"--seed", "-3"},
-        {"--seed", "1.5"},
-        {"--seed", "18446744073709551616"},
-        {"--screen", "960"},
-        {"--screen", "960x"},
-        {"--screen", "0x640"},
-        {"--screen", "960x-640"},
-        {"--screen", "960X640"},
-        {"--screen", "99999x640"},
-        {"--documents", ""},
-        {"--touches"},
-        {"--screenshot", ""},
-        {"--scene"},
-        {"--scene", ""},
-        {"--scene", "x", "--role", "guest"},
-        {"--role", "join"},
-        {"--set", "mp.presenceListenPort"},
-        {"--set", "=9000"},
-        {"--set"},
+// Every flag case: what the arguments lead to and, for a failure, what its one line says.
+TEST(OptionsTest, FlagCases) {
+    struct Case {
+        std::vector<std::string> args;
+        Action action;
+        const char* says = "";
     };
-    for (const auto& args : cases) {
-        auto parsed = app::parseOptions(args);
+    const Case cases[] = {
+        {{"--help"}, Action::Help},
+        {{"-h"}, Action::Help},
+        {{"--headless", "--help"}, Action::Help},
+        {{"--bogus", "-h"}, Action::Fail, "unknown flag \"--bogus\""},
+        {{"--frames", "0"}, Action::Run},
+        {{"--frames", "2147483647"}, Action::Run},
+        {{"--frames", "5", "--frames", "7"}, Action::Run},
+        {{"--seed", "0"}, Action::Run},
+        {{"--screen", "1x1"}, Action::Run},
+        {{"--headless", "--documents", "d"}, Action::Run},
+        {{"--realtime"}, Action::Run},
+        {{"--scene", "mainmenu"}, Action::Run},
+        {{"--scene", "hundredMetersMp", "--role", "host"}, Action::Run},
+        {{"--set", "mp.presenceListenPort=9000"}, Action::Run},
+        {{"--window"}, Action::Fail, "unknown flag \"--window\""},
+        {{"headless"}, Action::Fail, "unknown flag \"headless\""},
+        {{"--headless"}, Action::Fail, "--headless needs --documents DIR"},
+        {{"--headless", "--frames", "3"}, Action::Fail, "--headless needs --documents DIR"},
+        {{"--frames"}, Action::Fail, "--frames needs a value"},
+        {{"--frames", "ten"}, Action::Fail, "--frames needs a whole number of frames, not \"ten\""},
+        {{"--frames", "10x"}, Action::Fail, "needs a whole number of frames"},
+        {{"--frames", ""}, Action::Fail, "needs a whole number of frames"},
+        {{"--frames", "-1"}, Action::Fail, "--frames takes 0 to 2147483647 frames, not \"-1\""},
+        {{"--frames", "99999999999"}, Action::Fail, "--frames takes 0 to 2147483647 frames"},
+        {{"--seed", "-3"}, Action::Fail, "--seed takes 0 to 18446744073709551615, not \"-3\""},
+        {{"--seed", "1.5"}, Action::Fail, "--seed needs a whole number, not \"1.5\""},
+        {{"--seed", "18446744073709551616"}, Action::Fail, "--seed takes 0 to 18446744073709551615"},
+        {{"--screen", "960"}, Action::Fail, "--screen needs WxH in pixels"},
+        {{"--screen", "960x"}, Action::Fail, "--screen needs WxH in pixels"},
+        {{"--screen", "960X640"}, Action::Fail, "--screen needs WxH in pixels"},
+        {{"--screen", "0x640"}, Action::Fail, "--screen takes sides of 1 to 16384 pixels, not \"0x640\""},
+        {{"--screen", "960x-640"}, Action::Fail, "--screen takes sides of 1 to 16384 pixels"},
+        {{"--screen", "99999x640"}, Action::Fail, "--screen takes sides of 1 to 16384 pixels"},
+        {{"--documents", ""}, Action::Fail, "--documents needs a path"},
+        {{"--touches"}, Action::Fail, "--touches needs a value"},
+        {{"--screenshot", ""}, Action::Fail, "--screenshot needs a path"},
+        {{"--scene"}, Action::Fail, "--scene needs a value"},
+        {{"--scene", ""}, Action::Fail, "--scene needs a scene name"},
+        {{"--scene", "x", "--role", "guest"}, Action::Fail, "--role needs host or join"},
+        {{"--role", "join"}, Action::Fail, "--role goes with --scene"},
+        {{"--set", "mp.presenceListenPort"}, Action::Fail, "--set needs KEY=VALUE"},
+        {{"--set", "=9000"}, Action::Fail, "--set needs KEY=VALUE"},
+        {{"--set"}, Action::Fail, "--set needs a value"},
+    };
+    for (const Case& c : cases) {
+        auto parsed = app::parseOptions(c.args);
         std::string shown;
-        for (const auto& a : args) shown += "[" + a + "]";
-        EXPECT_EQ(parsed.action, Action::Fail) << shown;
-        EXPECT_FALSE(parsed.error.empty()) << shown;
+        for (const auto& a : c.args) shown += "[" + a + "]";
+        EXPECT_EQ(parsed.action, c.action) << shown << " " << parsed.error;
+        if (c.action != Action::Fail) continue;
+        EXPECT_NE(parsed.error.find(c.says), std::string::npos) << shown << " " << parsed.error;
         EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << shown;
     }
 }
@@ -122,7 +144,7 @@ TEST(OptionsTest, WrongValuesAreQuotedShortAndEscaped) {
     }
 }
 
-TEST(OptionsTest, EdgeValuesAreAccepted) {
+TEST(OptionsTest, EdgeValuesAreTaken) {
     EXPECT_EQ(app::parseOptions({"--frames", "0"}).options.frames, 0);
     EXPECT_EQ(app::parseOptions({"--seed", "0"}).options.seed, 0u);
     auto small = app::parseOptions({"--screen", "1x1"});

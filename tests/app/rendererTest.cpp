@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,13 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A 960 by 480 software canvas: 2 pixels per point across, 1.5 down, so each axis is stretched on its own.
+// A software canvas, by default 960 by 640: 2 pixels per point on both axes over a 3:2 screen.
 struct Canvas {
     static constexpr int kWidth = 960;
-    static constexpr int kHeight = 480;
+    static constexpr int kHeight = 640;
 
-    Canvas() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    explicit Canvas(int width = kWidth, int height = kHeight) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     }
     ~Canvas() {
@@ -92,8 +93,8 @@ protected:
     void SetUp() override {
         ASSERT_NE(canvas.renderer, nullptr) << SDL_GetError();
         pf::HeadlessOptions options;
-        options.dataDir = data.root;
-        options.artworkDir = data.root / "artwork";
+        options.dataDirs = {data.root};
+        options.artworkDirs = {data.root / "artwork"};
         backend = std::make_unique<pf::HeadlessBackend>(options);
     }
 
@@ -120,25 +121,42 @@ protected:
         return platform().newSprite(sheet, sequence);
     }
 
+    // Writes "band_mask.png": 60 by 20 pixels, white, grey (128) and black, a third each from the left.
+    void bandMask() {
+        data.picture("band_mask.png", 60, 20, [](int x, int) {
+            const Uint8 v = x < 20 ? 255 : x < 40 ? 128 : 0;
+            return SDL_Color{v, v, v, 255};
+        });
+    }
+
+    // A rectangle of one colour over the whole content area.
+    void backdrop(pf::Color color) {
+        auto back = platform().newRect(480, 320);
+        back->x = 240;
+        back->y = 160;
+        back->fill = color;
+        platform().stage().insert(back);
+    }
+
     Canvas canvas;
     DataFolder data;
     std::unique_ptr<pf::HeadlessBackend> backend;
 };
 
-TEST_F(RendererTest, RectIsFilledWhereItStandsStretchedPerAxis) {
+TEST_F(RendererTest, RectIsFilledWhereItStands) {
     auto rect = platform().newRect(100, 50);
     rect->fill = {255, 0, 0, 1.0};
     rect->x = 100;
     rect->y = 100;
     platform().stage().insert(rect);
     draw();
-    // Content box 50..150 by 75..125 is pixels 100..300 by 112.5..187.5.
-    expectColor(canvas, 200, 150, 255, 0, 0);
-    expectColor(canvas, 102, 115, 255, 0, 0);
-    expectColor(canvas, 96, 150, 0, 0, 0);
-    expectColor(canvas, 304, 150, 0, 0, 0);
-    expectColor(canvas, 200, 108, 0, 0, 0);
-    expectColor(canvas, 200, 191, 0, 0, 0);
+    // Content box 50..150 by 75..125 is pixels 100..300 by 150..250.
+    expectColor(canvas, 200, 200, 255, 0, 0);
+    expectColor(canvas, 102, 153, 255, 0, 0);
+    expectColor(canvas, 96, 200, 0, 0, 0);
+    expectColor(canvas, 304, 200, 0, 0, 0);
+    expectColor(canvas, 200, 144, 0, 0, 0);
+    expectColor(canvas, 200, 254, 0, 0, 0);
 }
 
 TEST_F(RendererTest, RectStrokeIsCentredOnItsEdge) {
@@ -151,10 +169,10 @@ TEST_F(RendererTest, RectStrokeIsCentredOnItsEdge) {
     platform().stage().insert(rect);
     draw();
     // The left edge at content x 190 (pixel 380), the stroke from 188 to 192 (pixels 376 to 384).
-    expectColor(canvas, 378, 240, 0, 255, 0);
-    expectColor(canvas, 382, 240, 0, 255, 0);
-    expectColor(canvas, 372, 240, 0, 0, 0);
-    expectColor(canvas, 390, 240, 0, 0, 0);
+    expectColor(canvas, 378, 320, 0, 255, 0);
+    expectColor(canvas, 382, 320, 0, 255, 0);
+    expectColor(canvas, 372, 320, 0, 0, 0);
+    expectColor(canvas, 390, 320, 0, 0, 0);
 }
 
 TEST_F(RendererTest, AlphaIsMultipliedDownTheParentsAndHiddenObjectsAreSkipped) {
@@ -172,8 +190,8 @@ TEST_F(RendererTest, AlphaIsMultipliedDownTheParentsAndHiddenObjectsAreSkipped) 
     group->insert(hidden);
     platform().stage().insert(group);
     draw();
-    expectColor(canvas, 200, 150, 64, 64, 64, 3);
-    expectColor(canvas, 600, 150, 0, 0, 0);
+    expectColor(canvas, 200, 200, 64, 64, 64, 3);
+    expectColor(canvas, 600, 200, 0, 0, 0);
 }
 
 TEST_F(RendererTest, TurnedRectCoversItsTurnedBox) {
@@ -184,11 +202,11 @@ TEST_F(RendererTest, TurnedRectCoversItsTurnedBox) {
     rect->rotation = 90;
     platform().stage().insert(rect);
     draw();
-    // Turned upright: content x 230..250, y 110..210, pixels 460..500 by 165..315.
-    expectColor(canvas, 480, 200, 0, 0, 255);
-    expectColor(canvas, 480, 300, 0, 0, 255);
-    expectColor(canvas, 420, 240, 0, 0, 0);
-    expectColor(canvas, 540, 240, 0, 0, 0);
+    // Turned upright: content x 230..250, y 110..210, pixels 460..500 by 220..420.
+    expectColor(canvas, 480, 260, 0, 0, 255);
+    expectColor(canvas, 480, 400, 0, 0, 255);
+    expectColor(canvas, 420, 320, 0, 0, 0);
+    expectColor(canvas, 540, 320, 0, 0, 0);
 }
 
 TEST_F(RendererTest, MissingImageIsAnOutlinedBoxOfItsSize) {
@@ -197,14 +215,14 @@ TEST_F(RendererTest, MissingImageIsAnOutlinedBoxOfItsSize) {
     image->y = 200;
     platform().stage().insert(image);
     draw();
-    // Content box 250..350 by 170..230 is pixels 500..700 by 255..345.
-    expectColor(canvas, 500, 300, 210, 210, 210, 10);
-    expectColor(canvas, 699, 300, 210, 210, 210, 10);
-    expectColor(canvas, 600, 255, 210, 210, 210, 10);
-    expectColor(canvas, 600, 344, 210, 210, 210, 10);
-    expectColor(canvas, 510, 265, 20, 20, 24, 4);
-    expectColor(canvas, 495, 300, 0, 0, 0);
-    expectColor(canvas, 705, 300, 0, 0, 0);
+    // Content box 250..350 by 170..230 is pixels 500..700 by 340..460.
+    expectColor(canvas, 500, 400, 210, 210, 210, 10);
+    expectColor(canvas, 699, 400, 210, 210, 210, 10);
+    expectColor(canvas, 600, 340, 210, 210, 210, 10);
+    expectColor(canvas, 600, 459, 210, 210, 210, 10);
+    expectColor(canvas, 510, 353, 20, 20, 24, 4);
+    expectColor(canvas, 495, 400, 0, 0, 0);
+    expectColor(canvas, 705, 400, 0, 0, 0);
 }
 
 TEST_F(RendererTest, ImageFileIsDrawnIntoItsLogicalBox) {
@@ -214,11 +232,11 @@ TEST_F(RendererTest, ImageFileIsDrawnIntoItsLogicalBox) {
     image->y = 100;
     platform().stage().insert(image);
     draw();
-    // Content 75..125 by 80..120 is pixels 150..250 by 120..180.
-    expectColor(canvas, 152, 122, 255, 255, 0);
-    expectColor(canvas, 247, 177, 255, 255, 0);
-    expectColor(canvas, 146, 150, 0, 0, 0);
-    expectColor(canvas, 254, 150, 0, 0, 0);
+    // Content 75..125 by 80..120 is pixels 150..250 by 160..240.
+    expectColor(canvas, 152, 162, 255, 255, 0);
+    expectColor(canvas, 247, 237, 255, 255, 0);
+    expectColor(canvas, 146, 200, 0, 0, 0);
+    expectColor(canvas, 254, 200, 0, 0, 0);
 }
 
 // A picture that assets/ lacks comes from the generated set; one that both hold comes from assets/.
@@ -234,8 +252,8 @@ TEST_F(RendererTest, GeneratedPictureStandsInWhereAssetsHaveNone) {
         platform().stage().insert(image);
     }
     draw();
-    expectColor(canvas, 200, 150, 255, 0, 0);
-    expectColor(canvas, 600, 150, 0, 255, 0);
+    expectColor(canvas, 200, 200, 255, 0, 0);
+    expectColor(canvas, 600, 200, 0, 255, 0);
 }
 
 TEST_F(RendererTest, SpriteFrameIsCutFromItsTextureRectAndPlacedAtItsColourRect) {
@@ -249,13 +267,13 @@ TEST_F(RendererTest, SpriteFrameIsCutFromItsTextureRectAndPlacedAtItsColourRect)
     sprite->y = 50;
     platform().stage().insert(sprite);
     draw();
-    // Box 388..412 by 38..62; colour rectangle 392..408 by 42..58, pixels 784..816 by 63..87.
-    expectColor(canvas, 800, 75, 0, 255, 0);
-    expectColor(canvas, 786, 65, 0, 255, 0);
-    expectColor(canvas, 814, 85, 0, 255, 0);
-    expectColor(canvas, 780, 75, 0, 0, 0);
-    expectColor(canvas, 820, 75, 0, 0, 0);
-    expectColor(canvas, 800, 60, 0, 0, 0);
+    // Box 388..412 by 38..62; colour rectangle 392..408 by 42..58, pixels 784..816 by 84..116.
+    expectColor(canvas, 800, 100, 0, 255, 0);
+    expectColor(canvas, 786, 86, 0, 255, 0);
+    expectColor(canvas, 814, 114, 0, 255, 0);
+    expectColor(canvas, 780, 100, 0, 0, 0);
+    expectColor(canvas, 820, 100, 0, 0, 0);
+    expectColor(canvas, 800, 80, 0, 0, 0);
 }
 
 TEST_F(RendererTest, SpriteOfAMissingSheetShowsItsColourRectInOneColourThroughItsFrames) {
@@ -264,11 +282,39 @@ TEST_F(RendererTest, SpriteOfAMissingSheetShowsItsColourRectInOneColourThroughIt
     sprite->y = 250;
     platform().stage().insert(sprite);
     draw();
-    // Colour rectangle 92..108 by 242..258 is pixels 184..216 by 363..387; the number sits in its middle.
+    // Colour rectangle 92..108 by 242..258 is pixels 184..216 by 484..516; the number sits in its middle.
     SDL_Color c = pf::SdlRenderer::placeholderColor(sprite->sheet());
-    expectColor(canvas, 187, 366, c.r * 6 / 10, c.g * 6 / 10, c.b * 6 / 10, 4);
-    expectColor(canvas, 180, 375, 0, 0, 0);
-    expectColor(canvas, 200, 359, 0, 0, 0);
+    expectColor(canvas, 187, 487, c.r * 6 / 10, c.g * 6 / 10, c.b * 6 / 10, 4);
+    expectColor(canvas, 180, 500, 0, 0, 0);
+    expectColor(canvas, 200, 479, 0, 0, 0);
+}
+
+// A screen wider than 3:2 shows the margins the screen correction lays the game out into: on a 960 by 400
+// screen the content area is drawn at 1.25 pixels per point from pixel 180, and a rect left of it shows.
+TEST(RendererScreenTest, AWideScreenShowsTheMarginsBesideTheContentArea) {
+    Canvas canvas(960, 400);
+    ASSERT_NE(canvas.renderer, nullptr) << SDL_GetError();
+    pf::HeadlessBackend backend(pf::HeadlessOptions{.screenWidth = 960, .screenHeight = 400});
+    pf::Platform& platform = backend.platform();
+    auto content = platform.newRect(480, 320);
+    content->fill = {0, 0, 255, 1.0};
+    content->x = 240;
+    content->y = 160;
+    platform.stage().insert(content);
+    auto margin = platform.newRect(40, 40);
+    margin->fill = {255, 0, 0, 1.0};
+    margin->x = -100;
+    margin->y = 160;
+    platform.stage().insert(margin);
+    pf::SdlRenderer(canvas.renderer, platform, nullptr).drawStage();
+    expectColor(canvas, 178, 200, 0, 0, 0);
+    expectColor(canvas, 182, 200, 0, 0, 255);
+    expectColor(canvas, 182, 2, 0, 0, 255);
+    expectColor(canvas, 777, 398, 0, 0, 255);
+    expectColor(canvas, 783, 200, 0, 0, 0);
+    // The margin rect: content -120..-80 by 140..180 is pixels 30..80 by 175..225.
+    expectColor(canvas, 55, 200, 255, 0, 0);
+    expectColor(canvas, 26, 200, 0, 0, 0);
 }
 
 TEST(PlaceholderColorTest, OneColourPerSheetAndFirstPictureNotPerFrame) {
@@ -297,10 +343,10 @@ TEST_F(RendererTest, MissingMaskFileShowsWhatTheMovedWindowCovers) {
     platform().stage().insert(rect);
     draw();
     // The window, the rect's size, centred 50 left of the rect's centre: the left half shows.
-    expectColor(canvas, 384, 240, 255, 255, 255);
-    expectColor(canvas, 470, 240, 255, 255, 255);
-    expectColor(canvas, 490, 240, 0, 0, 0);
-    expectColor(canvas, 570, 240, 0, 0, 0);
+    expectColor(canvas, 384, 320, 255, 255, 255);
+    expectColor(canvas, 470, 320, 255, 255, 255);
+    expectColor(canvas, 490, 320, 0, 0, 0);
+    expectColor(canvas, 570, 320, 0, 0, 0);
 }
 
 TEST_F(RendererTest, MaskImageShowsWhiteAndHidesBlackAndEverythingOutsideIt) {
@@ -315,10 +361,167 @@ TEST_F(RendererTest, MaskImageShowsWhiteAndHidesBlackAndEverythingOutsideIt) {
     platform().stage().insert(rect);
     draw();
     // The mask, 100 units wide at scale 2, lies over the whole rect: white over 190..240.
-    expectColor(canvas, 384, 240, 255, 255, 255);
-    expectColor(canvas, 470, 240, 255, 255, 255);
-    expectColor(canvas, 490, 240, 0, 0, 0);
-    expectColor(canvas, 570, 240, 0, 0, 0);
+    expectColor(canvas, 384, 320, 255, 255, 255);
+    expectColor(canvas, 470, 320, 255, 255, 255);
+    expectColor(canvas, 490, 320, 0, 0, 0);
+    expectColor(canvas, 570, 320, 0, 0, 0);
+}
+
+// A grey part of a mask shows the object half through, over one picture and over a group alike: the
+// group fades as one picture, its parts do not show through each other.
+TEST_F(RendererTest, GreyInAMaskShowsTheObjectHalfThroughAsOnePicture) {
+    bandMask();
+    backdrop({0, 0, 255, 1.0});
+    auto rect = platform().newRect(120, 40);
+    rect->x = 120;
+    rect->y = 60;
+    rect->fill = {255, 0, 0, 1.0};
+    rect->setMask("band_mask.png");
+    rect->mask->xScale = 2;
+    rect->mask->yScale = 2;
+    platform().stage().insert(rect);
+    auto group = platform().newGroup();
+    group->x = 120;
+    group->y = 200;
+    group->setMask("band_mask.png");
+    group->mask->xScale = 2;
+    group->mask->yScale = 2;
+    for (double x : {0.0, 10.0}) {
+        auto part = platform().newRect(120, 40);
+        part->x = x;
+        part->fill = {255, x > 0 ? 255 : 0, 0, 1.0};
+        group->insert(part);
+    }
+    platform().stage().insert(group);
+    draw();
+    // The band's thirds, 40 points each from x 60 (the group's from 70 on the top part), at 2 pixels a point.
+    expectColor(canvas, 2 * 80, 2 * 60, 255, 0, 0);
+    expectColor(canvas, 2 * 120, 2 * 60, 128, 0, 127);
+    expectColor(canvas, 2 * 160, 2 * 60, 0, 0, 255);
+    expectColor(canvas, 2 * 90, 2 * 200, 255, 255, 0);
+    expectColor(canvas, 2 * 130, 2 * 200, 128, 128, 127);
+    expectColor(canvas, 2 * 170, 2 * 200, 0, 0, 255);
+}
+
+// A hidden window of the canvas's size with an accelerated renderer, where the video driver gives one.
+struct WindowCanvas {
+    WindowCanvas() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        video = true;
+        window = SDL_CreateWindow("masks", 0, 0, Canvas::kWidth, Canvas::kHeight, SDL_WINDOW_HIDDEN);
+        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    }
+    ~WindowCanvas() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // Every pixel of the output, as ARGB.
+    std::vector<Uint32> pixels() const {
+        std::vector<Uint32> out(static_cast<std::size_t>(Canvas::kWidth) * Canvas::kHeight);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), Canvas::kWidth * 4);
+        return out;
+    }
+
+    bool video = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+// On a renderer that blends on the GPU, masks give what the software renderer's read-back gives: a turned
+// mask with a grey band over a half-transparent object, a mask inside a masked group, a missing mask file,
+// a grey band over a group of overlapping parts, and inside that a clipped group with a turned mask in it.
+TEST_F(RendererTest, MasksOnTheGpuMatchTheSoftwareRenderer) {
+    WindowCanvas gpu;
+    if (!gpu.renderer) GTEST_SKIP() << "no accelerated renderer: " << SDL_GetError();
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(gpu.renderer, &info);
+    if (std::string(info.name) == "software") GTEST_SKIP() << "only the software renderer here";
+
+    bandMask();
+    backdrop({50, 100, 150, 1.0});
+    auto bar = platform().newRect(160, 60);
+    bar->x = 160;
+    bar->y = 120;
+    bar->rotation = 20;
+    bar->fill = {250, 200, 0, 1.0};
+    bar->alpha = 0.7;
+    bar->setMask("band_mask.png");
+    bar->mask->xScale = 2.5;
+    bar->mask->yScale = 2;
+    bar->mask->x = 10;
+    platform().stage().insert(bar);
+    auto group = platform().newGroup();
+    group->x = 340;
+    group->y = 220;
+    group->setMask("no such mask.png");
+    group->mask->x = -30;
+    auto inner = platform().newRect(120, 80);
+    inner->fill = {200, 40, 90, 1.0};
+    inner->setMask("band_mask.png");
+    inner->mask->xScale = 2;
+    inner->mask->yScale = 4;
+    group->insert(inner);
+    auto over = platform().newRect(40, 40);
+    over->fill = {255, 255, 255, 0.5};
+    group->insert(over);
+    platform().stage().insert(group);
+    auto faded = platform().newGroup();
+    faded->x = 100;
+    faded->y = 260;
+    faded->setMask("band_mask.png");
+    faded->mask->xScale = 3;
+    faded->mask->yScale = 3;
+    for (double x : {-20.0, 20.0}) {
+        auto part = platform().newRect(80, 50);
+        part->x = x;
+        part->fill = {x < 0 ? 255 : 0, 160, x < 0 ? 0 : 255, 1.0};
+        faded->insert(part);
+    }
+    platform().stage().insert(faded);
+    // Inside a layer, a clipped group with a turned masked child, and a part drawn after that child.
+    data.picture("half_mask.png", 40, 20, [](int x, int) {
+        return x < 20 ? SDL_Color{255, 255, 255, 255} : SDL_Color{0, 0, 0, 255};
+    });
+    auto window = platform().newGroup();
+    window->y = 10;
+    window->setMask("half_mask.png");
+    window->mask->xScale = 2;
+    window->mask->yScale = 2;
+    auto turned = platform().newRect(60, 30);
+    turned->rotation = -30;
+    turned->fill = {0, 255, 0, 1.0};
+    turned->setMask("band_mask.png");
+    window->insert(turned);
+    auto after = platform().newRect(100, 16);
+    after->fill = {255, 0, 255, 1.0};
+    window->insert(after);
+    faded->insert(window);
+
+    draw();
+    {
+        auto fonts = std::make_shared<pf::SdlFonts>([this](const std::string& f) { return platform().assetPath(f); });
+        pf::SdlRenderer renderer(gpu.renderer, platform(), fonts);
+        renderer.drawStage();
+    }
+    const std::vector<Uint32> drawn = gpu.pixels();
+
+    int differing = 0;
+    int masked = 0;
+    for (int y = 0; y < Canvas::kHeight; ++y) {
+        for (int x = 0; x < Canvas::kWidth; ++x) {
+            const SDL_Color want = canvas.at(x, y);
+            const Uint32 got = drawn[static_cast<std::size_t>(y) * Canvas::kWidth + x];
+            const int dr = std::abs(int((got >> 16) & 0xff) - want.r);
+            const int dg = std::abs(int((got >> 8) & 0xff) - want.g);
+            const int db = std::abs(int(got & 0xff) - want.b);
+            differing += std::max({dr, dg, db}) > 6;
+            masked += want.r != 50 || want.g != 100 || want.b != 150;
+        }
+    }
+    EXPECT_GT(masked, 20000) << "the masked objects show";
+    EXPECT_LT(differing, 200) << "pixels that differ: no more than a few along the edges";
 }
 
 TEST_F(RendererTest, TextIsDrawnInItsColourAroundItsPosition) {
@@ -331,7 +534,7 @@ TEST_F(RendererTest, TextIsDrawnInItsColourAroundItsPosition) {
     platform().stage().insert(text);
     draw();
     int lit = 0;
-    for (int y = 140; y < 340; ++y) {
+    for (int y = 220; y < 420; ++y) {
         for (int x = 380; x < 580; ++x) {
             if (canvas.at(x, y).r > 128) ++lit;
         }

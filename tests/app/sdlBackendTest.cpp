@@ -262,10 +262,11 @@ Uint32 pngPixel(const fs::path& png, int x, int y, int& width, int& height) {
     return pixel;
 }
 
-// A window made larger and flatter than its first size shows the content over all of it, each axis on its
-// own, and its clicks land in content points of the new size. (Drawn by the software renderer: the
-// offscreen driver's GL surface keeps the window's first size.)
-TEST_F(SdlBackendTest, AResizedWindowStretchesTheContentAndItsTouchesOverItsNewSize) {
+// A window made larger and flatter than its first size (3:2) shows what the game laid out for that size at
+// one scale on both axes, centred, with bars beside it; its clicks land on the content points drawn
+// under them. (Drawn by the software renderer: the offscreen driver's GL surface keeps the window's first
+// size.)
+TEST_F(SdlBackendTest, AResizedWindowFitsTheContentIntoItsNewSizeAndItsTouchesFollow) {
     backend.reset();
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
     pf::SdlOptions options;
@@ -278,7 +279,8 @@ TEST_F(SdlBackendTest, AResizedWindowStretchesTheContentAndItsTouchesOverItsNewS
         touches.push_back(touch);
         return true;
     });
-    // The content's right half is blue: after the resize its left edge is the window's middle.
+    // The content's right half is blue: after the resize, at 1.5625 pixels per point from pixel 225, it runs
+    // from the window's middle to pixel 975.
     auto rect = backend->platform().newRect(240, 320);
     rect->x = 360;
     rect->y = 160;
@@ -300,8 +302,10 @@ TEST_F(SdlBackendTest, AResizedWindowStretchesTheContentAndItsTouchesOverItsNewS
     const Case cases[] = {
         {598, 250, 0x000000},   // just left of the middle
         {602, 250, 0x0080ff},   // just right of it
-        {1199, 0, 0x0080ff},    // the far corners: the content reaches the new edges
-        {1199, 499, 0x0080ff},
+        {972, 0, 0x0080ff},     // the content's right corners reach the window's top and bottom
+        {972, 499, 0x0080ff},
+        {979, 250, 0x000000},   // the bar beside the content
+        {1199, 0, 0x000000},
         {0, 499, 0x000000},
     };
     for (const auto& c : cases) {
@@ -312,7 +316,7 @@ TEST_F(SdlBackendTest, AResizedWindowStretchesTheContentAndItsTouchesOverItsNewS
         EXPECT_EQ(height, 500);
     }
     mouseButton(SDL_MOUSEBUTTONDOWN, 600, 125);
-    mouseButton(SDL_MOUSEBUTTONUP, 1200, 500);
+    mouseButton(SDL_MOUSEBUTTONUP, 975, 500);
     backend->frame(1);
     ASSERT_EQ(touches.size(), 2u);
     EXPECT_DOUBLE_EQ(touches[0].x, 240);

@@ -102,7 +102,7 @@ TEST_F(SdlDeviceTest, NoBoxIsShownUnderADriverWithoutAVisibleWindow) {
         bool shows;
     };
     const Case cases[] = {
-        {"offscreen", false}, {"dummy", false}, {"x11", true}, {"wayland", true}, {nullptr, true},
+        {"offscreen", false}, {"dummy", false}, {"evdev", false}, {"x11", true}, {"wayland", true}, {nullptr, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(pf::SdlDevice::showsBoxesUnder(c.driver), c.shows) << (c.driver ? c.driver : "(none)");

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
+#include <set>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "disciplines/fourhundredMeters.h"
 #include "raceRig.h"
@@ -176,6 +181,37 @@ TEST(DisciplineFrame, WithoutAStartTapTheClockRunsAndTheRunnerWaits) {
     EXPECT_EQ(scene.trackLayer()->x, 0);
 }
 
+// The clock is four digit sprites and the point, made once: each frame changes what the digits show.
+TEST(DisciplineFrame, TheClockKeepsItsDigitSpritesAndChangesTheirFigures) {
+    RaceRig rig;
+    rig.enter("hundredMeters");
+    rig.dismissHowTo();
+    ASSERT_TRUE(rig.waitForGreen());
+    auto& scene = rig.scene();
+    rig.backend().frames(1);
+    const auto& display = scene.timeDisplay();
+    ASSERT_EQ(display->numChildren(), 1);
+    const auto numerals = std::dynamic_pointer_cast<pf::Group>(display->child(0));
+    ASSERT_NE(numerals, nullptr);
+    const std::vector<pf::DisplayPtr> sprites = numerals->children();
+    ASSERT_EQ(sprites.size(), 5u);
+    std::vector<std::string> shown;
+    for (int k = 0; k < 40; ++k) {
+        rig.backend().frames(1);
+        EXPECT_EQ(display->child(0), numerals);
+        EXPECT_EQ(numerals->children(), sprites);
+        shown.push_back(race_rig::shownClock(scene));
+        EXPECT_EQ(shown.back(), DisciplineFrame::clockText(rig.now() - scene.raceStartTime()));
+    }
+    EXPECT_NE(shown.front(), shown.back());
+    for (int i = 0; i < 4; ++i) {
+        const auto digit = std::dynamic_pointer_cast<pf::Sprite>(sprites[i]);
+        ASSERT_NE(digit, nullptr);
+        EXPECT_EQ(digit->sheet().frames.size(), 10u);
+        EXPECT_FALSE(digit->isPlaying());
+    }
+}
+
 TEST(DisciplineFrame, StartTapPushesOffThenRunsWithBothIdleTimers) {
     RaceRig rig;
     rig.enter("hundredMeters");
@@ -324,15 +360,7 @@ struct Layout {
 
 class Scenery : public ::testing::TestWithParam<Layout> {};
 
-// The x of every child of a layer whose class is T, in order.
-template <class T>
-std::vector<double> xsOf(const pf::GroupPtr& layer, double y) {
-    std::vector<double> xs;
-    for (const auto& child : layer->children()) {
-        if (std::dynamic_pointer_cast<T>(child) && child->y == y) xs.push_back(child->x);
-    }
-    return xs;
-}
+using testing_support::xsOf;
 
 TEST_P(Scenery, FollowsTheDisciplinesTable) {
     const Layout& layout = GetParam();
@@ -653,6 +681,111 @@ TEST(DisciplineFrame, TheResultsComeByTheirNamedTimerAndFadeIn) {
     EXPECT_EQ(transitions.back()->name, "endScreenTransition");
     EXPECT_EQ(transitions.back()->params.time, 500);
     EXPECT_EQ(transitions.back()->params.alpha, 1);
+}
+
+// Every tap re-arms an idle timer: finished and cancelled timers leave the registry, so a long session
+// does not fill it.
+TEST(DisciplineFrame, TheTimerRegistryHoldsAsManyTimersAfterFiftyRacesAsAfterOne) {
+    RaceRig rig;
+    std::vector<std::size_t> timers;
+    // The 100 m and the 200 m by turns, so that every race is entered afresh.
+    for (int race = 0; race < 50; ++race) {
+        ASSERT_TRUE(rig.runRace(race % 2 == 0 ? "hundredMeters" : "twohundredMeters", 300, 100)) << "race " << race;
+        rig.backend().advance(2500);
+        ASSERT_EQ(rig.laid->size(), static_cast<std::size_t>(race + 1));
+        timers.push_back(rig.game().transitionManager.timers().size());
+    }
+    EXPECT_EQ(timers[48], timers[0]);
+    EXPECT_EQ(timers[49], timers[1]);
+    for (const auto& timer : rig.game().transitionManager.timers()) EXPECT_FALSE(timer->shouldRemove) << timer->name;
+}
+
+}  // namespace
+
+namespace {
+
+// What each race configures when it is loaded: the shared model's values and the tap bands, and the length
+// its first race frame is counted as.
+struct RaceModel {
+    const char* scene;
+    double acceleration, topSpeed, drag;
+    disciplines::TapBands bands;
+};
+
+class RaceValues : public ::testing::TestWithParam<RaceModel> {};
+
+TEST_P(RaceValues, ConfigureTheModelAndTheTapBandsAndCountTheFirstRaceFrameAs33Ms) {
+    const RaceModel& race = GetParam();
+    RaceRig rig;
+    rig.enter(race.scene);
+    const disciplines::SprintAlgorithm& model = rig.scene().sprintAlgorithm();
+    EXPECT_EQ(model.acceleration(), race.acceleration);
+    EXPECT_EQ(model.topSpeed(), race.topSpeed);
+    EXPECT_EQ(model.drag(), race.drag);
+    const disciplines::TapRules& rules = rig.scene().tapInput().rules();
+    EXPECT_EQ(rules.bands.minInterval, race.bands.minInterval);
+    EXPECT_EQ(rules.bands.midInterval, race.bands.midInterval);
+    EXPECT_EQ(rules.bands.maxInterval, race.bands.maxInterval);
+    EXPECT_EQ(rules.idleSample, 0);
+    EXPECT_EQ(rig.scene().tapInput().history().entries(), std::deque<double>(10, 1.0));
+
+    // The start tap, then no tap: the first race frame runs the model at full power for 33 ms.
+    rig.dismissHowTo();
+    ASSERT_TRUE(rig.waitForGreen());
+    rig.backend().tap(rig.now() + 300, race_rig::kRight, race_rig::kTapY, 3);
+    for (int i = 0; i < 30 && rig.scene().runner().speed == 0; ++i) rig.backend().frames(1);
+    disciplines::SprintAlgorithm fresh;
+    fresh.create(race.acceleration, race.topSpeed, race.drag);
+    EXPECT_NEAR(rig.scene().runner().speed, fresh.run(1, 33), 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Races, RaceValues,
+                         ::testing::Values(RaceModel{"hundredMeters", 0.76, 12.5, 0.5, {100, 200, 400}},
+                                           RaceModel{"twohundredMeters", 0.75, 11.4, 0.5, {100, 200, 400}},
+                                           RaceModel{"fourhundredMeters", 0.75, 10, 0.5, {120, 220, 400}}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+// Scenery images carry the Theme after a blank ("Game - Back01 (01-Day).png"); the banner row starts with
+// the second board and runs 2, 3, 4, 1, 2.
+TEST(DisciplineFrame, SceneryNamesTheThemeAfterABlankAndTheBannersStartAtTheSecondBoard) {
+    RaceRig rig;
+    rig.enter("hundredMeters");
+    const auto& scene = rig.scene();
+    const std::string theme = scene.theme();
+    std::set<std::string> files;
+    const auto sky = std::dynamic_pointer_cast<pf::Group>(scene.root()->child(0));
+    ASSERT_NE(sky, nullptr);
+    for (const pf::GroupPtr& layer : {sky, scene.parallaxLayer(), scene.trackLayer()}) {
+        for (const auto& child : layer->children()) {
+            if (auto image = std::dynamic_pointer_cast<pf::Image>(child)) files.insert(image->file());
+        }
+    }
+    EXPECT_EQ(files, (std::set<std::string>{"Game - Back05 " + theme + ".png", "Game - Back04 " + theme + ".png",
+                                            "Game - Back03 " + theme + ".png", "Game - Back02 " + theme + ".png",
+                                            "Game - Back01 " + theme + ".png"}));
+    std::vector<std::string> boards;
+    for (const auto& child : scene.trackLayer()->children()) {
+        auto sprite = std::dynamic_pointer_cast<pf::Sprite>(child);
+        if (sprite && sprite->y == 254 && boards.size() < 5) boards.push_back(sprite->currentFrame()->name);
+    }
+    std::vector<std::string> expected;
+    for (int k : {2, 3, 4, 1, 2}) {
+        expected.push_back("Game - Back01 " + theme + " - Advert0" + std::to_string(k) + ".png");
+    }
+    EXPECT_EQ(boards, expected);
+}
+
+// The crowd that starts as the green light goes out loops until something stops it.
+TEST(DisciplineFrame, TheCrowdLoopsEndlessly) {
+    RaceRig rig;
+    EXPECT_FALSE(rig.runRace("hundredMeters", 300, 100, 1e9, 6000));
+    const std::string crowd = rig.game().AUDIO->fileOf("crowd");
+    const auto& calls = rig.backend().audio().calls();
+    const auto play = std::find_if(calls.begin(), calls.end(),
+                                   [&](const auto& call) { return call.what == "play" && call.file == crowd; });
+    ASSERT_NE(play, calls.end());
+    EXPECT_EQ(play->loops, -1);
+    EXPECT_EQ(rig.backend().audio().playing(play->channel), crowd);
 }
 
 }  // namespace

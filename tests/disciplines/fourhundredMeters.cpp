@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 #include "raceRig.h"
 
 namespace {
@@ -111,6 +114,33 @@ TEST(FourhundredMeters, RetryShowsAFullStaminaBarAgain) {
     const auto& root = fresh.root();
     EXPECT_EQ(root->child(8), fresh.timeDisplay());
     EXPECT_EQ(root->child(10), fresh.staminaBar());
+}
+
+// The 400 m with its per-frame stamina step open to a test.
+struct OpenFourhundredMeters : FourhundredMeters {
+    using FourhundredMeters::FourhundredMeters;
+    using FourhundredMeters::afterSpeedometer;
+};
+
+// Stamina drains only while the speed shown is strictly above 9.5 m/s: a runner at exactly 9.5 keeps it.
+TEST(FourhundredMeters, DrainsOnlyStrictlyAboveNinePointFive) {
+    struct Case {
+        double shown;
+        double staminaAfter;
+    };
+    const Case cases[] = {{9, 100}, {9.5, 100}, {std::nextafter(9.5, 10.0), 99.75}, {10, 99.75}};
+    for (const Case& c : cases) {
+        RaceRig rig;
+        rig.game().modules.scenes.add("fourhundredMeters", [](shell::Game& game) {
+            return std::make_shared<OpenFourhundredMeters>(game, std::make_shared<disciplines::Context>());
+        });
+        rig.enter("fourhundredMeters");
+        auto& scene = rig.sceneAs<OpenFourhundredMeters>();
+        scene.afterSpeedometer(15, c.shown);
+        EXPECT_EQ(scene.stamina(), c.staminaAfter) << c.shown;
+        const double barStep = scene.staminaBar()->width() / 400;
+        EXPECT_NEAR(scene.staminaBar()->mask->x, c.staminaAfter == 100 ? 0 : -barStep, 1e-12) << c.shown;
+    }
 }
 
 }  // namespace

@@ -139,12 +139,7 @@ struct RaceRig {
     }
 
     // How many times the Sound key's file has been played.
-    int plays(const std::string& key) {
-        const std::string file = game().AUDIO->fileOf(key);
-        int n = 0;
-        for (const auto& call : app.backend.audio().calls()) n += call.what == "play" && call.file == file;
-        return n;
-    }
+    int plays(const std::string& key) { return app.plays(key); }
 
     // Live timers of the registry with the given name.
     int liveTimers(const std::string& name) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <optional>
 
+#include "support/caseName.h"
+
 namespace {
 
 using disciplines::SprintAlgorithm;
@@ -37,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModelCase{"braking at 5 m/s", 0.76, 12.5, 0.5, 5, 0, 33, 7.524, 4.5},
         ModelCase{"braking below the floor", 0.76, 12.5, 0.5, 0.1, 0, 33, 0, 0},
         ModelCase{"braking just above the floor", 0.76, 12.5, 0.5, 0.3, 0, 33, 0.0792, 0},
+        ModelCase{"power exactly at the threshold only drags", 0.76, 12.5, 0.5, 10, 0.25, 1000.0 / 30, 15.9936, 9.992},
         ModelCase{"full power at top speed holds it", 0.76, 12.5, 0.5, 12.5, 1, 33, 19.8, 12.5},
         ModelCase{"part power with drag at 30 fps", 0.76, 12.5, 0.5, 8, 0.6, 1000.0 / 30, 12.83984, 8.04980},
         ModelCase{"400 m at 30 fps", 0.75, 10, 0.5, 9, 0.8, 1000.0 / 30, 14.41232, 9.01540},
@@ -44,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModelCase{"a frame of no length moves nothing", 0.76, 12.5, 0.5, 6, 1, 0, 0, 6},
         ModelCase{"one second at full power", 0.76, 12.5, 0.5, 0, 1, 1000, 141.36, 5.89},
         ModelCase{"a ten second frame counts as one second", 0.76, 12.5, 0.5, 0, 1, 10000, 141.36, 5.89}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) { return testing_support::caseName(info.param.what); });
 
 TEST(SprintAlgorithm, CreateStandsStillAndReplacesAllFourValues) {
     SprintAlgorithm model;

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <stdlib.h>
 
 #include "fixtures/frontendGame.h"
 #include "platform/json.h"
@@ -94,14 +98,30 @@ TEST_F(GameServicesClientTest, IdentifiersComeFromTheSettings) {
     ASSERT_EQ(client().LEADERBOARD_IDS.size(), 8u);
     ASSERT_EQ(client().ACHIEVEMENT_IDS.size(), 8u);
     for (const auto& id : client().LEADERBOARD_IDS) EXPECT_EQ(id.size(), 18u);
-    EXPECT_TRUE(services().loggedIn());
 }
 
-TEST_F(GameServicesClientTest, UnlockPostsTheDisciplinesAchievement) {
+// The sign-in is a chain through the services' answers: started with the provider, a sign-in that the
+// player asked for once they are ready, then the local player, whatever the sign-in answered.
+TEST_F(GameServicesClientTest, SignInFollowsTheServicesReadyThenLoadsTheLocalPlayer) {
+    using Requests = std::vector<std::string>;
+    EXPECT_EQ(services().requests(), (Requests{"init google"}));
+    EXPECT_FALSE(services().loggedIn());
+    g.backend.frames(1);
+    EXPECT_EQ(services().requests(), (Requests{"init google", "login userInitiated"}));
+    g.backend.frames(1);
+    EXPECT_EQ(services().requests(), (Requests{"init google", "login userInitiated", "loadLocalPlayer"}));
+    EXPECT_TRUE(services().loggedIn());
+    g.backend.frames(5);
+    EXPECT_EQ(services().requests().size(), 3u);
+}
+
+TEST_F(GameServicesClientTest, UnlockPostsTheDisciplinesAchievementWholeWithTheBanner) {
     client().unlock(6);
     client().unlock(6);
-    ASSERT_EQ(services().unlocked().size(), 2u);
-    EXPECT_EQ(services().unlocked()[0], g.game->settings.achievements[5]);
+    const std::string id = g.game->settings.achievements[5];
+    const auto& requests = services().requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "unlock " + id + " 100 banner"), 2);
+    EXPECT_EQ(services().unlocked(), (std::vector<std::string>{id}));
 }
 
 TEST_F(GameServicesClientTest, BuiltInScreensShowAListOverEverythingUntilTouched) {
@@ -127,6 +147,29 @@ TEST_F(GameServicesClientTest, BuiltInScreensShowAListOverEverythingUntilTouched
     EXPECT_NE(frontend_test::findText(achievements, "Achievements"), nullptr);
     EXPECT_EQ(frontend_test::allOf<pf::Text>(achievements).size(), 1u + 16u + 1u);
     EXPECT_NE(frontend_test::findText(achievements, "Gold"), nullptr);
+}
+
+// The lists of a later run show what an earlier run recorded: the gold and the best time.
+TEST(GameServicesAcrossRuns, ListsShowWhatAnEarlierRunRecorded) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorvella-records-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path docs = pattern;
+    pf::HeadlessOptions options = frontend_test::fixtureOptions();
+    options.documents = docs;
+    {
+        FrontendGame first(options);
+        first.start();
+        first.game->ACHIEVEMENTS->unlock(1);
+        first.game->ACHIEVEMENTS->saveHighscore(9700, "9.700s", 1, Direction::down);
+    }
+    FrontendGame later(options);
+    later.start();
+    auto& stage = later.platform().stage();
+    later.game->ACHIEVEMENTS->showAchievements();
+    EXPECT_NE(frontend_test::findText(stage.child(stage.numChildren() - 1), "Gold"), nullptr);
+    later.game->ACHIEVEMENTS->showLeaderboard();
+    EXPECT_NE(frontend_test::findText(stage.child(stage.numChildren() - 1), "9.700 s"), nullptr);
+    std::filesystem::remove_all(docs);
 }
 
 // Saved tables as an earlier launch or an unlucky disk left them, and what a new personal best does to them.

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "fixtures/frontendGame.h"
 
 using frontend_test::FrontendGame;
@@ -65,14 +69,40 @@ TEST(IntroTest, LogoSlidesBarksOnItsFramesAndHandsOverASecondAfterItsEnd) {
     ASSERT_TRUE(g.runUntilScene("mainmenu", 2));
 }
 
+// Runs a started game until the main menu shows; the time it came, or -1.
+double mainMenuTime(FrontendGame& g) {
+    return g.runUntilScene("mainmenu", 600) ? g.backend.time() : -1;
+}
+
+// Touches during the intro change nothing: with taps all over the screen, the main menu's sound button spot
+// among them, the intro sounds and hands over exactly as without them, and the sound stays on.
 TEST(IntroTest, TouchesDoNothing) {
-    FrontendGame g;
-    g.start();
-    ASSERT_TRUE(g.runUntilScene("intro", 5));
-    g.tapNow(240, 160);
-    g.tapNow(20, 20, 10);
-    g.backend.frames(5);
-    EXPECT_EQ(g.game->sceneManager.scene(), "intro");
+    FrontendGame quiet;
+    quiet.start();
+    const double handOver = mainMenuTime(quiet);
+    ASSERT_GT(handOver, 0);
+
+    FrontendGame touched;
+    touched.start();
+    ASSERT_TRUE(touched.runUntilScene("intro", 5));
+    const double points[][2] = {{240, 160}, {20, 20}, {282, 294}, {460, 300}, {300, 160}};
+    int n = 0;
+    for (double t = touched.backend.time() + 10; t < handOver - 100; t += 50) {
+        const auto& p = points[n++ % std::size(points)];
+        touched.backend.tap(t, p[0], p[1], 0, 20);
+    }
+    EXPECT_EQ(mainMenuTime(touched), handOver);
+    auto plays = [](FrontendGame& g) {
+        std::vector<std::string> files;
+        for (const auto& call : g.backend.audio().calls()) {
+            if (call.what == "play") files.push_back(call.file);
+        }
+        return files;
+    };
+    EXPECT_EQ(plays(touched), plays(quiet));
+    touched.backend.frames(30);
+    EXPECT_EQ(touched.game->MUSIC, 1);
+    EXPECT_EQ(touched.platform().storage().read("music.dat").content, "1");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fixtures/frontendGame.h"
 #include "platform/json.h"
 
@@ -62,6 +64,12 @@ protected:
         return texts;
     }
     bool hasImage(const std::string& file) { return findImage(screen, file) != nullptr; }
+    // How many achievements the game services have been asked to unlock so far.
+    long unlockRequests() {
+        const auto& requests = g.platform().gameServices().requests();
+        return std::count_if(requests.begin(), requests.end(),
+                             [](const std::string& r) { return r.rfind("unlock ", 0) == 0; });
+    }
     nlohmann::json savedMedals() {
         return pf::decodeJson(g.platform().storage().read("medals.dat").content).value_or(nullptr);
     }
@@ -233,7 +241,7 @@ TEST_F(LevelEndScreenTest, MedalIsStoredOnlyForABetterPlace) {
         SCOPED_TRACE(c.what);
         g.game->MEDALS[2] = c.stored;
         ASSERT_TRUE(g.platform().storage().write("medals.dat", "marker"));
-        const std::size_t unlocked = g.platform().gameServices().unlocked().size();
+        const auto unlocked = unlockRequests();
         g.backend.audio().clearCalls();
 
         medals.checkMedals(2, c.place);
@@ -245,7 +253,7 @@ TEST_F(LevelEndScreenTest, MedalIsStoredOnlyForABetterPlace) {
             EXPECT_EQ(g.platform().storage().read("medals.dat").content, "marker");
         }
         EXPECT_EQ(played(), c.sounds);
-        EXPECT_EQ(g.platform().gameServices().unlocked().size(), unlocked + (c.unlocks ? 1 : 0));
+        EXPECT_EQ(unlockRequests(), unlocked + (c.unlocks ? 1 : 0));
     }
 }
 
@@ -271,14 +279,36 @@ TEST_F(LevelEndScreenTest, BackReturnsToTheSelectionScreenOnce) {
     EXPECT_EQ(scene->restarts, 0);
 }
 
-TEST_F(LevelEndScreenTest, MultiModeGoesBackToTheMultiplayerMenu) {
-    auto screenObject = std::make_shared<frontend::LevelEndScreen>(*g.game);
-    shell::LevelEndRequest request{scene, sceneGroup, "multi", shell::RaceTimeList{10000}, 1, std::nullopt};
-    screenObject->create(request);
-    EXPECT_EQ(screenObject->backTarget(), "levelmenuMultiplayer");
-    request.mode = "single";
-    screenObject->create(request);
-    EXPECT_EQ(screenObject->backTarget(), "levelmenuSinglePlayer");
+// Back of the mode "multi" asks for the multiplayer menu. No such scene is there yet, so today the fade is
+// refused with one line naming it and the silenced results stay over the scene; Back of the mode "single"
+// reaches the selection screen.
+TEST_F(LevelEndScreenTest, MultiModeBackAsksForTheMultiplayerMenu) {
+    show(1, shell::RaceTimeList{10000}, "multi");
+    EXPECT_EQ(endScreen->backTarget(), "levelmenuMultiplayer");
+    g.backend.audio().clearCalls();
+    tapButton(kBackX, kButtonY);
+    g.backend.frames(3);
+    EXPECT_EQ(g.game->sceneManager.scene(), "hundredMeters");
+    EXPECT_FALSE(screen->isRemoved());
+    const auto& lines = g.platform().log().lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "sceneManager: no scene named \"levelmenuMultiplayer\""), 1);
+    const auto& calls = g.backend.audio().calls();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const auto& call) { return call.what == "stop"; }));
+
+    show(1, shell::RaceTimeList{10000}, "single");
+    EXPECT_EQ(endScreen->backTarget(), "levelmenuSinglePlayer");
+    tapButton(kBackX, kButtonY);
+    g.backend.frames(3);
+    EXPECT_EQ(g.game->sceneManager.scene(), "levelmenuSinglePlayer");
+}
+
+TEST_F(LevelEndScreenTest, BackToAMenuThatIsNotThereLeavesBothButtonsUsable) {
+    show(1, shell::RaceTimeList{10000}, "multi");
+    tapButton(kBackX, kButtonY);
+    EXPECT_EQ(g.game->sceneManager.scene(), "hundredMeters");
+    EXPECT_EQ(sceneGroup->alpha, 1.0);
+    tapButton(kSecondX, kButtonY);
+    EXPECT_EQ(scene->restarts, 1) << "Retry still acts";
 }
 
 TEST_F(LevelEndScreenTest, RetryActsOnceAndStopsTheSound) {

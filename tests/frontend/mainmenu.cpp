@@ -102,6 +102,10 @@ TEST_F(MainMenuTest, StartsTheTitleMusicAndANewGameServicesClient) {
     g->game->sceneManager.changeScene("levelmenuSinglePlayer");
     g->game->sceneManager.changeScene("mainmenu");
     EXPECT_NE(g->game->ACHIEVEMENTS, firstVisit);
+    // Every client starts the services and the sign-in again: start-up's and the two visits'.
+    const auto& requests = g->platform().gameServices().requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "init google"), 3);
+    g->backend.frames(2);
     EXPECT_TRUE(g->platform().gameServices().loggedIn());
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,61 @@ TEST(Group, DetachKeepsChildUsable) {
     auto h = pf::Group::create();
     h->insert(a);
     EXPECT_EQ(a->parent(), h.get());
+}
+
+// Children keep their drawing order through every mix of inserts at an index, moves, detaches and removals.
+TEST(Group, ChildrenKeepTheirOrderThroughEveryChange) {
+    auto g = pf::Group::create();
+    auto other = pf::Group::create();
+    std::vector<pf::DisplayPtr> pool;
+    for (int i = 0; i < 12; ++i) pool.push_back(pf::Rect::create(1, 1));
+    std::vector<pf::DisplayPtr> expected;
+    std::mt19937 random(5);
+    for (int step = 0; step < 400; ++step) {
+        const pf::DisplayPtr& object = pool[random() % pool.size()];
+        const auto at = std::find(expected.begin(), expected.end(), object);
+        switch (random() % 4) {
+            case 0: {  // insert at an index (moving it when it is already a child)
+                if (object->isRemoved()) break;
+                if (at != expected.end()) expected.erase(at);
+                const int index = static_cast<int>(random() % (expected.size() + 2));
+                g->insert(index, object);
+                expected.insert(expected.begin() + std::min<std::size_t>(index, expected.size()), object);
+                break;
+            }
+            case 1:  // move to another group
+                other->insert(object);
+                if (at != expected.end()) expected.erase(at);
+                break;
+            case 2:  // detach, or detach what is not a child
+                g->detach(object.get());
+                if (at != expected.end()) expected.erase(at);
+                break;
+            default:  // removed for good, now and then
+                if (random() % 8 != 0) break;
+                object->removeSelf();
+                if (at != expected.end()) expected.erase(at);
+                break;
+        }
+        // Reading the children closes the holes that detaching leaves; most steps read only the count, so
+        // that holes pile up between full reads.
+        ASSERT_EQ(g->numChildren(), static_cast<int>(expected.size())) << "step " << step;
+        if (step % 9 == 8) {
+            ASSERT_EQ(g->children(), expected) << "step " << step;
+        } else if (step % 9 == 4 && !expected.empty()) {
+            ASSERT_EQ(g->child(0), expected.front()) << "step " << step;
+            ASSERT_EQ(g->child(static_cast<int>(expected.size()) - 1), expected.back()) << "step " << step;
+        }
+        for (const auto& child : expected) ASSERT_EQ(child->parent(), g.get());
+    }
+    // Taken out from the bottom up, by position.
+    while (g->numChildren() > 0) {
+        ASSERT_EQ(g->child(0), expected.front());
+        g->child(0)->removeSelf();
+        expected.erase(expected.begin());
+        ASSERT_EQ(g->numChildren(), static_cast<int>(expected.size()));
+    }
+    EXPECT_TRUE(g->children().empty());
 }
 
 // A group's size is the extent of its children; the top-left reference lands on the box corner.

@@ -191,7 +191,7 @@ TEST(HeadlessTouchScript, BadLinesRefused) {
         const char* mentions;
     };
     const Case cases[] = {
-        {"100 tap 1 2", "unknown phase"},
+        {"100 tap 1 2", "unknown phase \"tap\" (a phase is began, moved, ended or cancelled)"},
         {"soon began 1 2", "bad time"},
         {"-5 began 1 2", "bad time"},
         {"100 began 1", "expected"},

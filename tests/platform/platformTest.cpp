@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -435,6 +437,68 @@ TEST_F(PlatformTest, HiddenObjectsAreNotHit) {
     }
 }
 
+// Touches find listeners however the tree holding them changed: listeners added after insertion, trees
+// moved between groups, listeners removed (also by themselves) and added again, listening objects removed.
+// A listening group hears a touch on a plain child before the listeners of the leaves beneath it.
+TEST_F(PlatformTest, TouchesFindListenersAfterEveryChangeOfTheirTree) {
+    std::vector<std::string> log;
+    platform.addRuntimeTouchListener(logger(log, "runtime"));
+    auto world = platform.newGroup();
+    auto other = platform.newGroup();
+    other->x = 100;
+    platform.stage().insert(world);
+    platform.stage().insert(other);
+    for (int i = 0; i < 3; ++i) box(240, 160, 40, 40, world.get());
+    auto deep = platform.newGroup();
+    world->insert(deep);
+    auto leaf = box(240, 160, 40, 40, deep.get());
+    auto cover = box(240, 160, 40, 40, world.get());
+    const auto touch = [&](double x) {
+        log.clear();
+        backend.touch(HeadlessBackend::frameTime(backend.nextFrame()), TouchPhase::Began, x, 160);
+        backend.frames(1);
+        return log;
+    };
+    using Log = std::vector<std::string>;
+
+    const auto leafListener = leaf->addTouchListener(logger(log, "leaf", true));
+    EXPECT_EQ(touch(240), (Log{"leaf"}));
+    const auto worldListener = world->addTouchListener(logger(log, "world"));
+    EXPECT_EQ(touch(240), (Log{"world", "leaf"})) << "the plain cover is hit first";
+
+    other->insert(deep);
+    EXPECT_EQ(touch(240), (Log{"world", "runtime"}));
+    EXPECT_EQ(touch(340), (Log{"leaf"}));
+    world->removeTouchListener(worldListener);
+    EXPECT_EQ(touch(240), (Log{"runtime"}));
+
+    leaf->removeTouchListener(leafListener);
+    pf::ListenerId once = 0;
+    once = leaf->addTouchListener([&](pf::TouchEvent&) {
+        log.push_back("once");
+        leaf->removeTouchListener(once);
+        return false;
+    });
+    const auto stays = leaf->addTouchListener(logger(log, "stays", true));
+    EXPECT_EQ(touch(340), (Log{"once", "stays"}));
+    EXPECT_EQ(touch(340), (Log{"stays"}));
+    leaf->removeTouchListener(stays);
+    EXPECT_EQ(touch(340), (Log{"runtime"}));
+    leaf->addTouchListener(logger(log, "again", true));
+    EXPECT_EQ(touch(340), (Log{"again"}));
+
+    auto second = box(300, 160, 40, 40, other.get());
+    second->addTouchListener(logger(log, "second", true));
+    deep->removeSelf();
+    EXPECT_EQ(touch(340), (Log{"runtime"}));
+    EXPECT_EQ(touch(400), (Log{"second"}));
+    world->detach(cover.get());
+    cover->addTouchListener(logger(log, "cover", true));
+    EXPECT_EQ(touch(240), (Log{"runtime"}));
+    world->insert(cover);
+    EXPECT_EQ(touch(240), (Log{"cover"}));
+}
+
 // A listener added during a dispatch is not called for that event; one removed is skipped at once.
 TEST_F(PlatformTest, ListenersChangedDuringTouch) {
     std::vector<std::string> log;
@@ -570,6 +634,24 @@ TEST_F(PlatformTest, RuntimeSystemAndKeyEvents) {
     platform.dispatchRuntimeEvent("peer", nlohmann::json{{"n", 2}});
     EXPECT_EQ(log, (std::vector<std::string>{"peer {\"n\":1}"}));
 
+    // A listener removed while its event is dispatched twice over, one dispatch inside the other, is
+    // skipped by both and let go once both have ended.
+    log.clear();
+    pf::ListenerId inner = 0;
+    int depth = 0;
+    platform.addRuntimeListener("nested", [&](const nlohmann::json&) {
+        log.push_back("outer " + std::to_string(depth));
+        if (depth++ == 0) {
+            platform.dispatchRuntimeEvent("nested", nlohmann::json{});
+            platform.removeRuntimeListener(inner);
+        }
+    });
+    inner = platform.addRuntimeListener("nested", [&](const nlohmann::json&) { log.push_back("inner"); });
+    platform.dispatchRuntimeEvent("nested", nlohmann::json{});
+    depth = 0;
+    platform.dispatchRuntimeEvent("nested", nlohmann::json{});
+    EXPECT_EQ(log, (std::vector<std::string>{"outer 0", "outer 1", "inner", "outer 0", "outer 1"}));
+
     std::vector<std::string> system;
     platform.addSystemListener([&](const pf::SystemEvent& e) { system.push_back(e.type); });
     platform.dispatchSystemEvent(pf::SystemEvent{"applicationResume"});
@@ -620,19 +702,19 @@ TEST(PlatformImages, AssetIsFoundInAssetsFirstThenInTheGeneratedSet) {
     fs::create_directories(root / "artwork" / "folder.png");
     struct Case {
         const char* file;
-        fs::path artwork;
+        std::vector<fs::path> artwork;
         fs::path expected;
     };
     const Case cases[] = {
-        {"both.png", root / "artwork", root / "data/assets/both.png"},
-        {"own.png", root / "artwork", root / "data/assets/own.png"},
-        {"generated.wav", root / "artwork", root / "artwork/generated.wav"},
-        {"folder.png", root / "artwork", root / "data/assets/folder.png"},   // a folder is no file
-        {"neither.png", root / "artwork", root / "data/assets/neither.png"},
-        {"generated.wav", "", root / "data/assets/generated.wav"},          // no generated set
+        {"both.png", {root / "artwork"}, root / "data/assets/both.png"},
+        {"own.png", {root / "artwork"}, root / "data/assets/own.png"},
+        {"generated.wav", {root / "artwork"}, root / "artwork/generated.wav"},
+        {"folder.png", {root / "artwork"}, root / "data/assets/folder.png"},   // a folder is no file
+        {"neither.png", {root / "artwork"}, root / "data/assets/neither.png"},
+        {"generated.wav", {}, root / "data/assets/generated.wav"},          // no generated set
     };
     for (const Case& c : cases) {
-        HeadlessBackend b(pf::HeadlessOptions{.dataDir = root / "data", .artworkDir = c.artwork});
+        HeadlessBackend b(pf::HeadlessOptions{.dataDirs = {root / "data"}, .artworkDirs = c.artwork});
         EXPECT_EQ(b.platform().assetPath(c.file), c.expected) << c.file;
     }
     fs::remove_all(root);
@@ -696,6 +778,38 @@ TEST(PlatformRobustness, CallbacksThatCallBackWhenDestroyed) {
     holder.reset();
     platform.cancelTimer(timer);
     backend.reset();
+}
+
+// Data is looked up folder by folder, file by file: the first folder that holds a file gives it, and a file
+// that none holds is named in the first folder. The default folders begin beside the running program.
+TEST(DataFolders, FirstFolderHoldingAFileGivesIt) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "quorvella-data-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    const fs::path first = root / "first";
+    const fs::path second = root / "second";
+    fs::create_directories(first / "assets");
+    fs::create_directories(second / "assets");
+    std::ofstream(first / "assets/both.png") << "1";
+    std::ofstream(second / "assets/both.png") << "2";
+    std::ofstream(second / "assets/later.png") << "2";
+    const std::vector<fs::path> dirs = {first, second};
+    EXPECT_EQ(pf::findDataFile(dirs, "assets/both.png"), first / "assets/both.png");
+    EXPECT_EQ(pf::findDataFile(dirs, "assets/later.png"), second / "assets/later.png");
+    EXPECT_EQ(pf::findDataFile(dirs, "assets/none.png"), first / "assets/none.png");
+
+    pf::HeadlessBackend backend(pf::HeadlessOptions{.dataDirs = dirs});
+    EXPECT_EQ(backend.platform().assetPath("later.png"), second / "assets/later.png");
+    fs::remove_all(root);
+
+    const std::vector<fs::path> defaults = pf::defaultDataDirs();
+    ASSERT_EQ(defaults.size(), 3u);
+    EXPECT_EQ(defaults[0], fs::read_symlink("/proc/self/exe").parent_path());
+    EXPECT_EQ(defaults[1], (defaults[0] / "../share/quorvella").lexically_normal());
+    EXPECT_EQ(defaults[2], fs::path(QUORVELLA_DATA_DIR));
+    EXPECT_EQ(pf::defaultArtworkDirs(),
+              (std::vector<fs::path>{defaults[0] / "artwork", defaults[1] / "artwork", QUORVELLA_ARTWORK_DIR}));
 }
 
 }  // namespace

@@ -290,12 +290,15 @@ TEST(LocalServices, RecordAndLog) {
     auto& services = backend.platform().gameServices();
     std::vector<std::string> shown;
     services.onShowScreen = [&](const std::string& which) { shown.push_back(which); };
-    services.login();
-    services.unlockAchievement("gold_100m");
+    services.login(false, {});
+    services.unlockAchievement("gold_100m", 100, true);
     services.submitScore("board_100m", 9600);
     services.showAchievements();
     services.showLeaderboards();
+    backend.frames(1);
     EXPECT_TRUE(services.loggedIn());
+    EXPECT_EQ(services.requests(),
+              (std::vector<std::string>{"login", "unlock gold_100m 100 banner", "score board_100m 9600"}));
     EXPECT_EQ(services.unlocked(), (std::vector<std::string>{"gold_100m"}));
     ASSERT_EQ(services.scores().size(), 1u);
     EXPECT_EQ(services.scores()[0], (std::pair<std::string, double>{"board_100m", 9600}));
@@ -314,6 +317,68 @@ TEST(LocalServices, RecordAndLog) {
                             [](const std::string& l) { return l.find("played discipline hundredMeters") != std::string::npos; }));
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("gold_100m") != std::string::npos; }));
+}
+
+// Each request is answered with the next frame, so a chain of requests made from the answers takes one
+// frame per link; answers asked for while answers are delivered wait for the following frame.
+TEST(LocalServices, AnswerInTheFrameAfterTheRequest) {
+    pf::HeadlessBackend backend;
+    auto& services = backend.platform().gameServices();
+    std::vector<std::string> heard;
+    services.init("google", [&] {
+        heard.push_back("ready");
+        services.login(true, [&](bool signedIn) {
+            heard.push_back(signedIn ? "signed in" : "not signed in");
+            services.loadLocalPlayer([&] { heard.push_back("local player"); });
+        });
+    });
+    EXPECT_TRUE(heard.empty());
+    backend.frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"ready"}));
+    EXPECT_FALSE(services.loggedIn());
+    backend.frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"ready", "signed in"}));
+    EXPECT_TRUE(services.loggedIn());
+    backend.frames(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"ready", "signed in", "local player"}));
+    EXPECT_EQ(services.requests(), (std::vector<std::string>{"init google", "login userInitiated", "loadLocalPlayer"}));
+}
+
+// What the services keep outlives the run in their own file: an achievement once, at its highest
+// completion, and every score; a file that does not decode leaves them empty until it is rewritten.
+TEST(LocalServices, KeepAchievementsAndScoresAcrossRuns) {
+    TempFolder folder;
+    const fs::path docs = folder.path;
+    {
+        pf::HeadlessBackend backend(pf::HeadlessOptions{.documents = docs});
+        auto& services = backend.platform().gameServices();
+        services.unlockAchievement("gold_200m", 50, false);
+        services.unlockAchievement("gold_100m", 100, true);
+        services.unlockAchievement("gold_100m", 100, true);
+        services.unlockAchievement("gold_200m", 100, true);
+        services.submitScore("board_100m", 9800);
+        services.submitScore("board_100m", 9600);
+        EXPECT_EQ(services.unlocked(), (std::vector<std::string>{"gold_200m", "gold_100m"}));
+    }
+    ASSERT_TRUE(fs::exists(docs / "gameservices.json"));
+    {
+        pf::HeadlessBackend backend(pf::HeadlessOptions{.documents = docs});
+        auto& services = backend.platform().gameServices();
+        EXPECT_EQ(services.unlocked(), (std::vector<std::string>{"gold_200m", "gold_100m"}));
+        using Score = pf::GameServices::Score;
+        EXPECT_EQ(services.scores(), (std::vector<Score>{{"board_100m", 9800}, {"board_100m", 9600}}));
+        EXPECT_TRUE(services.requests().empty());
+        EXPECT_TRUE(backend.platform().storage().write("gameservices.json", "{\"achievements\": 3}"));
+    }
+    {
+        pf::HeadlessBackend backend(pf::HeadlessOptions{.documents = docs});
+        auto& services = backend.platform().gameServices();
+        EXPECT_TRUE(services.unlocked().empty());
+        EXPECT_TRUE(services.scores().empty());
+        services.submitScore("board_400m", 50000);
+    }
+    pf::HeadlessBackend backend(pf::HeadlessOptions{.documents = docs});
+    EXPECT_EQ(backend.platform().gameServices().scores().size(), 1u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "sheets/sheetRules.h"
+#include "support/toolFlags.h"
 
 namespace {
 
@@ -152,6 +153,20 @@ TEST(SheetGenerator, ReproducesTheCommittedFilesByteForByte) {
     fs::remove_all(out);
     EXPECT_EQ(written.size(), 96u);
     EXPECT_TRUE(differing.empty()) << "regenerated files differ from the committed ones:" << joined(differing);
+}
+
+// The generator answers --help with its usage and refuses what it does not know, writing nothing: no
+// folder named after a flag appears where it runs.
+TEST(SheetGenerator, AnswersHelpAndRefusesUnknownFlags) {
+    const std::vector<testing_support::ToolFlagCase> cases = {
+        {"--help", 0, "usage: sheetgen <sheets-folder>", ""},
+        {"-h", 0, "usage: sheetgen <sheets-folder>", ""},
+        {"--bogus", 2, "", "sheetgen: unknown flag \"--bogus\""},
+        {"-o", 2, "", "unknown flag \"-o\""},
+        {"", 2, "", "usage: sheetgen"},
+        {"one two", 2, "", "usage: sheetgen"},
+    };
+    testing_support::expectToolFlagCases(SHEETGEN_PATH, cases);
 }
 #endif
 

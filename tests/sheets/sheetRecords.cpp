@@ -115,12 +115,12 @@ std::vector<std::string> picked(const shell::AnimationRecord& r) {
 struct Registries : testing::Test {
     static pf::HeadlessOptions options() {
         pf::HeadlessOptions o;
-        o.dataDir = QUORVELLA_SOURCE_DIR;
+        o.dataDirs = {QUORVELLA_SOURCE_DIR};
         return o;
     }
     pf::HeadlessBackend backend{options()};
     pf::Platform& platform = backend.platform();
-    shell::SheetLibrary sheets{QUORVELLA_SOURCE_DIR, platform.log()};
+    shell::SheetLibrary sheets{{QUORVELLA_SOURCE_DIR}, platform.log()};
     shell::CharAnimations athletes;
     shell::GameAnimations game{platform, sheets, 1};
 

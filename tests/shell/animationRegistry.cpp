@@ -12,7 +12,7 @@ using testing_support::shellFixtureData;
 struct Registries : ::testing::Test {
     pf::HeadlessBackend backend{testing_support::shellFixtureOptions()};
     pf::Platform& platform = backend.platform();
-    shell::SheetLibrary sheets{shellFixtureData(), platform.log()};
+    shell::SheetLibrary sheets{{shellFixtureData()}, platform.log()};
 
     // The names of a sprite's frames, in order.
     static std::vector<std::string> frameNames(const pf::Sprite& sprite) {
@@ -140,6 +140,42 @@ TEST_F(Registries, FramesBeyondTheSheetsEndAreLeftOutAndTheSequenceKeepsToThePic
     record.count = 1;
     EXPECT_EQ(shell::buildSprite(platform, sheets, record, "")->sheet().frames.size(), 24u)
         << "without a frames list the whole sheet";
+}
+
+TEST_F(Registries, SpritesOfOneRecordAndResolutionShareOneImageSheet) {
+    shell::GameAnimations standard(platform, sheets, 1);
+    shell::GameAnimations dense(platform, sheets, 2);
+    const pf::SpritePtr first = standard.getAnimation("banner1(01-Day)");
+    const pf::SpritePtr second = standard.getAnimation("banner1(01-Day)");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(&first->sheet(), &second->sheet());
+    EXPECT_NE(&standard.getAnimation("banner2(01-Day)")->sheet(), &first->sheet());
+    EXPECT_NE(&dense.getAnimation("banner1(01-Day)")->sheet(), &first->sheet());
+}
+
+TEST_F(Registries, OneSpriteShowsThePicturesOfSeveralKeysFrameByFrame) {
+    const std::vector<std::string> keys = {"banner3(02-Evening)", "banner1(01-Day)", "banner4(03-Night)"};
+    for (double scale : {1.0, 2.0}) {
+        shell::GameAnimations registry(platform, sheets, scale);
+        pf::SpritePtr boards = registry.getFrames(keys);
+        ASSERT_TRUE(boards) << scale;
+        EXPECT_FALSE(boards->isPlaying());
+        EXPECT_EQ(boards->sequence().count, 3);
+        EXPECT_EQ(boards->xScale, scale > 1.5 ? 0.5 : 1.0);
+        for (int n = 1; n <= 3; ++n) {
+            boards->setFrame(n);
+            EXPECT_EQ(boards->currentFrame()->name, frameNames(*registry.getAnimation(keys[n - 1]))[0]) << n;
+        }
+        EXPECT_EQ(&registry.getFrames(keys)->sheet(), &boards->sheet());
+    }
+    shell::GameAnimations registry(platform, sheets, 1);
+    for (const std::vector<std::string>& wrong : {std::vector<std::string>{"banner1(01-Day)", "no such key"},
+                                                  std::vector<std::string>{"banner1(01-Day)", "mark1(02-Evening)"}}) {
+        const std::size_t lines = platform.log().lines().size();
+        EXPECT_EQ(registry.getFrames(wrong), nullptr) << wrong.back();
+        EXPECT_EQ(platform.log().lines().size(), lines + 1);
+    }
 }
 
 TEST_F(Registries, WhatCannotBeBuiltBuildsNoSpriteAndLogsOneLine) {

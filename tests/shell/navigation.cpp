@@ -35,9 +35,10 @@ struct RaceScene : ProbeScene {
 
 // A started game that is showing a race with the overlay in a mode, on a screen of the given pixels.
 struct Overlay {
-    explicit Overlay(const std::string& mode, int width = 480, int height = 320)
+    explicit Overlay(const std::string& mode, int width = 480, int height = 320, bool multiplayerMenu = true)
         : g(testing_support::shellFixtureOptions(width, height)) {
-        journal = testing_support::addProbeScenes(*g.game, {"intro", "levelmenuSinglePlayer", "levelmenuMultiplayer"});
+        journal = testing_support::addProbeScenes(*g.game, {"intro", "levelmenuSinglePlayer"});
+        if (multiplayerMenu) testing_support::addProbeScenes(*g.game, {"levelmenuMultiplayer"}, journal);
         g.game->modules.scenes.add("hundredMeters", [this, mode](shell::Game& game) {
             return std::make_shared<RaceScene>(game, "hundredMeters", journal, mode);
         });
@@ -143,6 +144,18 @@ TEST(Navigation, WithoutTheSingleModeThereIsNoRetryAndBackLeadsToTheMultiplayerM
     o.g.tapNow(kRetryCentreX, kButtonCentreY);
     o.g.backend.advance(100);
     EXPECT_EQ(o.times("restart hundredMeters"), 0);
+    o.g.tapNow(kBackCentreX, kButtonCentreY);
+    o.g.backend.advance(100);
+    EXPECT_EQ(o.g.game->sceneManager.scene(), "levelmenuMultiplayer");
+}
+
+TEST(Navigation, BackToAMenuThatIsNotThereLeavesBackUsable) {
+    Overlay o("", 480, 320, false);
+    o.g.tapNow(kBackCentreX, kButtonCentreY);
+    o.g.backend.advance(100);
+    EXPECT_EQ(o.g.game->sceneManager.scene(), "hundredMeters");
+    EXPECT_FALSE(o.g.game->navigation.guard());
+    testing_support::addProbeScenes(*o.g.game, {"levelmenuMultiplayer"}, o.journal);
     o.g.tapNow(kBackCentreX, kButtonCentreY);
     o.g.backend.advance(100);
     EXPECT_EQ(o.g.game->sceneManager.scene(), "levelmenuMultiplayer");

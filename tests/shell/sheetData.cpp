@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,8 @@ namespace fs = std::filesystem;
 
 TEST(SheetLibrary, ReadsAthleteAndScenerySheetsWithEveryField) {
     pf::Log log;
-    shell::SheetLibrary sheets(testing_support::shellFixtureData(), log);
-    std::optional<std::vector<pf::Frame>> start = sheets.getSpriteSheetData("ready_set_anim (02-Evening) (960x640)");
+    shell::SheetLibrary sheets({testing_support::shellFixtureData()}, log);
+    const std::vector<pf::Frame>* start = sheets.getSpriteSheetData("ready_set_anim (02-Evening) (960x640)");
     ASSERT_TRUE(start);
     ASSERT_EQ(start->size(), 16u);
     const pf::Frame& eighth = (*start)[7];
@@ -28,22 +29,43 @@ TEST(SheetLibrary, ReadsAthleteAndScenerySheetsWithEveryField) {
     EXPECT_FALSE(eighth.spriteTrimmed);
     EXPECT_FALSE(eighth.textureRotated);
 
-    std::optional<std::vector<pf::Frame>> banners = sheets.getSpriteSheetData("banners");
+    const std::vector<pf::Frame>* banners = sheets.getSpriteSheetData("banners");
     ASSERT_TRUE(banners);
     EXPECT_EQ(banners->size(), 24u);
     EXPECT_EQ((*banners)[12].spriteSourceSize.width, 60);
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST(SheetLibrary, EveryCallerGetsItsOwnCopy) {
+TEST(SheetLibrary, EveryCallerSharesOneListThatNoneCanChange) {
     pf::Log log;
-    shell::SheetLibrary sheets(testing_support::shellFixtureData(), log);
-    std::vector<pf::Frame> mine = *sheets.getSpriteSheetData("banners");
-    mine.clear();
-    std::optional<std::vector<pf::Frame>> again = sheets.getSpriteSheetData("banners");
-    (*again)[0].name = "changed";
-    EXPECT_EQ(sheets.getSpriteSheetData("banners")->size(), 24u);
-    EXPECT_EQ((*sheets.getSpriteSheetData("banners"))[0].name, "Game - Back01 (01-Day) - Advert01.png");
+    shell::SheetLibrary sheets({testing_support::shellFixtureData()}, log);
+    const std::vector<pf::Frame>* first = sheets.getSpriteSheetData("banners");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(sheets.getSpriteSheetData("banners"), first);
+    static_assert(std::is_const_v<std::remove_pointer_t<decltype(first)>>);
+    EXPECT_EQ(first->size(), 24u);
+    EXPECT_EQ((*first)[0].name, "Game - Back01 (01-Day) - Advert01.png");
+}
+
+// Image sheets are cut once per sheet, image and picked positions, and shared by everyone who asks again.
+TEST(SheetLibrary, AnImageSheetIsCutOncePerSheetImageAndPositions) {
+    pf::Log log;
+    shell::SheetLibrary sheets({testing_support::shellFixtureData()}, log);
+    const auto picked = sheets.imageSheet("banners", "banners.png", {2, 99, 2});
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->file, "banners.png");
+    ASSERT_EQ(picked->frames.size(), 2u);
+    EXPECT_EQ(picked->frames[0].name, "Game - Back01 (01-Day) - Advert02.png");
+    EXPECT_EQ(picked->frames[1].name, picked->frames[0].name);
+    EXPECT_EQ(sheets.imageSheet("banners", "banners.png", {2, 99, 2}), picked);
+    EXPECT_NE(sheets.imageSheet("banners", "banners.png", {2}), picked);
+    EXPECT_NE(sheets.imageSheet("banners", "other.png", {2, 99, 2}), picked);
+    EXPECT_EQ(sheets.imageSheet("banners", "banners.png", {})->frames.size(), 24u);
+    EXPECT_TRUE(log.lines().empty());
+    for (int request = 1; request <= 2; ++request) {
+        EXPECT_EQ(sheets.imageSheet("no such sheet", "no such sheet.png", {1}), nullptr);
+        EXPECT_EQ(log.lines().size(), static_cast<std::size_t>(request));
+    }
 }
 
 TEST(SheetLibrary, ASheetIsParsedOnceForTheWholeRun) {
@@ -52,17 +74,17 @@ TEST(SheetLibrary, ASheetIsParsedOnceForTheWholeRun) {
     fs::copy_file(testing_support::shellFixtureData() / "sheets/scenery/banners.json",
                   data / "sheets/scenery/banners.json", fs::copy_options::overwrite_existing);
     pf::Log log;
-    shell::SheetLibrary sheets(data, log);
+    shell::SheetLibrary sheets({data}, log);
     ASSERT_TRUE(sheets.getSpriteSheetData("banners"));
     fs::remove_all(data);
-    std::optional<std::vector<pf::Frame>> later = sheets.getSpriteSheetData("banners");
+    const std::vector<pf::Frame>* later = sheets.getSpriteSheetData("banners");
     ASSERT_TRUE(later);
     EXPECT_EQ(later->size(), 24u);
 }
 
 TEST(SheetLibrary, AMissingOrBrokenSheetGivesNoFramesAndOneLinePerRequest) {
     pf::Log log;
-    shell::SheetLibrary sheets(testing_support::shellFixtureData(), log);
+    shell::SheetLibrary sheets({testing_support::shellFixtureData()}, log);
     for (const char* name : {"no such sheet", "broken", "broken", "../config/settings"}) {
         const std::size_t lines = log.lines().size();
         EXPECT_FALSE(sheets.getSpriteSheetData(name)) << name;
@@ -71,17 +93,35 @@ TEST(SheetLibrary, AMissingOrBrokenSheetGivesNoFramesAndOneLinePerRequest) {
     }
 }
 
+// A sheet name is a plain file name, as the saved files' names are: a name with a folder part is refused
+// even where it would lead to a sheet file ("../scenery/banners" from the athlete folder).
+TEST(SheetLibrary, NamesWithAFolderPartAreRefused) {
+    const fs::path data = testing_support::shellFixtureData();
+    ASSERT_TRUE(fs::exists(data / "sheets/athlete/../scenery/banners.json"));
+    pf::Log log;
+    shell::SheetLibrary sheets({data}, log);
+    const std::string absolute = (data / "sheets/scenery/banners").string();
+    for (const std::string& name : {std::string("../scenery/banners"), std::string("scenery/banners"), absolute,
+                                    std::string(".."), std::string("")}) {
+        EXPECT_FALSE(sheets.getSpriteSheetData(name)) << name;
+        ASSERT_FALSE(log.lines().empty());
+        EXPECT_NE(log.lines().back().find("\"" + name + "\" is not a plain sheet name"), std::string::npos)
+            << log.lines().back();
+    }
+    EXPECT_TRUE(sheets.getSpriteSheetData("banners"));
+}
+
 TEST(SheetLibrary, EverySheetOfTheGameLoads) {
     const fs::path data = QUORVELLA_SOURCE_DIR;
     pf::Log log;
-    shell::SheetLibrary sheets(data, log);
+    shell::SheetLibrary sheets({data}, log);
     int loaded = 0;
     for (const char* folder : {"athlete", "scenery"}) {
         if (!fs::is_directory(data / "sheets" / folder)) continue;
         for (const auto& entry : fs::directory_iterator(data / "sheets" / folder)) {
             if (entry.path().extension() != ".json") continue;
             const std::string name = entry.path().stem().string();
-            std::optional<std::vector<pf::Frame>> frames = sheets.getSpriteSheetData(name);
+            const std::vector<pf::Frame>* frames = sheets.getSpriteSheetData(name);
             ASSERT_TRUE(frames) << name;
             EXPECT_FALSE(frames->empty()) << name;
             ++loaded;

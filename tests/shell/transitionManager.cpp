@@ -31,7 +31,7 @@ TEST_F(Registry, ATimerTicksItsCountAndIsThenMarkedRemoved) {
         EXPECT_FALSE(timer->isInfinite);
         EXPECT_EQ(timer->name, "lesTimer");
     }
-    EXPECT_EQ(manager.timers().size(), 2u) << "finished handles stay listed until a cancel-all";
+    EXPECT_TRUE(manager.timers().empty()) << "finished handles leave the list at once";
 }
 
 TEST_F(Registry, EveryTickCarriesTheTimersNameAndUserData) {
@@ -170,10 +170,52 @@ TEST_F(Registry, ACompletionMayCancelEverythingAndStartAgain) {
         manager.newTimer(10, [&later](const pf::TimerEvent&) { ++later; }, 1);
     };
     manager.newTransition(box, params);
-    backend.advance(300);
-    EXPECT_EQ(later, 1);
+    backend.advance(70);
     EXPECT_EQ(manager.transitions().size(), 0u);
     EXPECT_EQ(manager.timers().size(), 1u);
+    backend.advance(300);
+    EXPECT_EQ(later, 1);
+    EXPECT_TRUE(manager.timers().empty());
+}
+
+TEST_F(Registry, OnlyLiveTimersStayListedInTheOrderTheyWereMade) {
+    int endlessTicks = 0;
+    shell::TimerPtr once = manager.newTimer(100, [](const pf::TimerEvent&) {}, 1);
+    shell::TimerPtr endless = manager.newTimer(100, [&endlessTicks](const pf::TimerEvent&) { ++endlessTicks; }, 0);
+    shell::TimerPtr later = manager.newTimer(1000, [](const pf::TimerEvent&) {}, 1);
+    shell::TimerPtr selfCancelling;
+    selfCancelling = manager.newTimer(50, [&selfCancelling](const pf::TimerEvent&) { selfCancelling->cancel(); }, 0);
+    shell::TimerPtr cancelled = manager.newTimer(100, [](const pf::TimerEvent&) {}, 1);
+    cancelled->cancel();
+    EXPECT_EQ(manager.timers(), (std::vector<shell::TimerPtr>{once, endless, later, selfCancelling}));
+
+    backend.advance(200);
+    EXPECT_EQ(manager.timers(), (std::vector<shell::TimerPtr>{endless, later}));
+    EXPECT_TRUE(once->shouldRemove);
+    EXPECT_TRUE(selfCancelling->shouldRemove);
+
+    manager.cancelAllTimers();
+    const int ticks = endlessTicks;
+    backend.advance(2000);
+    EXPECT_EQ(endlessTicks, ticks);
+    EXPECT_TRUE(manager.timers().empty());
+}
+
+// A finished or cancelled transition stays listed until a cancel-all, but no longer holds its completion
+// and what that keeps alive.
+TEST_F(Registry, AnEndedTransitionLetsGoOfItsCompletion) {
+    auto box = pf::Rect::create(10, 10);
+    auto kept = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = kept;
+    shell::TransitionPtr done = manager.newTransition(box, {50, 0.0, {}, {}, [kept] { ++*kept; }});
+    shell::TransitionPtr stopped = manager.newTransition(box, {5000, {}, 10.0, {}, [kept] { ++*kept; }});
+    backend.advance(100);
+    stopped->cancel();
+    EXPECT_EQ(*kept, 1);
+    kept.reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(manager.transitions(), (std::vector<shell::TransitionPtr>{done, stopped}));
+    EXPECT_EQ(done->params.time, 50);
 }
 
 }  // namespace

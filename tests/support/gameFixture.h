@@ -28,7 +28,7 @@ inline pf::HeadlessOptions shellFixtureOptions(int screenWidth = 480, int screen
     options.screenWidth = screenWidth;
     options.screenHeight = screenHeight;
     options.platformName = platformName;
-    options.dataDir = shellFixtureData();
+    options.dataDirs = {shellFixtureData()};
     return options;
 }
 
@@ -49,9 +49,27 @@ struct HeadlessGame {
         backend.tap(backend.time() + delayMs, x, y, id);
     }
 
+    // How many times the Sound key's file has been played.
+    int plays(const std::string& key) {
+        const std::string file = game->AUDIO->fileOf(key);
+        int n = 0;
+        for (const auto& call : backend.audio().calls()) n += call.what == "play" && call.file == file;
+        return n;
+    }
+
     pf::HeadlessBackend backend;
     std::unique_ptr<shell::Game> game;
 };
+
+// The x of every child of a layer whose class is T and whose y is y, in order.
+template <class T>
+std::vector<double> xsOf(const pf::GroupPtr& layer, double y) {
+    std::vector<double> xs;
+    for (const auto& child : layer->children()) {
+        if (std::dynamic_pointer_cast<T>(child) && child->y == y) xs.push_back(child->x);
+    }
+    return xs;
+}
 
 // What the probe scenes of a test were asked to do, in order: "new NAME", "clean NAME", "pause NAME",
 // "restart NAME", and the parameters of every `new`.
@@ -90,9 +108,10 @@ public:
     int builds = 0;  // state of this visit: 1 after `new` on every fresh object
 };
 
-// Registers a probe scene under each name, all recording into one journal.
-inline std::shared_ptr<SceneJournal> addProbeScenes(shell::Game& game, std::initializer_list<std::string> names) {
-    auto journal = std::make_shared<SceneJournal>();
+// Registers a probe scene under each name, all recording into one journal (a new one unless given).
+inline std::shared_ptr<SceneJournal> addProbeScenes(shell::Game& game, std::initializer_list<std::string> names,
+                                                    std::shared_ptr<SceneJournal> journal = nullptr) {
+    if (!journal) journal = std::make_shared<SceneJournal>();
     for (const std::string& name : names) {
         game.modules.scenes.add(name, [name, journal](shell::Game& g) {
             return std::make_shared<ProbeScene>(g, name, journal);

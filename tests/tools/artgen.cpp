@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "artwork.h"
+#include "support/toolFlags.h"
 
 extern char** environ;
 
@@ -201,6 +202,19 @@ TEST(ArtgenTest, TheGeneratorWritesTheSameBytesOnEveryRun) {
     }
     EXPECT_EQ(compared, 13);
     fs::remove_all(out);
+}
+
+// The generator answers --help with its usage and refuses what it does not know, drawing nothing: no
+// folder named after an argument appears where it runs.
+TEST(ArtworkGenerator, AnswersHelpAndRefusesUnknownFlags) {
+    const std::vector<testing_support::ToolFlagCase> cases = {
+        {"--help", 0, "usage: artgen <sheets-folder>", ""},
+        {"-h", 0, "usage: artgen <sheets-folder>", ""},
+        {"--bogus sheets font out", 2, "", "artgen: unknown flag \"--bogus\""},
+        {"sheets font out -j", 2, "", "unknown flag \"-j\""},
+        {"sheets font", 2, "", "usage: artgen"},
+    };
+    testing_support::expectToolFlagCases(ARTGEN_PATH, cases);
 }
 
 }  // namespace

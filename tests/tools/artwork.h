@@ -64,7 +64,7 @@ struct StartedGame {
         shell::startUp(game);
     }
     static pf::HeadlessOptions withData(pf::HeadlessOptions options) {
-        options.dataDir = QUORVELLA_SOURCE_DIR;
+        options.dataDirs = {QUORVELLA_SOURCE_DIR};
         return options;
     }
 

@@ -240,12 +240,26 @@ bool runJobs(const std::vector<Job>& jobs, const fs::path& font) {
 
 }  // namespace artgen
 
-// Reads the arguments, makes the jobs and runs them.
+// Reads the arguments (answering --help, refusing unknown flags), makes the jobs and runs them.
 int main(int argc, char** argv) {
     using namespace artgen;
     namespace fs = std::filesystem;
-    if (argc < 4) {
-        std::cerr << "usage: artgen <sheets-folder> <font-file> <output-folder> [name-part ...]\n";
+    const std::string usage =
+        "usage: artgen <sheets-folder> <font-file> <output-folder> [name-part ...]\n"
+        "       artgen -h | --help   (shows this; a path whose name starts with '-' is given as ./-name)\n";
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
+        std::cout << usage;
+        return 0;
+    }
+    for (const std::string& arg : args) {
+        if (!arg.empty() && arg[0] == '-') {
+            std::cerr << "artgen: unknown flag \"" << arg << "\"\n" << usage;
+            return 2;
+        }
+    }
+    if (args.size() < 3) {
+        std::cerr << usage;
         return 2;
     }
     const fs::path sheets = argv[1];

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -38,12 +39,22 @@ std::string text(const sheetgen::Sheet& sheet) {
 
 }  // namespace
 
+// Writes every sheet under the folder given; answers --help and refuses flags it does not know.
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: sheetgen <sheets-folder>   (writes <sheets-folder>/athlete and <sheets-folder>/scenery)\n";
+    const std::string usage =
+        "usage: sheetgen <sheets-folder>   (writes <sheets-folder>/athlete and <sheets-folder>/scenery)\n"
+        "       sheetgen -h | --help       (shows this; a folder whose name starts with '-' is given as ./-name)\n";
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (argc == 2 && (first == "-h" || first == "--help")) {
+        std::cout << usage;
+        return 0;
+    }
+    if (argc != 2 || first.empty() || first[0] == '-') {
+        if (argc == 2 && !first.empty()) std::cerr << "sheetgen: unknown flag \"" << first << "\"\n";
+        std::cerr << usage;
         return 2;
     }
-    std::filesystem::path root = argv[1];
+    std::filesystem::path root = first;
     try {
         auto sheets = sheetgen::buildAthleteSheets();
         for (auto& s : sheetgen::buildScenerySheets()) sheets.push_back(std::move(s));

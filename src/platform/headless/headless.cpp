@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 #include <string_view>
 
@@ -23,6 +24,8 @@ namespace {
 
 // Slack for comparing frame times, which are computed in doubles.
 constexpr double kTimeEpsilon = 1e-6;
+// The phases a touch script may name.
+constexpr TouchPhase kPhases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended, TouchPhase::Cancelled};
 
 // Reads a whole token as a finite number.
 bool parseNumber(const std::string& token, double& out) {
@@ -42,13 +45,23 @@ bool parseInt(const std::string& token, int& out) {
 
 // Reads a phase name.
 bool parsePhase(const std::string& token, TouchPhase& out) {
-    for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended, TouchPhase::Cancelled}) {
+    for (TouchPhase phase : kPhases) {
         if (token == phaseName(phase)) {
             out = phase;
             return true;
         }
     }
     return false;
+}
+
+// The phase names a script may use, as a list for a message: "began, moved, ended or cancelled".
+std::string phaseList() {
+    std::string list;
+    const std::size_t count = std::size(kPhases);
+    for (std::size_t i = 0; i < count; ++i) {
+        list += (i == 0 ? "" : i + 1 == count ? " or " : ", ") + std::string(phaseName(kPhases[i]));
+    }
+    return list;
 }
 
 // Makes a fresh folder for the documents of one run.
@@ -138,9 +151,9 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options) {
     }
     auto audio = std::make_unique<HeadlessAudio>();
     audio_ = audio.get();
-    PlatformConfig config{documents, options.dataDir,
+    PlatformConfig config{documents, options.dataDirs,
                           ScreenMetrics::stretched(options.screenWidth, options.screenHeight), options.seed,
-                          options.platformName, options.artworkDir};
+                          options.platformName, options.artworkDirs};
     platform_ = std::make_unique<Platform>(std::move(config), std::move(audio), std::make_unique<Device>());
     platform_->setTextMeasure(estimatingTextMeasure());
     if (!options.documents.empty()) return;
@@ -221,7 +234,9 @@ bool parseTouchLine(std::string_view line, int number, std::vector<ScriptedTouch
     if (tokens.size() < 4 || tokens.size() > 5) return fail("expected \"time_ms phase x y [id]\"");
     ScriptedTouch entry;
     if (!parseNumber(tokens[0], entry.time) || entry.time < 0) return fail("bad time " + quote(tokens[0]));
-    if (!parsePhase(tokens[1], entry.phase)) return fail("unknown phase " + quote(tokens[1]));
+    if (!parsePhase(tokens[1], entry.phase)) {
+        return fail("unknown phase " + quote(tokens[1]) + " (a phase is " + phaseList() + ")");
+    }
     if (!parseNumber(tokens[2], entry.x)) return fail("bad x " + quote(tokens[2]));
     if (!parseNumber(tokens[3], entry.y)) return fail("bad y " + quote(tokens[3]));
     if (tokens.size() == 5 && !parseInt(tokens[4], entry.id)) return fail("bad id " + quote(tokens[4]));

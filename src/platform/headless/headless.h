@@ -80,8 +80,8 @@ struct HeadlessOptions {
     int screenWidth = 480;             // screen pixels start-up's correction sees
     int screenHeight = 320;
     std::string platformName = "Linux";
-    std::filesystem::path dataDir = QUORVELLA_DATA_DIR;  // holds sheets/, assets/ and config/
-    std::filesystem::path artworkDir = QUORVELLA_ARTWORK_DIR;  // the generated set, searched after assets/
+    std::vector<std::filesystem::path> dataDirs = defaultDataDirs();  // hold sheets/, assets/ and config/
+    std::vector<std::filesystem::path> artworkDirs = defaultArtworkDirs();  // the generated set, after assets/
 };
 
 class HeadlessBackend {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include <SDL_image.h>
 
@@ -12,11 +13,13 @@ namespace pf {
 
 namespace {
 
-constexpr double kContentWidth = 480;
-constexpr double kContentHeight = 320;
 // How opaque a sprite frame without its sheet image is filled: pieces laid over each other (a meter's
 // back, bar and front) still show through.
 constexpr double kSpriteFillAlpha = 0.6;
+// Drawings (a second's worth) for which a text texture that is not drawn is kept.
+constexpr int kTextKeptDrawings = 30;
+// A mask cut into more pieces of one coverage than this is drawn through a layer instead.
+constexpr std::size_t kMaxMaskPieces = 256;
 
 // Screen pixels per unit of an object drawn under m (the mean of both axes).
 double pixelsPerUnit(const Affine& m) {
@@ -50,6 +53,79 @@ Affine translation(double dx, double dy) {
     return t;
 }
 
+// The renderer's clip rectangle as it was when kept, set again when the keeper goes: a change of target
+// drops it.
+class KeptClip {
+public:
+    explicit KeptClip(SDL_Renderer* renderer)
+        : renderer_(renderer), clipped_(SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
+        if (clipped_) SDL_RenderGetClipRect(renderer, &rect_);
+    }
+    ~KeptClip() { restore(); }
+    KeptClip(const KeptClip&) = delete;
+    KeptClip& operator=(const KeptClip&) = delete;
+
+    // Sets the kept clip rectangle again.
+    void restore() const { SDL_RenderSetClipRect(renderer_, clipped_ ? &rect_ : nullptr); }
+    bool clipped() const { return clipped_; }
+    const SDL_Rect& rect() const { return rect_; }
+
+private:
+    SDL_Renderer* renderer_;
+    bool clipped_;
+    SDL_Rect rect_{};
+};
+
+// A whole number of pixels, kept far from the limits of int.
+int wholePixels(double value) { return static_cast<int>(std::clamp(value, -1e9, 1e9)); }
+
+// Cuts a mask's coverage into rectangles of one coverage: runs of a row, merged with the same run of the
+// row above.
+std::vector<SdlRenderer::MaskPiece> maskPieces(const std::vector<std::uint8_t>& coverage, int width, int height) {
+    std::vector<SdlRenderer::MaskPiece> pieces;
+    std::vector<std::size_t> above;
+    std::vector<std::size_t> row;
+    for (int y = 0; y < height; ++y) {
+        row.clear();
+        std::size_t candidate = 0;
+        for (int x = 0; x < width;) {
+            const std::uint8_t c = coverage[static_cast<std::size_t>(y) * width + x];
+            int end = x + 1;
+            while (end < width && coverage[static_cast<std::size_t>(y) * width + end] == c) ++end;
+            if (c > 0) {
+                while (candidate < above.size() && pieces[above[candidate]].x < x) ++candidate;
+                const bool continues = candidate < above.size() && pieces[above[candidate]].x == x &&
+                                       pieces[above[candidate]].w == end - x && pieces[above[candidate]].coverage == c;
+                if (continues) {
+                    ++pieces[above[candidate]].h;
+                    row.push_back(above[candidate]);
+                } else {
+                    pieces.push_back(SdlRenderer::MaskPiece{x, y, end - x, 1, c});
+                    row.push_back(pieces.size() - 1);
+                }
+            }
+            x = end;
+        }
+        above.swap(row);
+    }
+    return pieces;
+}
+
+// The output pixels whose centres fall in a piece of a mask, under an unturned transform; the piece is
+// in pixels of a mask whose pixel is unitW by unitH of the object's units.
+SDL_Rect piecePixels(const Affine& m, double left, double top, const SdlRenderer::MaskPiece& piece, double unitW,
+                     double unitH) {
+    const double x0 = m.a * (left + piece.x * unitW) + m.tx;
+    const double x1 = m.a * (left + (piece.x + piece.w) * unitW) + m.tx;
+    const double y0 = m.d * (top + piece.y * unitH) + m.ty;
+    const double y1 = m.d * (top + (piece.y + piece.h) * unitH) + m.ty;
+    const int l = wholePixels(std::ceil(std::min(x0, x1) - 0.5));
+    const int r = wholePixels(std::ceil(std::max(x0, x1) - 0.5));
+    const int t = wholePixels(std::ceil(std::min(y0, y1) - 0.5));
+    const int b = wholePixels(std::ceil(std::max(y0, y1) - 0.5));
+    return SDL_Rect{l, t, r - l, b - t};
+}
+
 }  // namespace
 
 // Draws into an SDL renderer with the fonts given.
@@ -62,6 +138,10 @@ SdlRenderer::~SdlRenderer() {
         if (tex) SDL_DestroyTexture(tex);
     }
     for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture);
+    for (auto& [file, image] : masks_) {
+        if (image && image->texture) SDL_DestroyTexture(image->texture);
+    }
+    for (auto& layers : maskLayers_) destroyLayers(layers);
 }
 
 // A bright colour from a hash of the sheet image's name and its first frame's name.
@@ -107,14 +187,14 @@ void SdlRenderer::drawStage() {
     dropUnusedTexts();
 }
 
-// Draws a tree with the content area stretched over the output, each axis on its own.
+// Draws a tree with the content area laid over the output as the screen shows it.
 void SdlRenderer::drawTree(const DisplayObject& root) {
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     targetWidth_ = w;
     targetHeight_ = h;
-    view_ = Affine{w / kContentWidth, 0, 0, h / kContentHeight, 0, 0};
+    view_ = platform_.screen().toWindow(w, h);
     drawObject(root, 1.0);
 }
 
@@ -151,45 +231,160 @@ void SdlRenderer::drawContent(const DisplayObject& object, double alpha) {
     }
 }
 
-// Draws an object through its mask: drawn into a texture of the area the mask covers, each pixel's
-// alpha multiplied by the mask's coverage there, then laid over the output.
+// Draws an object through its mask, each pixel's alpha multiplied by the mask's coverage there. An unturned
+// object is drawn once per piece of the mask, clipped to it; otherwise it is drawn into a layer of the area
+// the mask covers, multiplied on the GPU where the renderer blends as it is told, else (the software
+// renderer) read back and multiplied here, and laid over the output.
 void SdlRenderer::drawMasked(const DisplayObject& object, double alpha) {
     const Mask& mask = *object.mask;
-    const MaskImage* image = maskImage(mask.file);
-    double maskWidth = image ? image->width * mask.xScale : object.width();
-    double maskHeight = image ? image->height * mask.yScale : object.height();
-    if (!(maskWidth > 0) || !(maskHeight > 0)) return;
-    double left = mask.x - maskWidth / 2;
-    double top = mask.y - maskHeight / 2;
+    MaskImage* image = maskImage(mask.file);
+    MaskArea area;
+    area.width = image ? image->width * mask.xScale : object.width();
+    area.height = image ? image->height * mask.yScale : object.height();
+    if (!(area.width > 0) || !(area.height > 0)) return;
+    area.left = mask.x - area.width / 2;
+    area.top = mask.y - area.height / 2;
 
-    Affine m = view_ * object.contentTransform();
-    double det = m.a * m.d - m.b * m.c;
+    area.m = view_ * object.contentTransform();
+    double det = area.m.a * area.m.d - area.m.b * area.m.c;
     if (det == 0 || !std::isfinite(det)) return;
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-    for (double cx : {left, left + maskWidth}) {
-        for (double cy : {top, top + maskHeight}) {
+    for (double cx : {area.left, area.left + area.width}) {
+        for (double cy : {area.top, area.top + area.height}) {
             double px = 0, py = 0;
-            m.apply(cx, cy, px, py);
+            area.m.apply(cx, cy, px, py);
             minX = std::min(minX, px);
             maxX = std::max(maxX, px);
             minY = std::min(minY, py);
             maxY = std::max(maxY, py);
         }
     }
-    int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-    int y0 = std::max(0, static_cast<int>(std::floor(minY)));
+    area.x0 = std::max(0, static_cast<int>(std::floor(minX)));
+    area.y0 = std::max(0, static_cast<int>(std::floor(minY)));
     int x1 = std::min(targetWidth_, static_cast<int>(std::ceil(maxX)));
     int y1 = std::min(targetHeight_, static_cast<int>(std::ceil(maxY)));
-    if (x1 <= x0 || y1 <= y0) return;
-    int w = x1 - x0;
-    int h = y1 - y0;
+    if (x1 <= area.x0 || y1 <= area.y0) return;
+    area.w = x1 - area.x0;
+    area.h = y1 - area.y0;
+    if (drawMaskedByClipping(object, alpha, image, area)) return;
+    if (gpuMasks_ && drawMaskedOnGpu(object, alpha, image, area)) return;
+    drawMaskedByReadBack(object, alpha, image, area);
+}
 
+// The masked drawing without a layer, where that gives the same pixels: an unturned object drawn once per
+// piece of the mask, clipped to the piece and faded by its coverage. A mask with pieces that show only in
+// part fades the object's parts one by one, so it is drawn so only over an object drawn as one picture.
+// False, with nothing drawn, where that does not hold.
+bool SdlRenderer::drawMaskedByClipping(const DisplayObject& object, double alpha, const MaskImage* image,
+                                       const MaskArea& area) {
+    if (area.m.b != 0 || area.m.c != 0) return false;
+    const MaskPiece whole[1] = {MaskPiece{0, 0, 1, 1, 255}};
+    const std::span<const MaskPiece> pieces = image ? std::span<const MaskPiece>(image->pieces) : std::span(whole);
+    if (pieces.size() > kMaxMaskPieces) return false;
+    if (image && !image->hard && !drawnAsOnePicture(object)) return false;
+    const double unitW = image ? area.width / image->width : area.width;
+    const double unitH = image ? area.height / image->height : area.height;
+    SDL_Rect bounds{0, 0, targetWidth_, targetHeight_};
+    const KeptClip kept(renderer_);
+    if (kept.clipped() && !SDL_IntersectRect(&bounds, &kept.rect(), &bounds)) return true;
+    for (const MaskPiece& piece : pieces) {
+        SDL_Rect clip = piecePixels(area.m, area.left, area.top, piece, unitW, unitH);
+        if (!SDL_IntersectRect(&clip, &bounds, &clip)) continue;
+        SDL_RenderSetClipRect(renderer_, &clip);
+        drawContent(object, alpha * piece.coverage / 255.0);
+    }
+    return true;
+}
+
+// Whether an object is drawn as one picture, so that fading it fades all its pixels alike: a picture or
+// a sheet frame whose file is there, a text, a rectangle without a stroke.
+bool SdlRenderer::drawnAsOnePicture(const DisplayObject& object) {
+    switch (object.kind()) {
+        case DisplayKind::Image:
+            return texture(platform_.imageFileFor(static_cast<const Image&>(object).file())) != nullptr;
+        case DisplayKind::Sprite:
+            return texture(static_cast<const Sprite&>(object).sheet().file) != nullptr;
+        case DisplayKind::Text:
+            return true;
+        case DisplayKind::Rect: {
+            const auto& rect = static_cast<const Rect&>(object);
+            return rect.strokeWidth <= 0 || rect.stroke.a <= 0;
+        }
+        case DisplayKind::Group:
+            return false;
+    }
+    return false;
+}
+
+// The masked drawing on the GPU: the object into one layer, the mask into another, the first multiplied
+// by the second's alpha and laid over the output as colours already multiplied by their alpha. False,
+// with nothing drawn, when the renderer cannot blend so.
+bool SdlRenderer::drawMaskedOnGpu(const DisplayObject& object, double alpha, MaskImage* image, const MaskArea& area) {
+    const MaskLayers* layers = maskLayers(area.w, area.h);
+    SDL_Texture* maskTexture = image ? imageMaskTexture(*image) : nullptr;
+    if (!layers || (image && !maskTexture)) {
+        gpuMasks_ = false;
+        return false;
+    }
+    SDL_Texture* content = layers->content;
+    SDL_Texture* coverage = layers->coverage;
+    const KeptClip kept(renderer_);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    const Affine previousView = view_;
+    const int previousWidth = targetWidth_;
+    const int previousHeight = targetHeight_;
+    const SDL_Rect region{0, 0, area.w, area.h};
+    const Affine toLayer = translation(-area.x0, -area.y0);
+
+    SDL_SetRenderTarget(renderer_, content);
+    clearLayer(region);
+    view_ = toLayer * previousView;
+    targetWidth_ = area.w;
+    targetHeight_ = area.h;
+    ++maskDepth_;
+    drawContent(object, alpha);
+    --maskDepth_;
+
+    SDL_SetRenderTarget(renderer_, coverage);
+    clearLayer(region);
+    const SDL_FRect window{static_cast<float>(area.left), static_cast<float>(area.top), static_cast<float>(area.width),
+                           static_cast<float>(area.height)};
+    quad(toLayer * area.m, window, maskTexture, nullptr, SDL_Color{255, 255, 255, 255});
+    SDL_SetRenderTarget(renderer_, content);
+    SDL_RenderCopy(renderer_, coverage, &region, &region);
+
+    SDL_SetRenderTarget(renderer_, previous);
+    view_ = previousView;
+    targetWidth_ = previousWidth;
+    targetHeight_ = previousHeight;
+    kept.restore();
+    const SDL_Rect onOutput{area.x0, area.y0, area.w, area.h};
+    SDL_RenderCopy(renderer_, content, &region, &onOutput);
+    return true;
+}
+
+// Makes a region of the current target transparent black, clipping what is drawn next to it.
+void SdlRenderer::clearLayer(const SDL_Rect& region) {
+    SDL_RenderSetClipRect(renderer_, &region);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderFillRect(renderer_, &region);
+}
+
+// The masked drawing read back: the layer's pixels multiplied by the mask's coverage here, then drawn.
+void SdlRenderer::drawMaskedByReadBack(const DisplayObject& object, double alpha, const MaskImage* image,
+                                       const MaskArea& area) {
+    const int x0 = area.x0;
+    const int y0 = area.y0;
+    const int w = area.w;
+    const int h = area.h;
     SDL_Texture* layer = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!layer) {
         if (!maskFailureLogged_) platform_.log().line(std::string("sdl: no texture for a mask: ") + SDL_GetError());
         maskFailureLogged_ = true;
         return;
     }
+    const KeptClip kept(renderer_);
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     Affine previousView = view_;
     int previousWidth = targetWidth_;
@@ -209,9 +404,10 @@ void SdlRenderer::drawMasked(const DisplayObject& object, double alpha) {
     view_ = previousView;
     targetWidth_ = previousWidth;
     targetHeight_ = previousHeight;
+    kept.restore();
     if (!read) return;
 
-    Affine toLocal = m.inverse();
+    Affine toLocal = area.m.inverse();
     for (int py = 0; py < h; ++py) {
         for (int px = 0; px < w; ++px) {
             Uint32& p = pixels[static_cast<std::size_t>(py) * w + px];
@@ -219,8 +415,8 @@ void SdlRenderer::drawMasked(const DisplayObject& object, double alpha) {
             if (a == 0) continue;
             double lx = 0, ly = 0;
             toLocal.apply(x0 + px + 0.5, y0 + py + 0.5, lx, ly);
-            double u = (lx - left) / maskWidth;
-            double v = (ly - top) / maskHeight;
+            double u = (lx - area.left) / area.width;
+            double v = (ly - area.top) / area.height;
             Uint32 cover = 0;
             if (u >= 0 && u < 1 && v >= 0 && v < 1) {
                 if (image) {
@@ -247,6 +443,61 @@ void SdlRenderer::drawMasked(const DisplayObject& object, double alpha) {
     SDL_Rect dst{x0, y0, w, h};
     SDL_RenderCopy(renderer_, masked, nullptr, &dst);
     SDL_DestroyTexture(masked);
+}
+
+// The two layers of the current depth of masks inside masks, at least w by h pixels, kept from frame to
+// frame; null when the renderer cannot make them or cannot blend them as the GPU masks need.
+const SdlRenderer::MaskLayers* SdlRenderer::maskLayers(int w, int h) {
+    if (maskLayers_.size() <= static_cast<std::size_t>(maskDepth_)) maskLayers_.resize(maskDepth_ + 1);
+    MaskLayers& layers = maskLayers_[static_cast<std::size_t>(maskDepth_)];
+    if (layers.content && layers.width >= w && layers.height >= h) return &layers;
+    const int width = std::max(w, layers.width);
+    const int height = std::max(h, layers.height);
+    destroyLayers(layers);
+    layers.content = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    layers.coverage = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    const SDL_BlendMode premultiplied =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    const SDL_BlendMode multiplyByAlpha =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    if (!layers.content || !layers.coverage || SDL_SetTextureBlendMode(layers.content, premultiplied) != 0 ||
+        SDL_SetTextureBlendMode(layers.coverage, multiplyByAlpha) != 0) {
+        destroyLayers(layers);
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(layers.content, SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(layers.coverage, SDL_ScaleModeNearest);
+    layers.width = width;
+    layers.height = height;
+    return &layers;
+}
+
+// Frees a depth's layers.
+void SdlRenderer::destroyLayers(MaskLayers& layers) {
+    if (layers.content) SDL_DestroyTexture(layers.content);
+    if (layers.coverage) SDL_DestroyTexture(layers.coverage);
+    layers = MaskLayers{};
+}
+
+// A mask image as a white texture whose alpha is its coverage, made once; null when it cannot be made.
+SDL_Texture* SdlRenderer::imageMaskTexture(MaskImage& image) {
+    if (image.texture) return image.texture;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < image.height; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < image.width; ++x) {
+            row[x] = (Uint32{image.coverage[static_cast<std::size_t>(y) * image.width + x]} << 24) | 0x00ffffffu;
+        }
+    }
+    SDL_UnlockSurface(surface);
+    image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (image.texture) SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeNearest);
+    return image.texture;
 }
 
 // An image from its file (the dense screen's twin where that applies), or its placeholder.
@@ -424,7 +675,7 @@ SDL_Texture* SdlRenderer::texture(const std::string& file) {
 }
 
 // A mask file's coverage (its brightness times its alpha), loaded once; null when it is missing.
-const SdlRenderer::MaskImage* SdlRenderer::maskImage(const std::string& file) {
+SdlRenderer::MaskImage* SdlRenderer::maskImage(const std::string& file) {
     auto known = masks_.find(file);
     if (known != masks_.end()) return known->second ? &*known->second : nullptr;
     std::optional<MaskImage> loaded;
@@ -449,6 +700,9 @@ const SdlRenderer::MaskImage* SdlRenderer::maskImage(const std::string& file) {
             }
         }
         SDL_UnlockSurface(surface);
+        image.pieces = maskPieces(image.coverage, image.width, image.height);
+        image.hard = std::all_of(image.pieces.begin(), image.pieces.end(),
+                                 [](const MaskPiece& piece) { return piece.coverage == 255; });
         loaded = std::move(image);
     }
     if (surface) SDL_FreeSurface(surface);
@@ -465,7 +719,7 @@ SdlRenderer::TextTexture* SdlRenderer::textTexture(const std::string& text, cons
                       (centredLines ? "c" : "l") + '\x1f' + text;
     auto known = texts_.find(key);
     if (known != texts_.end()) {
-        known->second.used = true;
+        known->second.idleDrawings = 0;
         return &known->second;
     }
     SDL_Surface* surface = fonts_->render(text, font, pixelSize, wrapPixels, centredLines);
@@ -474,20 +728,19 @@ SdlRenderer::TextTexture* SdlRenderer::textTexture(const std::string& text, cons
     made.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     made.width = surface->w;
     made.height = surface->h;
-    made.used = true;
     SDL_FreeSurface(surface);
     if (!made.texture) return nullptr;
     return &texts_.emplace(std::move(key), made).first->second;
 }
 
-// Frees the text textures that the last drawing did not use.
+// Frees the text textures that no drawing of the last second used; a text that keeps changing (a
+// running figure) finds its earlier textures again instead of rendering them anew.
 void SdlRenderer::dropUnusedTexts() {
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (!it->second.used) {
+        if (++it->second.idleDrawings > kTextKeptDrawings) {
             SDL_DestroyTexture(it->second.texture);
             it = texts_.erase(it);
         } else {
-            it->second.used = false;
             ++it;
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
-// Draws a platform's display list with an SDL renderer: the 480 by 320 content area stretched over the
-// whole output, each axis on its own. Pictures that are not there are drawn as visible placeholders, so
-// the game can be played without its artwork.
+// Draws a platform's display list with an SDL renderer: the 480 by 320 content area laid over the output
+// as the platform's screen shows it (one scale for both axes, the margins of a screen that is not 3:2
+// beside or above it). Pictures that are not there are drawn as visible placeholders, so the game can be
+// played without its artwork.
 
 #include <cstdint>
 #include <filesystem>
@@ -28,7 +29,7 @@ public:
 
     // Clears the output to black and draws the platform's stage over it.
     void drawStage();
-    // Draws one display tree over what the output holds, stretched like the stage.
+    // Draws one display tree over what the output holds, laid out like the stage.
     void drawTree(const DisplayObject& root);
 
     // The colour a sprite of a missing sheet image is drawn in: from the sheet image's name and the first
@@ -36,22 +37,62 @@ public:
     // one sheet (a meter's back, bar and front) tell apart.
     static SDL_Color placeholderColor(const ImageSheet& sheet);
 
+    // A rectangle of a mask's pixels that all have one coverage above 0.
+    struct MaskPiece {
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        int coverage = 255;
+    };
+
 private:
     struct MaskImage {
         int width = 0;
         int height = 0;
         std::vector<std::uint8_t> coverage;  // 0 hides, 255 shows
+        std::vector<MaskPiece> pieces;        // every pixel that shows, in rectangles of one coverage
+        bool hard = true;                     // every piece shows fully
+        SDL_Texture* texture = nullptr;       // white, its alpha the coverage; made when the GPU masks
+    };
+    // Where a masked object is drawn: the mask's rectangle in the object's units, the transform from them
+    // to the target's pixels, and the target's pixels the rectangle covers.
+    struct MaskArea {
+        double left = 0;
+        double top = 0;
+        double width = 0;
+        double height = 0;
+        Affine m;
+        int x0 = 0;
+        int y0 = 0;
+        int w = 0;
+        int h = 0;
+    };
+    // The scratch targets of one depth of masks inside masks: the object drawn, and the mask's coverage.
+    struct MaskLayers {
+        SDL_Texture* content = nullptr;
+        SDL_Texture* coverage = nullptr;
+        int width = 0;
+        int height = 0;
     };
     struct TextTexture {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
-        bool used = false;
+        int idleDrawings = 0;  // drawings since it was last used
     };
 
     void drawObject(const DisplayObject& object, double parentAlpha);
     void drawContent(const DisplayObject& object, double alpha);
     void drawMasked(const DisplayObject& object, double alpha);
+    bool drawMaskedByClipping(const DisplayObject& object, double alpha, const MaskImage* image, const MaskArea& area);
+    bool drawnAsOnePicture(const DisplayObject& object);
+    bool drawMaskedOnGpu(const DisplayObject& object, double alpha, MaskImage* image, const MaskArea& area);
+    void drawMaskedByReadBack(const DisplayObject& object, double alpha, const MaskImage* image, const MaskArea& area);
+    void clearLayer(const SDL_Rect& region);
+    const MaskLayers* maskLayers(int w, int h);
+    void destroyLayers(MaskLayers& layers);
+    SDL_Texture* imageMaskTexture(MaskImage& image);
     void drawImage(const Image& image, const Affine& m, double alpha);
     void drawRect(const Rect& rect, const Affine& m, double alpha);
     void drawText(const Text& text, const Affine& m, double alpha);
@@ -73,7 +114,7 @@ private:
                double wrapWidth, const LabelBox& box, SDL_Color color);
 
     SDL_Texture* texture(const std::string& file);
-    const MaskImage* maskImage(const std::string& file);
+    MaskImage* maskImage(const std::string& file);
     TextTexture* textTexture(const std::string& text, const std::string& font, int pixelSize, int wrapPixels,
                              bool centredLines);
     void dropUnusedTexts();
@@ -85,6 +126,9 @@ private:
     int targetWidth_ = 0;
     int targetHeight_ = 0;
     bool maskFailureLogged_ = false;
+    bool gpuMasks_ = true;  // until the renderer shows it cannot blend as the GPU masks need
+    int maskDepth_ = 0;
+    std::vector<MaskLayers> maskLayers_;
     std::map<std::string, SDL_Texture*> textures_;  // by file name; null: the file is missing
     std::map<std::string, std::optional<MaskImage>> masks_;
     std::unordered_map<std::string, TextTexture> texts_;

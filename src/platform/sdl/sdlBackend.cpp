@@ -1,22 +1,26 @@
 #include "platform/sdl/sdlBackend.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace pf {
-
-namespace {
-
-constexpr double kContentWidth = 480;
-constexpr double kContentHeight = 320;
-
-}  // namespace
 
 // The frame to run next: the following one, or the present one when the loop has fallen far behind.
 std::int64_t FramePacer::next(std::int64_t k, std::uint64_t nowMs) {
     std::int64_t present = static_cast<std::int64_t>(nowMs * 30 / 1000);
     if (present - (k + 1) > kMaxLagFrames) return present;
     return k + 1;
+}
+
+// Starts SDL's video once to see which driver it picks, unless the environment chose one.
+bool displayFound() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const bool shown = showsWindows(SDL_GetCurrentVideoDriver());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return shown;
 }
 
 // Opens SDL's video, a window with a renderer, the audio, and the platform drawn into the window.
@@ -48,8 +52,8 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::s
 
     PlatformConfig config;
     config.documents = options.documents;
-    config.dataDir = options.dataDir;
-    config.artworkDir = options.artworkDir;
+    config.dataDirs = options.dataDirs;
+    config.artworkDirs = options.artworkDirs;
     config.screen = ScreenMetrics::stretched(pixelWidth, pixelHeight);
     config.seed = options.seed;
     config.platformName = "Linux";
@@ -187,20 +191,20 @@ void SdlBackend::handle(const SDL_Event& event, double frameTime) {
     }
 }
 
-// Queues a touch in content points with its time stamp in the frame clock, never after the frame itself.
+// Queues a touch in content points, the inverse of how the window shows them, with its time stamp in the
+// frame clock, never after the frame itself.
 void SdlBackend::queueTouch(TouchPhase phase, double x, double y, bool normalized, int id, Uint32 timestamp,
                             double frameTime) {
-    if (!normalized) {
-        int w = 1;
-        int h = 1;
-        SDL_GetWindowSize(window_, &w, &h);
-        x /= std::max(1, w);
-        y /= std::max(1, h);
+    int w = 1;
+    int h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (normalized) {
+        x *= w;
+        y *= h;
     }
     TouchEvent touch;
     touch.phase = phase;
-    touch.x = x * kContentWidth;
-    touch.y = y * kContentHeight;
+    platform_->screen().toWindow(w, h).inverse().apply(x, y, touch.x, touch.y);
     touch.xStart = touch.x;
     touch.yStart = touch.y;
     touch.id = id;

@@ -1,6 +1,8 @@
 #pragma once
-// The backend for players: a resizable SDL2 window onto which the 480 by 320 content area is stretched,
-// the mouse and fingers as touches, Escape and the back key as the key "back", SDL2_mixer audio.
+// The backend for players: a resizable SDL2 window that shows the 480 by 320 content area as a device of
+// the window's first shape would (one scale for both axes, the margins of a screen that is not 3:2 beside
+// or above it), the mouse and fingers as touches, Escape and the back key as the key "back", SDL2_mixer
+// audio.
 
 #include <cstdint>
 #include <filesystem>
@@ -25,8 +27,8 @@ struct SdlOptions {
     int height = 640;
     std::filesystem::path documents;
     std::uint64_t seed = 1;
-    std::filesystem::path dataDir = QUORVELLA_DATA_DIR;
-    std::filesystem::path artworkDir = QUORVELLA_ARTWORK_DIR;  // the generated set, searched after assets/
+    std::vector<std::filesystem::path> dataDirs = defaultDataDirs();
+    std::vector<std::filesystem::path> artworkDirs = defaultArtworkDirs();  // the generated set, after assets/
     std::string title = "Quorvella";
 };
 
@@ -42,6 +44,10 @@ public:
     // The frame to run after frame k when the clock reads nowMs (ms after the start).
     static std::int64_t next(std::int64_t k, std::uint64_t nowMs);
 };
+
+// Whether a window would be seen: SDL_VIDEODRIVER names the driver to use, or the driver SDL picks by
+// itself shows windows (with no display it falls back to one that draws nowhere).
+bool displayFound();
 
 class SdlBackend {
 public:

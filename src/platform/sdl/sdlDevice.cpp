@@ -28,10 +28,16 @@ void SdlDevice::deliverAnswers() {
 }
 
 // False for the drivers that draw into no visible window.
-bool SdlDevice::showsBoxesUnder(const char* videoDriver) {
+bool showsWindows(const char* videoDriver) {
     if (!videoDriver) return true;
-    return std::strcmp(videoDriver, "offscreen") != 0 && std::strcmp(videoDriver, "dummy") != 0;
+    for (const char* invisible : {"offscreen", "dummy", "evdev"}) {
+        if (std::strcmp(videoDriver, invisible) == 0) return false;
+    }
+    return true;
 }
+
+// Boxes are shown where windows are seen.
+bool SdlDevice::showsBoxesUnder(const char* videoDriver) { return showsWindows(videoDriver); }
 
 // Runs the message box; closing it without a button counts as the last button (the escape default).
 // Under an invisible video driver (the running one, else the one asked for) no box is tried.

@@ -11,6 +11,10 @@
 
 namespace pf {
 
+// Whether windows under a video driver are seen by anyone: not under "offscreen", "dummy" or "evdev" (null:
+// no driver started, taken as one that shows them).
+bool showsWindows(const char* videoDriver);
+
 class SdlDevice : public Device {
 public:
     SdlDevice() { platformName_ = "Linux"; }
