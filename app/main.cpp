@@ -124,7 +124,7 @@ int runHeadless(const app::Options& options, const Prepared& prepared) {
         backend.frames(1);
     }
     if (options.screenshot && !pf::writeStagePng(backend.platform(), headless.screenWidth, headless.screenHeight,
-                                                 *options.screenshot, error)) {
+                                                 *options.screenshot, &error)) {
         complain(screenshotFailure(*options.screenshot, error));
         return 1;
     }
@@ -162,7 +162,7 @@ int runWindow(const app::Options& options, const Prepared& prepared) {
         if (backend->closed() || backend->device().exitRequested()) break;
         k = pf::FramePacer::next(k, backend->elapsed());
     }
-    if (options.screenshot && !backend->saveScreenshot(*options.screenshot, error)) {
+    if (options.screenshot && !backend->saveScreenshot(*options.screenshot, &error)) {
         complain(screenshotFailure(*options.screenshot, error));
         return 1;
     }

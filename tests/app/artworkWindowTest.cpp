@@ -52,8 +52,7 @@ protected:
     // What the window shows now.
     Pixels shot() {
         const fs::path file = docs / "shot.png";
-        std::string error;
-        EXPECT_TRUE(backend->saveScreenshot(file, error)) << error;
+        EXPECT_TRUE(backend->saveScreenshot(file));
         return artwork_test::loadPixels(file);
     }
 

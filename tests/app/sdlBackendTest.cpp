@@ -231,7 +231,7 @@ TEST_F(SdlBackendTest, ScreenshotIsTheWindowsPixels) {
     backend->frame(0);
     fs::path shot = docs / "shot.png";
     std::string error;
-    ASSERT_TRUE(backend->saveScreenshot(shot, error)) << error;
+    ASSERT_TRUE(backend->saveScreenshot(shot, &error)) << error;
     SDL_Surface* loaded = IMG_Load(shot.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -293,7 +293,7 @@ TEST_F(SdlBackendTest, AResizedWindowFitsTheContentIntoItsNewSizeAndItsTouchesFo
     SDL_GetWindowSize(backend->window(), &w, &h);
     if (w != 1200 || h != 500) GTEST_SKIP() << "the video driver keeps the window at " << w << "x" << h;
     fs::path shot = docs / "resized.png";
-    ASSERT_TRUE(backend->saveScreenshot(shot, error)) << error;
+    ASSERT_TRUE(backend->saveScreenshot(shot, &error)) << error;
     struct Case {
         int x;
         int y;

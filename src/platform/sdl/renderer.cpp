@@ -772,35 +772,32 @@ bool encodePng(SDL_Surface* surface, std::string& png, std::string& error) {
 }  // namespace
 
 // Reads the renderer's output into a surface and writes it as a PNG file.
-bool saveRendererPng(SDL_Renderer* renderer, const std::filesystem::path& file, Log& log, std::string& error) {
+bool saveRendererPng(SDL_Renderer* renderer, const std::filesystem::path& file, Log& log, std::string* error) {
     int w = 0;
     int h = 0;
     std::string png;
+    std::string why;
     SDL_Surface* shot = nullptr;
-    error.clear();
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
-        error = std::string("no output to save: ") + SDL_GetError();
+        why = std::string("no output to save: ") + SDL_GetError();
     } else if (!(shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888))) {
-        error = std::string("no surface for a screenshot: ") + SDL_GetError();
+        why = std::string("no surface for a screenshot: ") + SDL_GetError();
     } else if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
-        error = std::string("cannot read the output: ") + SDL_GetError();
-    } else if (encodePng(shot, png, error)) {
-        replaceFile(file, png, error);
+        why = std::string("cannot read the output: ") + SDL_GetError();
+    } else if (encodePng(shot, png, why)) {
+        replaceFile(file, png, why);
     }
     SDL_FreeSurface(shot);
-    if (!error.empty()) log.line("sdl: cannot write the screenshot " + quote(file.string()) + ": " + error);
-    return error.empty();
+    if (why.empty()) return true;
+    log.line("sdl: cannot write the screenshot " + quote(file.string()) + ": " + why);
+    if (error) *error = why;
+    return false;
 }
 
 // Draws the stage with a software renderer into a surface and writes it as a PNG file.
-bool writeStagePng(Platform& platform, int width, int height, const std::filesystem::path& file, std::string& error) {
+bool writeStagePng(Platform& platform, int width, int height, const std::filesystem::path& file, std::string* error) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) {
-        error = std::string("no surface for a screenshot: ") + SDL_GetError();
-        platform.log().line("sdl: " + error);
-        return false;
-    }
-    SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface);
+    SDL_Renderer* software = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     bool ok = false;
     if (software) {
         auto fonts = std::make_shared<SdlFonts>([&platform](const std::string& f) { return platform.assetPath(f); });
@@ -811,8 +808,9 @@ bool writeStagePng(Platform& platform, int width, int height, const std::filesys
         }
         SDL_DestroyRenderer(software);
     } else {
-        error = std::string("no software renderer: ") + SDL_GetError();
-        platform.log().line("sdl: " + error);
+        const std::string why = std::string("no software renderer for a screenshot: ") + SDL_GetError();
+        platform.log().line("sdl: " + why);
+        if (error) *error = why;
     }
     SDL_FreeSurface(surface);
     return ok;

@@ -129,7 +129,7 @@ void SdlBackend::frame(std::int64_t k) {
 }
 
 // Draws the stage again and saves the window as a PNG.
-bool SdlBackend::saveScreenshot(const std::filesystem::path& file, std::string& error) {
+bool SdlBackend::saveScreenshot(const std::filesystem::path& file, std::string* error) {
     renderer_->drawStage();
     return saveRendererPng(sdlRenderer_, file, platform_->log(), error);
 }

@@ -74,8 +74,9 @@ public:
     void frame(std::int64_t k);
     // Whether the window was closed.
     bool closed() const { return closed_; }
-    // Draws the stage again and writes it as a PNG of the window's pixels; false with the reason.
-    bool saveScreenshot(const std::filesystem::path& file, std::string& error);
+    // Draws the stage again and writes it as a PNG of the window's pixels; false (and, when asked, why)
+    // when that fails.
+    bool saveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
 
 private:
     SdlBackend() = default;
