@@ -22,6 +22,8 @@ struct AthleteRow {
     int first, last;
     double time;        // ms for one pass
     int loopCount;      // 0: endless
+    double xRef = 0;    // the point the scene places, from the box's centre
+    double yRef = 0;
 };
 
 constexpr AthleteRow kAthletes[] = {
@@ -39,8 +41,9 @@ constexpr AthleteRow kAthletes[] = {
     {"highjump_start",    "highjump",           false, false, 1,  7,   264,  1},  // take-off, as long as the 264 ms rise
     {"highjump_over",     "highjump",           false, false, 8,  11,  132,  1},  // over the bar, as long as the 132 ms move
     {"highjump_end",      "highjump",           false, false, 12, 17,  396,  1},  // landing; its end plays the landing sound
-    {"swim_ready",        "swim_ready",         false, false, 1,  8,   528,  1},  // getting ready on the block
-    {"swim_go",           "swim_ready",         false, false, 9,  19,  363,  1},  // the dive; its end starts the strokes
+    // The dive's box is placed by its left edge, so the swimmer stands on the block at the pool's end.
+    {"swim_ready",        "swim_ready",         false, false, 1,  8,   528,  1, -120, 57},  // getting ready on the block
+    {"swim_go",           "swim_ready",         false, false, 9,  19,  363,  1, -120, 57},  // the dive; its end starts the strokes
     {"swim",              "swim",               false, false, 1,  17,  1122, 0},  // crawl stroke, through the whole race
     {"swim_end",          "swim_end",           false, false, 1,  11,  726,  1},  // at the wall
 };
@@ -140,7 +143,10 @@ void addSheetAthleteRecords(RecordTable& athletes) {
             } else {
                 sheet += (row.blank ? " " : "") + theme;
             }
-            athletes[row.key + theme] = record(sheet, range(row.first + offset, row.last + offset), row.time, row.loopCount);
+            AnimationRecord& r = athletes[row.key + theme];
+            r = record(sheet, range(row.first + offset, row.last + offset), row.time, row.loopCount);
+            r.xRef = row.xRef;
+            r.yRef = row.yRef;
         }
     }
 }

@@ -142,6 +142,32 @@ TEST(Crawl, BuildsThePoolWithItsForegroundAndTheSwimmerOnTheBlock) {
     EXPECT_EQ(std::make_pair(howTo->child(5)->x, howTo->child(5)->y), std::make_pair(260., 260.));
 }
 
+// The block's pose stands inside the screen in both sheet resolutions: the dive's box is placed by its
+// left edge, so the swimmer at x 2 is seen on the block.
+TEST(Crawl, TheSwimmerOnTheBlockStandsInsideTheScreen) {
+    for (const auto& [width, height] : {std::pair{480, 320}, std::pair{960, 640}}) {
+        pf::HeadlessOptions options = race_rig::optionsWithSeed(7);
+        options.screenWidth = width;
+        options.screenHeight = height;
+        RaceRig rig(options);
+        rig.enter("swimming");
+        const pf::Sprite& swimmer = *crawl(rig).runner().sprite;
+        const pf::Frame* frame = swimmer.currentFrame();
+        ASSERT_NE(frame, nullptr);
+        const pf::IntRect& seen = frame->spriteColorRect;
+        const double halfW = frame->spriteSourceSize.width / 2.0;
+        const double halfH = frame->spriteSourceSize.height / 2.0;
+        double left = 0, top = 0, right = 0, bottom = 0;
+        const pf::Affine toContent = swimmer.contentTransform();
+        toContent.apply(seen.x - halfW, seen.y - halfH, left, top);
+        toContent.apply(seen.x + seen.width - halfW, seen.y + seen.height - halfH, right, bottom);
+        EXPECT_GE(left, 0) << width;
+        EXPECT_LE(right, 480) << width;
+        EXPECT_GE(top, 0) << width;
+        EXPECT_LE(bottom, 320) << width;
+    }
+}
+
 TEST(Crawl, OnAWideScreenTheSpeedometerEmptiesByTheScreenCorrectionToo) {
     pf::HeadlessOptions options;
     options.screenWidth = 1136;

@@ -146,8 +146,10 @@ TEST_F(Registries, EveryKeyPicksFramesOfItsSheetAndCountsExactlyThem) {
         for (int p : r->frames) EXPECT_TRUE(p >= 1 && p <= static_cast<int>(frames.size())) << "position " << p;
         EXPECT_EQ(r->count, static_cast<int>(r->frames.size())) << "count must equal the frames picked";
         EXPECT_EQ(r->start, 1);
-        EXPECT_EQ(r->xRef, 0);
-        EXPECT_EQ(r->yRef, 0);
+        // The dive is placed by its box's left edge, a little below the middle; every other athlete by its
+        // box's centre.
+        const bool dive = e.key.rfind("swim_ready", 0) == 0 || e.key.rfind("swim_go", 0) == 0;
+        EXPECT_EQ(std::make_pair(r->xRef, r->yRef), dive ? std::make_pair(-120.0, 57.0) : std::make_pair(0.0, 0.0));
         switch (e.plays) {
             case Plays::Still:
                 EXPECT_FALSE(r->time.has_value()) << "a still picture has no time";
