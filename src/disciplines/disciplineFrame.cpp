@@ -2,21 +2,19 @@
 
 #include <any>
 
-#include "disciplines/scoreText.h"
 #include "shell/game.h"
 
 namespace disciplines {
 
 namespace {
 
-constexpr double kSignY = 176;
-constexpr double kBannerY = 254;
-constexpr double kDigitX[4] = {212, 229, 251, 268};
+constexpr ClockPlaces kClockPlaces{{212, 229, 251, 268}, DisciplineFrame::kCentreX, DisciplineFrame::kDigitY};
 constexpr double kFirstFrameMs = 33;
 constexpr double kRunnerStartX = 70;
 constexpr double kRunnerStartY = 150;
 constexpr double kBackdropWidth = 118;
 constexpr double kBackdropHeight = 45;
+constexpr double kFaultFadeMs = 300;
 
 }  // namespace
 
@@ -31,9 +29,6 @@ const std::vector<HintItem> kOneFingerHint = {
     {HintItem::Kind::Finger, 260, 260},
 };
 
-// The track x of a distance sign: 48 points to the metre.
-double signX(int n) { return SprintAlgorithm::kPixelsPerMetre * (n <= 11 ? 10.0 * n : n); }
-
 // Configures the shared speed model with the discipline's parameters, as the scene is loaded.
 DisciplineFrame::DisciplineFrame(shell::Game& game, std::shared_ptr<Context> context, DisciplineValues values)
     : DisciplineScene(game),
@@ -41,7 +36,8 @@ DisciplineFrame::DisciplineFrame(shell::Game& game, std::shared_ptr<Context> con
       model_(context_->sprintAlgorithm),
       values_(std::move(values)),
       tapInput_(game.transitionManager, lifetime(), TapRules{values_.bands, values_.idleSample},
-                values_.tapHistory, values_.lastTapTime) {
+                values_.tapHistory, values_.lastTapTime),
+      raceClock_(game, kClockPlaces) {
     model_.create(values_.acceleration, values_.topSpeed, values_.drag, values_.distance);
 }
 
@@ -56,8 +52,7 @@ pf::GroupPtr DisciplineFrame::create(const shell::SceneArgs& args) {
     runnerLayer_ = platform.newGroup();
     timeDisplay_ = platform.newGroup();
     timeDisplay_->alpha = 0;
-    numerals_ = platform.newGroup();
-    timeDisplay_->insert(numerals_);
+    timeDisplay_->insert(raceClock_.group());
 
     const auto* givenTheme = std::any_cast<std::string>(&args.p2);
     theme_ = givenTheme ? *givenTheme : shell::kThemes[platform.random().range(1, 3) - 1];
@@ -67,17 +62,15 @@ pf::GroupPtr DisciplineFrame::create(const shell::SceneArgs& args) {
     root_->insert(parallaxLayer_);
     root_->insert(trackLayer_);
     root_->insert(runnerLayer_);
-    addImage(skyLayer_, "Game - Back05 " + theme_ + ".png", 480, 30, 240, 15);
+    addSky(game(), skyLayer_, theme_);
     buildScenery();
 
-    place(root_, "speedometer_back", kCentreX, kSpeedometerY);
-    speedBar_ = place(root_, "speedometer_bar", kCentreX, kSpeedometerY);
+    speedBar_ = addSpeedometer(game(), root_, kCentreX, kSpeedometerY);
     if (speedBar_) {
         maskScale_ = 1 / speedBar_->xScale;
-        speedBar_->mask = pf::Mask{"speedbar_mask.png", 0, 0, maskScale_, maskScale_};
+        maskSpeedBar(*speedBar_, maskScale_);
         showSpeed(0);
     }
-    place(root_, "speedometer_front", kCentreX, kSpeedometerY);
     if (values_.clockBackdrop.empty()) {
         clockBackdrop_ = place(root_, "timedisplay_shadow", kCentreX, kClockY);
     } else {
@@ -104,43 +97,28 @@ pf::GroupPtr DisciplineFrame::create(const shell::SceneArgs& args) {
 
 // Parallax rows, track tiles, distance signs, start and end lines and banners.
 void DisciplineFrame::buildScenery() {
-    const std::string far = "Game - Back04 " + theme_ + ".png";
-    const std::string near = "Game - Back03 " + theme_ + ".png";
-    addRow(parallaxLayer_, [&far](int) { return far; }, values_.farImages, 480, 80, 40);
-    addRow(parallaxLayer_, [&near](int) { return near; }, values_.nearImages, 480, 46, 103);
-    for (int i = 0; i < values_.trackPairs; ++i) {
-        addImage(trackLayer_, "Game - Back02 " + theme_ + ".png", 480, 260, 240 + 480.0 * i, 130);
-        addImage(trackLayer_, "Game - Back01 " + theme_ + ".png", 480, 60, 240 + 480.0 * i, 290);
-    }
-    for (int n : values_.signs) place(trackLayer_, "mark" + std::to_string(n) + theme_, signX(n), kSignY);
+    addScenery(game(), parallaxLayer_, theme_, values_.farImages, values_.nearImages);
+    addTrack(game(), trackLayer_, theme_, values_.trackPairs);
+    addSigns(game(), trackLayer_, theme_, values_.signs);
     addTrackItems();
-    place(trackLayer_, "start_line", 120, kSignY);
-    place(trackLayer_, "end_line", values_.endLineX, kSignY);
+    addLines(game(), trackLayer_, values_.endLineX);
     addBanners(values_.banners);
 }
 
 // A row of count images, the i-th (from 0) named by file(i) and standing at x 240 + 480 i.
 void DisciplineFrame::addRow(const pf::GroupPtr& layer, const std::function<std::string(int)>& file, int count,
                              double width, double height, double y) {
-    for (int i = 0; i < count; ++i) addImage(layer, file(i), width, height, 240 + 480.0 * i, y);
+    disciplines::addRow(game(), layer, file, count, width, height, y);
 }
 
 // A sized image at (x, y) on top of layer.
 std::shared_ptr<pf::Image> DisciplineFrame::addImage(const pf::GroupPtr& layer, const std::string& file, double width,
                                                      double height, double x, double y) {
-    auto image = game().platform.newImage(file, width, height);
-    image->x = x;
-    image->y = y;
-    layer->insert(image);
-    return image;
+    return disciplines::addImage(game(), layer, file, width, height, x, y);
 }
 
 // The advert boards along the track, one every 120 points: banner2, banner3, banner4, banner1, ...
-void DisciplineFrame::addBanners(int count) {
-    for (int i = 1; i <= count; ++i) {
-        place(trackLayer_, "banner" + std::to_string(i % 4 + 1) + theme_, 60 + 120.0 * (i - 1), kBannerY);
-    }
-}
+void DisciplineFrame::addBanners(int count) { disciplines::addBanners(game(), trackLayer_, theme_, count); }
 
 // The instruction screen over everything; its dismissal starts the start lights.
 void DisciplineFrame::buildHowTo() {
@@ -193,11 +171,7 @@ void DisciplineFrame::initPlayers() {
 // Makes the athlete in runnerLayer with an animation at (x, y), its runner fields at 0.
 void DisciplineFrame::makeRunner(const std::string& key, double x, double y) {
     runner_ = std::make_shared<shell::CharSprite>(game(), runnerLayer_);
-    runner_->changeAnimation(key, x, y);
-    runner_->rspeed = 0;
-    runner_->lspeed = 0;
-    runner_->speed = 0;
-    runner_->yspeed = 0;
+    standAt(*runner_, key, x, y);
 }
 
 // The how-to overlay takes every touch; a lifted finger fades it out and starts the race.
@@ -234,8 +208,7 @@ void DisciplineFrame::initCountdown(int step) {
         timers.newTimer(1000 + random.range(1, 600), guard([this](const pf::TimerEvent&) { initCountdown(1); }), 1,
                         "countdownTimer");
     } else if (step == 1) {
-        if (startLight_) startLight_->removeSelf();
-        startLight_ = place(root_, "start_orange", kCentreX, kClockY);
+        startLight_ = replaceLight(game(), startLight_, root_, "start_orange", kCentreX, kClockY);
         if (startLight_) startLight_->play();
         if (!values_.setAnimation.empty()) {
             switchRunner(values_.setAnimation);
@@ -245,25 +218,19 @@ void DisciplineFrame::initCountdown(int step) {
         timers.newTimer(1400 + random.range(1, 800), guard([this](const pf::TimerEvent&) { initCountdown(0); }), 1,
                         "countdownTimer");
     } else {
-        if (startLight_) startLight_->removeSelf();
-        startLight_ = place(root_, "start_green", kCentreX, kClockY);
+        startLight_ = replaceLight(game(), startLight_, root_, "start_green", kCentreX, kClockY);
         playSfx("go", 0);
-        if (!startLight_) return;
-        pf::Sprite* light = startLight_.get();
-        startLight_->addSpriteListener(guard([this, light](const pf::SpriteEvent& event) {
-            if (event.phase == pf::SpritePhase::Began && !raceStarted_) {
-                raceStarted_ = true;
-                raceStartTime_ = game().platform.now();
-                clockListener_ = game().platform.addEnterFrameListener(
-                    guard([this](const pf::FrameEvent& frame) { startClock(frame); }));
-            } else if (event.phase == pf::SpritePhase::Ended) {
-                light->removeSelf();
-                timeDisplay_->alpha = 1;
-                playSfx("crowd", -1);
-            }
-        }));
-        startLight_->play();
+        playGreenLight(*this, startLight_, timeDisplay_, [this] { beginClock(); });
     }
+}
+
+// The green light has begun: the race starts now, and the clock runs until the start tap.
+void DisciplineFrame::beginClock() {
+    if (raceStarted_) return;
+    raceStarted_ = true;
+    raceStartTime_ = game().platform.now();
+    clockListener_ =
+        game().platform.addEnterFrameListener(guard([this](const pf::FrameEvent& frame) { startClock(frame); }));
 }
 
 // Attaches the race touch handler to the root group.
@@ -401,24 +368,7 @@ void DisciplineFrame::finish(double time) {
 // Removes the navigation overlay and lays the results screen over the scene, fading it in over fadeMs.
 void DisciplineFrame::layResults(const shell::ResultList& results, std::optional<std::string> theme,
                                  double fadeMs) {
-    const auto& levelEndScreen = game().modules.levelEndScreen;
-    if (!levelEndScreen) return;
-    if (navigation_) navigation_->removeSelf();
-    shell::LevelEndRequest request;
-    request.scene = std::static_pointer_cast<shell::DisciplineScene>(shared_from_this());
-    request.sceneGroup = root_;
-    request.mode = "single";
-    request.results = results;
-    request.discipline = values_.discipline;
-    request.theme = std::move(theme);
-    pf::GroupPtr screen = levelEndScreen(request);
-    if (!screen) return;
-    root_->insert(screen);
-    screen->alpha = 0;
-    shell::TransitionParams fade;
-    fade.time = fadeMs;
-    fade.alpha = 1;
-    game().transitionManager.newTransition(screen, fade, "endScreenTransition");
+    showResultsScreen(*this, root_, results, values_.discipline, std::move(theme), fadeMs, navigation_);
 }
 
 // The false start: everything pending stops, the fault sign fades in, and the scene reloads.
@@ -434,46 +384,11 @@ void DisciplineFrame::falseStart() {
 
 // The fault sign fades in on top with the false-start sound; `shown` runs when it has.
 void DisciplineFrame::showFaultSign(std::function<void()> shown) {
-    auto fault = game().platform.newImage("GUI - Fault.png", 70, 73);
-    fault->x = 240;
-    fault->y = 160;
-    fault->alpha = 0;
-    root_->insert(fault);
-    playSfx("false_start", 0);
-    shell::TransitionParams fade;
-    fade.time = 300;
-    fade.alpha = 1;
-    fade.onComplete = guard(std::move(shown));
-    game().transitionManager.newTransition(fault, fade, "endScreenTransition");
+    disciplines::showFaultSign(*this, root_, kFaultFadeMs, std::move(shown));
 }
 
 // Draws the race clock: seconds with two decimals, five characters; each digit sprite shows its figure.
-void DisciplineFrame::updateTime(double ms) {
-    if (!clockBuilt_) buildClock();
-    const std::string text = clockText(ms);
-    const std::size_t characters[4] = {0, 1, 3, 4};
-    for (std::size_t i = 0; i < digits_.size(); ++i) {
-        const char c = characters[i] < text.size() ? text[characters[i]] : '0';
-        digits_[i]->setFrame(c >= '0' && c <= '9' ? c - '0' + 1 : 1);
-    }
-}
-
-// The race clock's sprites in the numeral group, made once: four digits that show any figure, and the point.
-void DisciplineFrame::buildClock() {
-    clockBuilt_ = true;
-    if (!game().GAME_ANIMS) return;
-    std::vector<std::string> figures;
-    for (int d = 0; d <= 9; ++d) figures.push_back("timer_" + std::to_string(d));
-    for (double x : kDigitX) {
-        pf::SpritePtr digit = game().GAME_ANIMS->getFrames(figures);
-        if (!digit) break;
-        digit->x = x;
-        digit->y = kDigitY;
-        numerals_->insert(digit);
-        digits_.push_back(digit);
-    }
-    place(numerals_, "timer_point", kCentreX, kDigitY);
-}
+void DisciplineFrame::updateTime(double ms) { raceClock_.show(ms); }
 
 // A new group of clock digits: the character at each (index, x) of text as "timer_" + character, or
 // "timer_point" for the point, at y.
@@ -489,7 +404,7 @@ pf::GroupPtr DisciplineFrame::drawDigits(const std::string& text,
 }
 
 // The text the race clock shows for a time in ms; a negative time shows as 0.
-std::string DisciplineFrame::clockText(double ms) { return scoreText(ms / 1000, 5); }
+std::string DisciplineFrame::clockText(double ms) { return disciplines::clockText(ms); }
 
 // Stops input, frames and the idle timers: the scene is being left.
 void DisciplineFrame::pause() { leave(); }
@@ -537,32 +452,22 @@ void DisciplineFrame::detachHandlers() {
 
 // Switches the runner in place to an animation of the current Theme.
 void DisciplineFrame::switchRunner(const std::string& animation) {
-    const double x = runner_->sprite ? runner_->sprite->x : kRunnerStartX;
-    const double y = runner_->sprite ? runner_->sprite->y : kRunnerStartY;
-    runner_->changeAnimation(animation + theme_, x, y);
+    switchInPlace(*runner_, animation + theme_, kRunnerStartX, kRunnerStartY);
 }
 
 // The speedometer bar's mask shows the speed against the discipline's top speed.
 void DisciplineFrame::showSpeed(double shown) {
-    if (!speedBar_ || !speedBar_->mask) return;
     const double correction = game().DEVICE_CORRECTION_X;
     const double travel = kBarTravel + (values_.widenedSpeedometer ? correction : 0);
-    speedBar_->mask->x = -travel * (1 - shown / values_.topSpeed) * maskScale_ - correction / 2;
+    showOnBar(speedBar_, shown / values_.topSpeed, travel, maskScale_, correction / 2);
 }
 
 // A new sprite of the game registry at (x, y), inserted on top of group when there is one.
 pf::SpritePtr DisciplineFrame::place(const pf::GroupPtr& group, const std::string& key, double x, double y) {
-    pf::SpritePtr sprite = game().GAME_ANIMS ? game().GAME_ANIMS->getAnimation(key) : nullptr;
-    if (!sprite) return nullptr;
-    sprite->x = x;
-    sprite->y = y;
-    if (group) group->insert(sprite);
-    return sprite;
+    return disciplines::place(game(), group, key, x, y);
 }
 
 // Plays an effect by Sound key (0 once, -1 endlessly).
-void DisciplineFrame::playSfx(const std::string& key, int loops) {
-    if (game().AUDIO) game().AUDIO->playSfx(key, loops);
-}
+void DisciplineFrame::playSfx(const std::string& key, int loops) { disciplines::playSfx(game(), key, loops); }
 
 }  // namespace disciplines

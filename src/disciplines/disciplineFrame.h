@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "disciplines/context.h"
+#include "disciplines/raceClock.h"
+#include "disciplines/raceStage.h"
 #include "disciplines/tapInput.h"
 #include "shell/charSprite.h"
 #include "shell/results.h"
@@ -74,9 +76,6 @@ struct DisciplineValues {
     double lastTapTime = 0;                    // of both hands at the start, ms on the platform clock
     bool pausesAtRest = true;                  // the race step pauses the runner's animation while it stands
 };
-
-// The track x of a distance sign: 48 points to the metre.
-double signX(int n);
 
 class DisciplineFrame : public shell::DisciplineScene {
 public:
@@ -215,7 +214,7 @@ private:
     bool buttonTouch(const pf::TouchEvent& event);
     void startClock(const pf::FrameEvent& event);
     void detachHandlers();
-    void buildClock();
+    void beginClock();
 
     std::shared_ptr<Context> context_;
     SprintAlgorithm& model_;
@@ -238,9 +237,7 @@ private:
     pf::GroupPtr trackLayer_;
     pf::GroupPtr runnerLayer_;
     pf::GroupPtr timeDisplay_;
-    pf::GroupPtr numerals_;
-    std::vector<pf::SpritePtr> digits_;  // the race clock's figures, left to right
-    bool clockBuilt_ = false;
+    RaceClock raceClock_;
     pf::SpritePtr speedBar_;
     pf::DisplayPtr clockBackdrop_;
     double maskScale_ = 1;

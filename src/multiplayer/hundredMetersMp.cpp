@@ -1,11 +1,12 @@
 #include "multiplayer/hundredMetersMp.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "disciplines/disciplineFrame.h"
+#include "disciplines/raceStage.h"
 #include "shell/game.h"
 
 namespace multiplayer {
@@ -36,16 +37,13 @@ constexpr int kDiscipline = 1;                  // the results screen ranks the 
 
 // Layout of the track and the interface.
 constexpr double kCentreX = 240;
-constexpr double kCentreY = 160;
 constexpr double kLightY = 28;
 constexpr double kSpeedometerY = 46;
 constexpr double kDigitY = 26;
-constexpr double kDigitX[4] = {kCentreX - 30, kCentreX - 12, kCentreX + 12, kCentreX + 30};
-constexpr double kSignY = 176;
-constexpr double kBannerY = 254;
-constexpr double kTileWidth = 480;
-constexpr int kFarImages = 4, kNearImages = 6, kTrackPairs = 12, kSigns = 10, kBanners = 48;
-constexpr double kStartLineX = 120, kEndLineX = 4800;
+constexpr std::array<double, 4> kDigitX{kCentreX - 30, kCentreX - 12, kCentreX + 12, kCentreX + 30};
+constexpr int kFarImages = 4, kNearImages = 6, kTrackPairs = 12, kBanners = 48;
+constexpr std::array<int, 10> kSigns{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};  // "mark" numbers, ten metres each
+constexpr double kEndLineX = 4800;
 
 // The text of a number in a trace line: at most 14 significant digits, no trailing zeros.
 std::string number(double value) {
@@ -64,7 +62,8 @@ HundredMetersMp::HundredMetersMp(shell::Game& game, std::shared_ptr<disciplines:
       model_(context_->sprintAlgorithm),
       transports_(std::move(transports)),
       tapInput_(game.transitionManager, lifetime(), disciplines::TapRules{kTapBands, 0, false},
-                std::vector<double>(disciplines::TapHistory::kLength, kStartHistory), kNoTapYet) {
+                std::vector<double>(disciplines::TapHistory::kLength, kStartHistory), kNoTapYet),
+      raceClock_(game, disciplines::ClockPlaces{kDigitX, kCentreX, kDigitY}) {
     model_.create(kAcceleration, kTopSpeed, kDrag, kDistance);
 }
 
@@ -80,8 +79,7 @@ pf::GroupPtr HundredMetersMp::create(const shell::SceneArgs& args) {
     joinerGroup_ = platform.newGroup();
     clock_ = platform.newGroup();
     clock_->alpha = 0;
-    timeDisplay_ = platform.newGroup();
-    clock_->insert(timeDisplay_);
+    clock_->insert(raceClock_.group());
 
     theme_ = shell::kThemes[platform.random().range(1, 3) - 1];
     game().CURRENT_THEME = theme_;
@@ -103,26 +101,12 @@ pf::GroupPtr HundredMetersMp::create(const shell::SceneArgs& args) {
 
 // Sky, far scenery, track with signs, lines and boards, runners, speed meter, clock and the red light.
 void HundredMetersMp::buildLayers() {
-    pf::Platform& platform = game().platform;
-    auto image = [&](const pf::GroupPtr& layer, const std::string& base, double height, double x, double y) {
-        auto picture = platform.newImage(base + " " + theme_ + ".png", kTileWidth, height);
-        picture->x = x;
-        picture->y = y;
-        layer->insert(picture);
-    };
-    image(skyLayer_, "Game - Back05", 30, kCentreX, 15);
-    for (int i = 0; i < kFarImages; ++i) image(farLayer_, "Game - Back04", 80, kCentreX + kTileWidth * i, 40);
-    for (int i = 0; i < kNearImages; ++i) image(farLayer_, "Game - Back03", 46, kCentreX + kTileWidth * i, 103);
-    for (int i = 0; i < kTrackPairs; ++i) {
-        image(trackLayer_, "Game - Back02", 260, kCentreX + kTileWidth * i, 130);
-        image(trackLayer_, "Game - Back01", 60, kCentreX + kTileWidth * i, 290);
-    }
-    for (int n = 1; n <= kSigns; ++n) place(trackLayer_, "mark" + std::to_string(n) + theme_, disciplines::signX(n), kSignY);
-    place(trackLayer_, "start_line", kStartLineX, kSignY);
-    place(trackLayer_, "end_line", kEndLineX, kSignY);
-    for (int i = 1; i <= kBanners; ++i) {
-        place(trackLayer_, "banner" + std::to_string(i % 4 + 1) + theme_, 60 + 120.0 * (i - 1), kBannerY);
-    }
+    disciplines::addSky(game(), skyLayer_, theme_);
+    disciplines::addScenery(game(), farLayer_, theme_, kFarImages, kNearImages);
+    disciplines::addTrack(game(), trackLayer_, theme_, kTrackPairs);
+    disciplines::addSigns(game(), trackLayer_, theme_, kSigns);
+    disciplines::addLines(game(), trackLayer_, kEndLineX);
+    disciplines::addBanners(game(), trackLayer_, theme_, kBanners);
 
     root_->insert(skyLayer_);
     root_->insert(farLayer_);
@@ -130,13 +114,11 @@ void HundredMetersMp::buildLayers() {
     root_->insert(runnerLayer_);
     runnerLayer_->insert(joinerGroup_);
     runnerLayer_->insert(hostGroup_);
-    place(root_, "speedometer_back", kCentreX, kSpeedometerY);
-    speedBar_ = place(root_, "speedometer_bar", kCentreX, kSpeedometerY);
-    if (speedBar_) speedBar_->mask = pf::Mask{"speedbar_mask.png", 0, 0, maskScale_, maskScale_};
-    place(root_, "speedometer_front", kCentreX, kSpeedometerY);
-    place(root_, "timedisplay_shadow", kCentreX, kLightY);
+    speedBar_ = disciplines::addSpeedometer(game(), root_, kCentreX, kSpeedometerY);
+    if (speedBar_) disciplines::maskSpeedBar(*speedBar_, maskScale_);
+    disciplines::place(game(), root_, "timedisplay_shadow", kCentreX, kLightY);
     root_->insert(clock_);
-    startLight_ = place(root_, "start_red", kCentreX, kLightY);
+    startLight_ = disciplines::place(game(), root_, "start_red", kCentreX, kLightY);
 }
 
 // Both runners in their crouch: the host's in front at (70, 150), the joining one behind at (110, 110).
@@ -150,11 +132,7 @@ void HundredMetersMp::initPlayers() {
 
 // Puts the runner back in its crouch at its start place, still, with its fields at 0.
 void HundredMetersMp::standAtStart(shell::CharSprite& runner, double x, double y) {
-    runner.changeAnimation("ready_set_anim" + theme_, x, y);
-    runner.rspeed = 0;
-    runner.lspeed = 0;
-    runner.speed = 0;
-    runner.yspeed = 0;
+    disciplines::standAt(runner, "ready_set_anim" + theme_, x, y);
 }
 
 // The start sequence from the red light: the other device is there, or the race was reset.
@@ -172,41 +150,34 @@ void HundredMetersMp::initCountdown(int step) {
         if (startLight_) startLight_->play();
         host_->play();
         joiner_->play();
-        playSfx("ready", 0);
+        disciplines::playSfx(game(), "ready", 0);
         timers.newTimer(kRedMs + random.range(1, static_cast<int>(kRedJitterMs)),
                         guard([this](const pf::TimerEvent&) { initCountdown(1); }), 1, "countdownTimer");
     } else if (step == 1) {
-        if (startLight_) startLight_->removeSelf();
-        startLight_ = place(root_, "start_orange", kCentreX, kLightY);
+        startLight_ = disciplines::replaceLight(game(), startLight_, root_, "start_orange", kCentreX, kLightY);
         if (startLight_) startLight_->play();
         for (shell::CharSprite* runner : {host_.get(), joiner_.get()}) {
             switchInPlace(*runner, "set_go_anim");
             runner->play();
         }
-        playSfx("set", 0);
+        disciplines::playSfx(game(), "set", 0);
         timers.newTimer(kOrangeMs + random.range(1, static_cast<int>(kOrangeJitterMs)),
                         guard([this](const pf::TimerEvent&) { initCountdown(0); }), 1, "countdownTimer");
     } else {
-        if (startLight_) startLight_->removeSelf();
-        startLight_ = place(root_, "start_green", kCentreX, kLightY);
-        if (startLight_) {
-            startLight_->addSpriteListener(guard([this](const pf::SpriteEvent& event) {
-                if (event.phase == pf::SpritePhase::Began && !raceStarted_) {
-                    raceStarted_ = true;
-                    raceStartTime_ = game().platform.now();
-                    clockListener_ = game().platform.addEnterFrameListener(
-                        guard([this](const pf::FrameEvent& frame) { startClock(frame); }));
-                } else if (event.phase == pf::SpritePhase::Ended) {
-                    startLight_->removeSelf();
-                    startLight_.reset();
-                    clock_->alpha = 1;
-                    playSfx("crowd", -1);
-                }
-            }));
-            startLight_->play();
-        }
-        playSfx("go", 0);
+        startLight_ = disciplines::replaceLight(game(), startLight_, root_, "start_green", kCentreX, kLightY);
+        disciplines::playGreenLight(
+            *this, startLight_, clock_, [this] { beginClock(); }, [this] { startLight_.reset(); });
+        disciplines::playSfx(game(), "go", 0);
     }
+}
+
+// The green light has begun: the race starts now, and the clock runs until the start tap.
+void HundredMetersMp::beginClock() {
+    if (raceStarted_) return;
+    raceStarted_ = true;
+    raceStartTime_ = game().platform.now();
+    clockListener_ =
+        game().platform.addEnterFrameListener(guard([this](const pf::FrameEvent& frame) { startClock(frame); }));
 }
 
 // The race touch handler: the start tap (or a false start), then the running taps of either hand.
@@ -270,7 +241,7 @@ void HundredMetersMp::render(const pf::FrameEvent& event) {
     const double power = tapInput_.power();
     const double frameTime = event.time;
     own.speed = model_.run(power, frameTime - previousFrameTime_.value_or(frameTime - kFirstFrameMs));
-    if (speedBar_ && speedBar_->mask) speedBar_->mask->x = -kBarTravel * (1 - power) * maskScale_;
+    disciplines::showOnBar(speedBar_, power, kBarTravel, maskScale_);
     if (own.sprite) {
         if (own.speed == 0) {
             own.pause();
@@ -298,22 +269,7 @@ void HundredMetersMp::finish(double time) {
     pause();
     ownRunner().pause();
     raceTime_ = time - raceStartTime_;
-    const auto& levelEndScreen = game().modules.levelEndScreen;
-    if (!levelEndScreen) return;
-    shell::LevelEndRequest request;
-    request.scene = std::static_pointer_cast<shell::DisciplineScene>(shared_from_this());
-    request.sceneGroup = root_;
-    request.mode = "single";
-    request.results = shell::RaceTimeList{*raceTime_};
-    request.discipline = kDiscipline;
-    pf::GroupPtr screen = levelEndScreen(request);
-    if (!screen) return;
-    root_->insert(screen);
-    screen->alpha = 0;
-    shell::TransitionParams fade;
-    fade.time = kResultsFadeMs;
-    fade.alpha = 1;
-    game().transitionManager.newTransition(screen, fade, "endScreenTransition");
+    disciplines::showResultsScreen(*this, root_, shell::RaceTimeList{*raceTime_}, kDiscipline, {}, kResultsFadeMs);
 }
 
 // The own false start: the fault sign fades in, then the other device hears of it and both restart.
@@ -323,22 +279,12 @@ void HundredMetersMp::falseStart() {
     timers.cancelAllTimers();
     timers.cancelAllTransitions();
     if (faultSign_) faultSign_->removeSelf();
-    faultSign_ = game().platform.newImage("GUI - Fault.png", 70, 73);
-    faultSign_->x = kCentreX;
-    faultSign_->y = kCentreY;
-    faultSign_->alpha = 0;
-    root_->insert(faultSign_);
-    playSfx("false_start", 0);
-    shell::TransitionParams fade;
-    fade.time = kFaultFadeMs;
-    fade.alpha = 1;
-    fade.onComplete = guard([this] {
+    faultSign_ = disciplines::showFaultSign(*this, root_, kFaultFadeMs, [this] {
         link_->send(positionMessage(ownRunner().sprite ? ownRunner().sprite->x : 0, kFalseStartSignal));
         resetGame();
         startGame();
         expectStartTap();
     });
-    timers.newTransition(faultSign_, fade, "endScreenTransition");
 }
 
 // Both runners back to their start places, the layers back to 0 and a new red light; the Tap history,
@@ -353,24 +299,18 @@ void HundredMetersMp::resetGame() {
     standAtStart(*joiner_, kJoinerX, kJoinerY);
     for (const pf::GroupPtr& layer : {trackLayer_, farLayer_, hostGroup_, joinerGroup_}) layer->x = 0;
     raceStarted_ = false;
-    if (startLight_) startLight_->removeSelf();
-    startLight_ = place(root_, "start_red", kCentreX, kLightY);
+    startLight_ = disciplines::replaceLight(game(), startLight_, root_, "start_red", kCentreX, kLightY);
     gameStarted_ = false;
     model_.create(kAcceleration, kTopSpeed, kDrag, kDistance);
     previousFrameTime_.reset();
 }
 
-// Draws the race clock: seconds with two decimals in five characters, digits as sprites.
+// Draws the race clock: seconds with two decimals in five characters, its digit sprites kept from frame
+// to frame; past a hundred seconds the clock starts again from 0.
 void HundredMetersMp::updateTime(double ms) {
     char full[64];
     if (std::snprintf(full, sizeof full, "%.2f", std::max(0.0, ms) / 1000) > 5) trace("restart, da ueber 100 Sekunden");
-    const std::string text = disciplines::DisciplineFrame::clockText(ms);
-    timeDisplay_->removeSelf();
-    timeDisplay_ = game().platform.newGroup();
-    const int positions[4] = {0, 1, 3, 4};
-    for (int i = 0; i < 4; ++i) place(timeDisplay_, std::string("timer_") + text[positions[i]], kDigitX[i], kDigitY);
-    place(timeDisplay_, "timer_point", kCentreX, kDigitY);
-    clock_->insert(timeDisplay_);
+    raceClock_.show(ms);
 }
 
 // Stops input, the frame step and the clock.
@@ -405,24 +345,7 @@ void HundredMetersMp::detachHandlers() {
 
 // Switches a runner in place to an animation of the Theme.
 void HundredMetersMp::switchInPlace(shell::CharSprite& runner, const std::string& animation) {
-    const double x = runner.sprite ? runner.sprite->x : 0;
-    const double y = runner.sprite ? runner.sprite->y : 0;
-    runner.changeAnimation(animation + theme_, x, y);
-}
-
-// A new sprite of the game registry at (x, y), on top of group.
-pf::SpritePtr HundredMetersMp::place(const pf::GroupPtr& group, const std::string& key, double x, double y) {
-    pf::SpritePtr sprite = game().GAME_ANIMS ? game().GAME_ANIMS->getAnimation(key) : nullptr;
-    if (!sprite) return nullptr;
-    sprite->x = x;
-    sprite->y = y;
-    group->insert(sprite);
-    return sprite;
-}
-
-// Plays an effect by Sound key (0 once, -1 endlessly).
-void HundredMetersMp::playSfx(const std::string& key, int loops) {
-    if (game().AUDIO) game().AUDIO->playSfx(key, loops);
+    disciplines::switchInPlace(runner, animation + theme_, 0, 0);
 }
 
 // One trace line of the race.

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "disciplines/context.h"
+#include "disciplines/raceClock.h"
 #include "disciplines/tapInput.h"
 #include "multiplayer/raceLink.h"
 #include "shell/charSprite.h"
@@ -53,7 +54,7 @@ public:
     const pf::GroupPtr& trackLayer() const { return trackLayer_; }
     const pf::GroupPtr& farLayer() const { return farLayer_; }
     const pf::GroupPtr& clock() const { return clock_; }
-    const pf::GroupPtr& timeDisplay() const { return timeDisplay_; }
+    const pf::GroupPtr& timeDisplay() const { return raceClock_.group(); }
     const pf::SpritePtr& speedBar() const { return speedBar_; }
     const pf::SpritePtr& startLight() const { return startLight_; }
     const std::shared_ptr<pf::Image>& faultSign() const { return faultSign_; }
@@ -71,6 +72,7 @@ private:
     void buildLayers();
     void initPlayers();
     void initCountdown(int step);
+    void beginClock();
     bool buttonTouch(const pf::TouchEvent& event);
     void startTap(const pf::TouchEvent& event);
     void runningTap(const pf::TouchEvent& event);
@@ -81,9 +83,6 @@ private:
     void updateTime(double ms);
     // Puts the runner back in its crouch at its start place, still, with its fields at 0.
     void standAtStart(shell::CharSprite& runner, double x, double y);
-    // A new sprite of the game registry at (x, y), on top of group.
-    pf::SpritePtr place(const pf::GroupPtr& group, const std::string& key, double x, double y);
-    void playSfx(const std::string& key, int loops);
     void trace(const std::string& line);
 
     std::shared_ptr<disciplines::Context> context_;
@@ -110,7 +109,7 @@ private:
     pf::GroupPtr hostGroup_;
     pf::GroupPtr joinerGroup_;
     pf::GroupPtr clock_;
-    pf::GroupPtr timeDisplay_;
+    disciplines::RaceClock raceClock_;
     pf::SpritePtr speedBar_;
     pf::SpritePtr startLight_;
     std::shared_ptr<pf::Image> faultSign_;

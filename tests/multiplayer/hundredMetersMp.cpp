@@ -505,4 +505,43 @@ TEST(HundredMetersMp, TheClockWrapsFromAHundredSecondsOn) {
     EXPECT_EQ(race_rig::shownDigits(race.timeDisplay()), "00.10");
 }
 
+// The clock is four digit sprites and the point at the race's own places, made once: from the green light
+// through the start tap into the race, each frame only changes what the digits show.
+TEST(HundredMetersMp, TheClockKeepsItsDigitSpritesAndChangesTheirFigures) {
+    RaceGame g;
+    g.toGreen();
+    auto& race = g.race();
+    g.frames(1);
+    const pf::GroupPtr digits = race.timeDisplay();
+    ASSERT_EQ(race.clock()->numChildren(), 1);
+    EXPECT_EQ(race.clock()->child(0), digits);
+    const std::vector<pf::DisplayPtr> sprites = digits->children();
+    ASSERT_EQ(sprites.size(), 5u);
+    std::vector<std::pair<double, double>> places;
+    for (const auto& sprite : sprites) places.emplace_back(sprite->x, sprite->y);
+    const std::vector<std::pair<double, double>> expected = {{210, 26}, {228, 26}, {252, 26}, {270, 26}, {240, 26}};
+    EXPECT_EQ(places, expected);
+
+    const double startTap = g.now() + 300;
+    g.backend().tap(startTap, race_test::kRight, race_test::kTapY);
+    std::vector<std::string> shown;
+    for (int k = 0; k < 40; ++k) {
+        g.frames(1);
+        EXPECT_EQ(race.timeDisplay(), digits);
+        EXPECT_EQ(race.clock()->numChildren(), 1);
+        EXPECT_EQ(digits->children(), sprites);
+        shown.push_back(race_rig::shownDigits(digits));
+        EXPECT_EQ(shown.back(), disciplines::clockText(g.now() - race.raceStartTime()));
+    }
+    EXPECT_GT(g.now(), startTap) << "the race frames drew the clock too";
+    EXPECT_FALSE(g.sentMessages().empty());
+    EXPECT_NE(shown.front(), shown.back());
+    for (int i = 0; i < 4; ++i) {
+        const auto digit = std::dynamic_pointer_cast<pf::Sprite>(sprites[i]);
+        ASSERT_NE(digit, nullptr);
+        EXPECT_EQ(digit->sheet().frames.size(), 10u);
+        EXPECT_FALSE(digit->isPlaying());
+    }
+}
+
 }  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// The race clock: the seconds with two decimals as four digit sprites and the point, made once, whose
+// digits change their figures as the time goes on, so that a race frame makes and drops no sprites.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+
+namespace shell {
+class Game;
+}
+
+namespace disciplines {
+
+// Where the race clock's sprites stand on one line: the four digits (two before the point, two after),
+// left to right, and the point.
+struct ClockPlaces {
+    std::array<double, 4> digitX;
+    double pointX;
+    double y;
+};
+
+// The text the race clock shows for a time in ms ("09.87"): five characters, a negative time as 0.
+std::string clockText(double ms);
+
+class RaceClock {
+public:
+    RaceClock(shell::Game& game, ClockPlaces places);
+
+    // The group the clock's sprites stand in.
+    const pf::GroupPtr& group() const { return group_; }
+    // Shows a time in ms; the first call makes the sprites.
+    void show(double ms);
+
+private:
+    void build();
+
+    shell::Game& game_;
+    ClockPlaces places_;
+    pf::GroupPtr group_;
+    std::vector<pf::SpritePtr> digits_;  // left to right
+    bool built_ = false;
+};
+
+}  // namespace disciplines

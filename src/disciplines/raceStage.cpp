@@ -1,0 +1,204 @@
+#include "disciplines/raceStage.h"
+
+#include "disciplines/sprintAlgorithm.h"
+#include "shell/charSprite.h"
+#include "shell/game.h"
+#include "shell/scene.h"
+
+namespace disciplines {
+
+namespace {
+
+constexpr double kTileWidth = 480;
+constexpr double kFirstTileX = 240;
+constexpr double kSignY = 176;
+constexpr double kStartLineX = 120;
+constexpr double kBannerY = 254;
+constexpr double kBannerSpacing = 120;
+constexpr double kFaultX = 240, kFaultY = 160;
+
+}  // namespace
+
+// The track x of a distance sign: 48 points to the metre.
+double signX(int n) { return SprintAlgorithm::kPixelsPerMetre * (n <= 11 ? 10.0 * n : n); }
+
+// A new sprite of the game registry at (x, y), inserted on top of group when there is one.
+pf::SpritePtr place(shell::Game& game, const pf::GroupPtr& group, const std::string& key, double x, double y) {
+    pf::SpritePtr sprite = game.GAME_ANIMS ? game.GAME_ANIMS->getAnimation(key) : nullptr;
+    if (!sprite) return nullptr;
+    sprite->x = x;
+    sprite->y = y;
+    if (group) group->insert(sprite);
+    return sprite;
+}
+
+// Plays an effect by Sound key (0 once, -1 endlessly).
+void playSfx(shell::Game& game, const std::string& key, int loops) {
+    if (game.AUDIO) game.AUDIO->playSfx(key, loops);
+}
+
+// A sized image at (x, y) on top of layer.
+std::shared_ptr<pf::Image> addImage(shell::Game& game, const pf::GroupPtr& layer, const std::string& file,
+                                    double width, double height, double x, double y) {
+    auto image = game.platform.newImage(file, width, height);
+    image->x = x;
+    image->y = y;
+    layer->insert(image);
+    return image;
+}
+
+// A row of count images, the i-th (from 0) named by file(i) and standing at x 240 + 480 i.
+void addRow(shell::Game& game, const pf::GroupPtr& layer, const std::function<std::string(int)>& file, int count,
+            double width, double height, double y) {
+    for (int i = 0; i < count; ++i) addImage(game, layer, file(i), width, height, kFirstTileX + kTileWidth * i, y);
+}
+
+// The sky of a Theme along the top of the screen.
+void addSky(shell::Game& game, const pf::GroupPtr& layer, const std::string& theme) {
+    addImage(game, layer, "Game - Back05 " + theme + ".png", kTileWidth, 30, kFirstTileX, 15);
+}
+
+// The far scenery row (y 40) and the near one (y 103) of a Theme.
+void addScenery(shell::Game& game, const pf::GroupPtr& layer, const std::string& theme, int farImages,
+                int nearImages) {
+    const std::string far = "Game - Back04 " + theme + ".png";
+    const std::string near = "Game - Back03 " + theme + ".png";
+    addRow(game, layer, [&far](int) { return far; }, farImages, kTileWidth, 80, 40);
+    addRow(game, layer, [&near](int) { return near; }, nearImages, kTileWidth, 46, 103);
+}
+
+// Pairs of track tiles of a Theme: the track (y 130) and its front edge (y 290), one pair a screen wide.
+void addTrack(shell::Game& game, const pf::GroupPtr& layer, const std::string& theme, int pairs) {
+    for (int i = 0; i < pairs; ++i) {
+        const double x = kFirstTileX + kTileWidth * i;
+        addImage(game, layer, "Game - Back02 " + theme + ".png", kTileWidth, 260, x, 130);
+        addImage(game, layer, "Game - Back01 " + theme + ".png", kTileWidth, 60, x, 290);
+    }
+}
+
+// The distance signs of a Theme, "mark" n at signX(n).
+void addSigns(shell::Game& game, const pf::GroupPtr& layer, const std::string& theme, std::span<const int> signs) {
+    for (int n : signs) place(game, layer, "mark" + std::to_string(n) + theme, signX(n), kSignY);
+}
+
+// The start line at x 120 and the end line at endLineX, on the signs' line.
+void addLines(shell::Game& game, const pf::GroupPtr& layer, double endLineX) {
+    place(game, layer, "start_line", kStartLineX, kSignY);
+    place(game, layer, "end_line", endLineX, kSignY);
+}
+
+// The advert boards of a Theme along the track, one every 120 points: banner2, banner3, banner4, banner1, ...
+void addBanners(shell::Game& game, const pf::GroupPtr& layer, const std::string& theme, int count) {
+    for (int i = 1; i <= count; ++i) {
+        place(game, layer, "banner" + std::to_string(i % 4 + 1) + theme, 60 + kBannerSpacing * (i - 1), kBannerY);
+    }
+}
+
+// The speedometer's back, bar and front at (x, y) on top of group; the bar, when there is one.
+pf::SpritePtr addSpeedometer(shell::Game& game, const pf::GroupPtr& group, double x, double y) {
+    place(game, group, "speedometer_back", x, y);
+    pf::SpritePtr bar = place(game, group, "speedometer_bar", x, y);
+    place(game, group, "speedometer_front", x, y);
+    return bar;
+}
+
+// Masks the speedometer's bar with the speed bar mask at a scale.
+void maskSpeedBar(pf::Sprite& bar, double scale) { bar.mask = pf::Mask{"speedbar_mask.png", 0, 0, scale, scale}; }
+
+// Moves a masked bar's mask so that the bar shows `fraction` of its travel.
+void showOnBar(const pf::SpritePtr& bar, double fraction, double travel, double scale, double offset) {
+    if (!bar || !bar->mask) return;
+    bar->mask->x = -travel * (1 - fraction) * scale - offset;
+}
+
+// Removes the start light shown, if any, and places the light of a registry key at (x, y) on top of root.
+pf::SpritePtr replaceLight(shell::Game& game, const pf::SpritePtr& shown, const pf::GroupPtr& root,
+                           const std::string& key, double x, double y) {
+    if (shown) shown->removeSelf();
+    return place(game, root, key, x, y);
+}
+
+// Plays the green light: `began` as it begins to show; as it ends, it goes, the clock shows, the crowd
+// starts and `ended` runs.
+void playGreenLight(const shell::Scene& scene, const pf::SpritePtr& light, const pf::GroupPtr& clock,
+                    std::function<void()> began, std::function<void()> ended) {
+    if (!light) return;
+    pf::Sprite* shown = light.get();
+    shell::Game& game = scene.game();
+    light->addSpriteListener(scene.guard([&game, shown, clock, began = std::move(began),
+                                          ended = std::move(ended)](const pf::SpriteEvent& event) {
+        if (event.phase == pf::SpritePhase::Began) {
+            began();
+        } else if (event.phase == pf::SpritePhase::Ended) {
+            shown->removeSelf();
+            clock->alpha = 1;
+            playSfx(game, "crowd", -1);
+            if (ended) ended();
+        }
+    }));
+    light->play();
+}
+
+// Shows a runner's animation of a registry key at (x, y), with its runner fields at 0.
+void standAt(shell::CharSprite& runner, const std::string& key, double x, double y) {
+    runner.changeAnimation(key, x, y);
+    runner.rspeed = 0;
+    runner.lspeed = 0;
+    runner.speed = 0;
+    runner.yspeed = 0;
+}
+
+// Switches a runner to the animation of a registry key where it stands, or at (x, y) while it shows nothing.
+void switchInPlace(shell::CharSprite& runner, const std::string& key, double x, double y) {
+    if (runner.sprite) {
+        x = runner.sprite->x;
+        y = runner.sprite->y;
+    }
+    runner.changeAnimation(key, x, y);
+}
+
+// The fault sign fades in over fadeMs at the centre, on top of root, with the false-start sound; `shown`
+// runs when it has.
+std::shared_ptr<pf::Image> showFaultSign(const shell::Scene& scene, const pf::GroupPtr& root, double fadeMs,
+                                         std::function<void()> shown) {
+    shell::Game& game = scene.game();
+    auto fault = game.platform.newImage("GUI - Fault.png", 70, 73);
+    fault->x = kFaultX;
+    fault->y = kFaultY;
+    fault->alpha = 0;
+    root->insert(fault);
+    playSfx(game, "false_start", 0);
+    shell::TransitionParams fade;
+    fade.time = fadeMs;
+    fade.alpha = 1;
+    fade.onComplete = scene.guard(std::move(shown));
+    game.transitionManager.newTransition(fault, fade, "endScreenTransition");
+    return fault;
+}
+
+// Lays the results screen of a scene's race on top of its root group and fades it in over fadeMs; an
+// overlay given as `covered` goes first.
+void showResultsScreen(shell::DisciplineScene& scene, const pf::GroupPtr& root, const shell::ResultList& results,
+                       int discipline, std::optional<std::string> theme, double fadeMs, const pf::GroupPtr& covered) {
+    shell::Game& game = scene.game();
+    const auto& levelEndScreen = game.modules.levelEndScreen;
+    if (!levelEndScreen) return;
+    if (covered) covered->removeSelf();
+    shell::LevelEndRequest request;
+    request.scene = std::static_pointer_cast<shell::DisciplineScene>(scene.shared_from_this());
+    request.sceneGroup = root;
+    request.mode = "single";
+    request.results = results;
+    request.discipline = discipline;
+    request.theme = std::move(theme);
+    pf::GroupPtr screen = levelEndScreen(request);
+    if (!screen) return;
+    root->insert(screen);
+    screen->alpha = 0;
+    shell::TransitionParams fade;
+    fade.time = fadeMs;
+    fade.alpha = 1;
+    game.transitionManager.newTransition(screen, fade, "endScreenTransition");
+}
+
+}  // namespace disciplines

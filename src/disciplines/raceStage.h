@@ -1,0 +1,83 @@
+#pragma once
+// What the race scenes, the single-player frame and the two-player race, lay out and play alike: registry
+// sprites and sounds, the scenery rows of a Theme, the speedometer, the start lights' green light, the
+// fault sign, the runners' animation switches and the hand-off to the results screen.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/display.h"
+#include "shell/results.h"
+
+namespace shell {
+class CharSprite;
+class DisciplineScene;
+class Game;
+class Scene;
+}  // namespace shell
+
+namespace disciplines {
+
+// The track x of a distance sign: 48 points to the metre.
+double signX(int n);
+
+// A new sprite of the game registry at (x, y), inserted on top of group when there is one.
+pf::SpritePtr place(shell::Game& game, const pf::GroupPtr& group, const std::string& key, double x, double y);
+// Plays an effect by Sound key (0 once, -1 endlessly).
+void playSfx(shell::Game& game, const std::string& key, int loops);
+
+// A sized image at (x, y) on top of layer.
+std::shared_ptr<pf::Image> addImage(shell::Game& game, const pf::GroupPtr& layer, const std::string& file,
+                                    double width, double height, double x, double y);
+// A row of count images, the i-th (from 0) named by file(i) and standing at x 240 + 480 i.
+void addRow(shell::Game& game, const pf::GroupPtr& layer, const std::function<std::string(int)>& file, int count,
+            double width, double height, double y);
+// The sky of a Theme along the top of the screen.
+void addSky(shell::Game& game, const pf::GroupPtr& layer, const std::string& theme);
+// The far scenery row (y 40) and the near one (y 103) of a Theme.
+void addScenery(shell::Game& game, const pf::GroupPtr& layer, const std::string& theme, int farImages,
+                int nearImages);
+// Pairs of track tiles of a Theme: the track (y 130) and its front edge (y 290), one pair a screen wide.
+void addTrack(shell::Game& game, const pf::GroupPtr& layer, const std::string& theme, int pairs);
+// The distance signs of a Theme, "mark" n at signX(n).
+void addSigns(shell::Game& game, const pf::GroupPtr& layer, const std::string& theme, std::span<const int> signs);
+// The start line at x 120 and the end line at endLineX, on the signs' line.
+void addLines(shell::Game& game, const pf::GroupPtr& layer, double endLineX);
+// The advert boards of a Theme along the track, one every 120 points: banner2, banner3, banner4, banner1, ...
+void addBanners(shell::Game& game, const pf::GroupPtr& layer, const std::string& theme, int count);
+
+// The speedometer's back, bar and front at (x, y) on top of group; the bar, when there is one.
+pf::SpritePtr addSpeedometer(shell::Game& game, const pf::GroupPtr& group, double x, double y);
+// Masks the speedometer's bar with the speed bar mask at a scale.
+void maskSpeedBar(pf::Sprite& bar, double scale);
+// Moves a masked bar's mask so that the bar shows `fraction` of its travel (in points at the scale), the
+// mask standing `offset` further left.
+void showOnBar(const pf::SpritePtr& bar, double fraction, double travel, double scale, double offset = 0);
+
+// Removes the start light shown, if any, and places the light of a registry key at (x, y) on top of root.
+pf::SpritePtr replaceLight(shell::Game& game, const pf::SpritePtr& shown, const pf::GroupPtr& root,
+                           const std::string& key, double x, double y);
+// Plays the green light: `began` runs as it begins to show; as it ends, it goes, the clock group shows and
+// the crowd starts, and then `ended` runs, if given.
+void playGreenLight(const shell::Scene& scene, const pf::SpritePtr& light, const pf::GroupPtr& clock,
+                    std::function<void()> began, std::function<void()> ended = {});
+
+// Shows a runner's animation of a registry key at (x, y), with its runner fields at 0.
+void standAt(shell::CharSprite& runner, const std::string& key, double x, double y);
+// Switches a runner to the animation of a registry key where it stands, or at (x, y) while it shows nothing.
+void switchInPlace(shell::CharSprite& runner, const std::string& key, double x, double y);
+
+// The fault sign fades in over fadeMs at the centre, on top of root, with the false-start sound; `shown`
+// runs when it has. Returns the sign.
+std::shared_ptr<pf::Image> showFaultSign(const shell::Scene& scene, const pf::GroupPtr& root, double fadeMs,
+                                         std::function<void()> shown);
+// Lays the results screen of a scene's race on top of its root group and fades it in over fadeMs; an
+// overlay given as `covered` goes first.
+void showResultsScreen(shell::DisciplineScene& scene, const pf::GroupPtr& root, const shell::ResultList& results,
+                       int discipline, std::optional<std::string> theme, double fadeMs,
+                       const pf::GroupPtr& covered = nullptr);
+
+}  // namespace disciplines
