@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "disciplines/raceStage.h"
 #include "shell/game.h"
 
 namespace disciplines {
@@ -256,12 +257,7 @@ void RhythmBar::drop(const Mark* mark) {
 
 // A new sprite of the game registry at (x, y), on top of group when there is one.
 pf::SpritePtr RhythmBar::place(const pf::GroupPtr& group, const std::string& key, double x, double y) const {
-    pf::SpritePtr sprite = game_.GAME_ANIMS ? game_.GAME_ANIMS->getAnimation(key) : nullptr;
-    if (!sprite) return nullptr;
-    sprite->x = x;
-    sprite->y = y;
-    if (group) group->insert(sprite);
-    return sprite;
+    return disciplines::place(game_, group, key, x, y);
 }
 
 // A flash of a touch's band, played once on top of group; a press flash stays in its mark and goes with it.
