@@ -479,6 +479,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TakeOff{"GreenPressOrangeReleaseFails262", 261, {kPerfectPress}, kOrangeRelease, 0.975, false},
                       TakeOff{"TwoFingersPushThePowerAboveOne", 0, {kPerfectPress, takeOffTime(160, 15)},
                               kPerfectRelease, 1.475, true},
+                      TakeOff{"APressAfterTheReleaseAddsNothing", 268, {kPerfectPress, kPerfectRelease + 60},
+                              kPerfectRelease, 1.0, false},
                       TakeOff{"AMissedMarkFails", 0, {}, -1, 0, false},
                       TakeOff{"APressWithoutReleaseFails", 0, {kPerfectPress}, -1, 0, false}),
     [](const auto& info) { return std::string(info.param.what); });
