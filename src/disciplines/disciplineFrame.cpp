@@ -111,6 +111,12 @@ void DisciplineFrame::addRow(const pf::GroupPtr& layer, const std::function<std:
     disciplines::addRow(game(), layer, file, count, width, height, y);
 }
 
+// Brings a layer to the top of the root group; the navigation overlay, while it is there, goes back above it.
+void DisciplineFrame::raiseLayer(const pf::GroupPtr& layer) {
+    root_->insert(layer);
+    if (navigation_ && navigation_->parent() == root_.get()) root_->insert(navigation_);
+}
+
 // A sized image at (x, y) on top of layer.
 std::shared_ptr<pf::Image> DisciplineFrame::addImage(const pf::GroupPtr& layer, const std::string& file, double width,
                                                      double height, double x, double y) {

@@ -111,6 +111,8 @@ public:
     const pf::GroupPtr& timeDisplay() const { return timeDisplay_; }
     const pf::SpritePtr& speedBar() const { return speedBar_; }
     const pf::DisplayPtr& clockBackdrop() const { return clockBackdrop_; }
+    // The Back and Retry buttons' group, on top of the scene's own layers.
+    const pf::GroupPtr& navigation() const { return navigation_; }
     const shell::CharSprite& runner() const { return *runner_; }
     const TapInput& tapInput() const { return tapInput_; }
     bool raceStarted() const { return raceStarted_; }
@@ -157,6 +159,9 @@ protected:
     double scroll() const { return -trackLayer_->x; }
     // Stops input and frames for good: the scene is being left.
     void leave();
+    // Brings one of the scene's layers to the top, with the navigation overlay above it, so that Back and
+    // Retry stay within reach and a touch on them stays theirs.
+    void raiseLayer(const pf::GroupPtr& layer);
     // A sized image at (x, y) on top of layer.
     std::shared_ptr<pf::Image> addImage(const pf::GroupPtr& layer, const std::string& file, double width,
                                         double height, double x, double y);

@@ -225,9 +225,11 @@ pf::GroupPtr HighJump::updateStartHeight(double height, const pf::GroupPtr& sele
 }
 
 // The selector's buttons act on a lifted finger and on every move over them: "plus" up to the highest
-// height, "minus" down to the lowest and round to the highest, "ok" starts the run-up.
+// height, "minus" down to the lowest and round to the highest, "ok" starts the run-up; in a scene being
+// left (Back or Retry in this frame or the one before) they do nothing.
 bool HighJump::touchHeight(const std::string& action, const pf::TouchEvent& event) {
     if (event.phase != pf::TouchPhase::Ended && event.phase != pf::TouchPhase::Moved) return true;
+    if (leaving()) return true;
     if (action == "ok") {
         selector_->removeSelf();
         barLift_ = (barHeight_ - kHighJump.lowestBar) / 2;

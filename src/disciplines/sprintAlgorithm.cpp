@@ -42,10 +42,12 @@ double SprintAlgorithm::run(double power, double frameMs, std::optional<double> 
     return std::max(0.0, mean * t * kPixelsPerMetre);
 }
 
-// The speed in m/s that a frame's pixels show: 0 for a frame of no length.
+// The speed in m/s that a frame's pixels show, over the step the model took for them (a frame longer
+// than the longest step counts as that step); 0 for a frame of no length.
 double speedShown(double pixels, double frameMs) {
     if (frameMs <= 0) return 0;
-    return std::max(0.0, pixels / SprintAlgorithm::kPixelsPerMetre / (frameMs / 1000));
+    const double stepMs = std::min(frameMs, SprintAlgorithm::kMaxStepMs);
+    return std::max(0.0, pixels / SprintAlgorithm::kPixelsPerMetre / (stepMs / 1000));
 }
 
 }  // namespace disciplines

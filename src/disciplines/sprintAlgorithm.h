@@ -38,7 +38,8 @@ private:
     double speed_ = 0;
 };
 
-// The speed in m/s that a frame's pixels show: 0 for a frame of no length.
+// The speed in m/s that a frame's pixels show over the step the model took for them (at most
+// kMaxStepMs): 0 for a frame of no length.
 double speedShown(double pixels, double frameMs);
 
 }  // namespace disciplines

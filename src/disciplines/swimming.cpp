@@ -98,11 +98,12 @@ void Swimming::startTap(const pf::TouchEvent& /*event*/) {
     whenRunnerEnds([this] { diveEnded(); });
 }
 
-// The end of the dive: the swimmer goes behind the foreground and under the rhythm bar, the crawl joins
-// the dive, and the strokes begin with a mark at once and one every second.
+// The end of the dive: the swimmer goes behind the foreground and under the rhythm bar (both beneath the
+// navigation overlay, so that Back and Retry work up to the finish), the crawl joins the dive, and the
+// strokes begin with a mark at once and one every second.
 void Swimming::diveEnded() {
-    root()->insert(frontLayer_);
-    root()->insert(rhythmLayer_);
+    raiseLayer(frontLayer_);
+    raiseLayer(rhythmLayer_);
     shell::CharSprite& swimmer = runnerSprite();
     if (swimmer.sprite) {
         swimmer.changeAnimation("swim" + theme(), swimmer.sprite->x + kCrawl.diveX, swimmer.sprite->y + kCrawl.diveY);

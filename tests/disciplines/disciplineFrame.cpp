@@ -607,6 +607,7 @@ TEST_P(StartLights, ComeAfterTheirRandomWaitsOnTopAtTheClock) {
     ASSERT_NE(light, nullptr);
     EXPECT_EQ(light->x, 240);
     EXPECT_EQ(light->y, 28);
+    ASSERT_FALSE(timers.empty());
     EXPECT_EQ(timers.back()->name, "countdownTimer");
     EXPECT_EQ(timers.back()->duration, 1400 + c.orange);
     EXPECT_EQ(scene.runner().sprite->sequence().count, 5);  // the rise into the set position

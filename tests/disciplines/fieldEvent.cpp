@@ -270,6 +270,7 @@ TEST_P(FieldEvents, RunningPastTheFoulPointIsAFoulThatScoresNothing) {
     EXPECT_EQ(request.discipline, c.discipline);
     EXPECT_EQ(request.theme, scene.theme());
     EXPECT_EQ(std::get<shell::AttemptList>(request.results).attempts, std::vector<double>{0});
+    ASSERT_FALSE(rig.game().transitionManager.transitions().empty());
     EXPECT_EQ(rig.game().transitionManager.transitions().back()->params.time, 500);
 }
 

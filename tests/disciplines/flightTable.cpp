@@ -140,6 +140,7 @@ TEST(FlightTarget, AimsByElapsedTimeAtMidpointsAndLandsAtTheLastEntry) {
     // A late tick skips entries instead of slowing the flight.
     EXPECT_EQ(disciplines::flightTarget(flight, 66 + 3 * 33 + 10)->entry, 6u);
     // The tick whose next entry is the last one lands, and so does any later one.
+    ASSERT_FALSE(e.empty());
     const double lastTime = e.back().time;
     EXPECT_TRUE(disciplines::flightTarget(flight, lastTime - 34));
     EXPECT_FALSE(disciplines::flightTarget(flight, lastTime - 33));

@@ -267,6 +267,37 @@ TEST(HighJump, TheSelectorShowsItsHeightInDigitsAndAnOkStartsTheRunUp) {
     EXPECT_EQ(scene.rhythm().marks().size(), 1u);
 }
 
+struct OkAfterLeaving {
+    const char* what;
+    double buttonX;
+    double okLater;  // ms after the button's lift
+};
+
+class SelectorOkAfterLeaving : public ::testing::TestWithParam<OkAfterLeaving> {};
+
+TEST_P(SelectorOkAfterLeaving, StartsNoRunUpInTheSceneBeingLeft) {
+    const OkAfterLeaving& c = GetParam();
+    RaceRig rig;
+    openSelector(rig);
+    const double lift = rig.now() + 5;
+    rig.backend().tap(lift, c.buttonX, race_rig::kButtonY, 1);
+    rig.backend().tap(lift + c.okLater, kOkX, kOkY, 2);
+    rig.backend().runUntil(lift + c.okLater + race_rig::kFrameMs);
+    // Back leaves this game on the scene (it has no selection screen); Retry has reloaded it by now.
+    EXPECT_EQ(jump(rig).barLift(), 0);
+    EXPECT_EQ(jump(rig).score(), nullptr);
+    EXPECT_EQ(rig.plays("crowd"), 0);
+    EXPECT_EQ(rig.liveTimers("spawnTimer"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, SelectorOkAfterLeaving,
+    ::testing::Values(OkAfterLeaving{"OkInTheFrameOfBack", race_rig::kBackX, 1},
+                      OkAfterLeaving{"OkInTheFrameAfterBack", race_rig::kBackX, race_rig::kFrameMs},
+                      OkAfterLeaving{"OkInTheFrameOfRetry", race_rig::kRetryX, 1},
+                      OkAfterLeaving{"OkInTheFrameAfterRetry", race_rig::kRetryX, race_rig::kFrameMs}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 TEST(HighJump, AHeightOf195ShowsAsOneNinetyFive) {
     RaceRig rig;
     HighJump& scene = nextJump(rig, HighJumpRecord{0, 195, {{0, false}}});
@@ -448,6 +479,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TakeOff{"GreenPressOrangeReleaseFails262", 261, {kPerfectPress}, kOrangeRelease, 0.975, false},
                       TakeOff{"TwoFingersPushThePowerAboveOne", 0, {kPerfectPress, takeOffTime(160, 15)},
                               kPerfectRelease, 1.475, true},
+                      TakeOff{"APressAfterTheReleaseAddsNothing", 268, {kPerfectPress, kPerfectRelease + 60},
+                              kPerfectRelease, 1.0, false},
                       TakeOff{"AMissedMarkFails", 0, {}, -1, 0, false},
                       TakeOff{"APressWithoutReleaseFails", 0, {kPerfectPress}, -1, 0, false}),
     [](const auto& info) { return std::string(info.param.what); });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 
 #include "raceRig.h"
 
@@ -223,6 +224,30 @@ TEST(HurdlesScene, ATopHalfTouchAfterTheTenthHurdleDoesNothing) {
     rig.backend().frames(1);
     EXPECT_FALSE(scene.jumpRequested());
     EXPECT_EQ(scene.tapInput().history().entries(), before);
+}
+
+TEST(HurdlesScene, OnlyTheRequestedHurdlesAreJumped) {
+    const std::set<int> requested = {1, 4, 5, 8};
+    RaceRig rig;
+    auto& scene = startRace(rig);
+    double next = rig.now() + 100;
+    int asked = 0;
+    while (!scene.raceTime() && rig.now() < 60000) {
+        while (next <= rig.now() + kFrameMs) {
+            rig.tapBoth(next);
+            next += 100;
+        }
+        const int hurdle = scene.nextHurdle();
+        if (asked < hurdle && hurdle <= 10 && nextHurdleScreenX(scene) < 410) {
+            if (requested.count(hurdle)) rig.backend().tap(rig.now() + 1, 240, kTopY, 5);
+            asked = hurdle;
+        }
+        rig.backend().frames(1);
+    }
+    ASSERT_TRUE(scene.raceTime());
+    for (int i = 1; i <= 10; ++i) {
+        EXPECT_EQ(scene.hurdleList()[static_cast<std::size_t>(i - 1)]->frame() > 1, !requested.count(i)) << i;
+    }
 }
 
 class WholeRace : public ::testing::TestWithParam<bool> {};

@@ -99,6 +99,7 @@ TEST(Javelin, AValidThrowFliesByTheTableAndItsResultsFadeInSlowly) {
     ASSERT_EQ(rig.laid->size(), 1u);
     EXPECT_EQ(rig.laid->front().request.discipline, 6);
     EXPECT_EQ(rig.laid->front().request.theme, scene.theme());
+    ASSERT_FALSE(rig.game().transitionManager.transitions().empty());
     EXPECT_EQ(rig.game().transitionManager.transitions().back()->params.time, 2500);
 }
 
@@ -131,7 +132,23 @@ TEST(Javelin, AThrowEndingBeyondTheLinePlaysItsSoundAndFoulsPastTheFoulPoint) {
     EXPECT_EQ(shownScore(scene), "000.00");
     rig.backend().advance(1600);
     ASSERT_EQ(rig.laid->size(), 1u);
+    ASSERT_FALSE(rig.game().transitionManager.transitions().empty());
     EXPECT_EQ(rig.game().transitionManager.transitions().back()->params.time, 500);
+}
+
+TEST(Javelin, AThrowWhoseAnimationEndsExactlyOnTheLineFlies) {
+    FieldRig rig;
+    auto& scene = throwAt(rig, 2000);
+    // The track stands on the line whenever a frame could end the throw.
+    while (scene.flight().entries.empty() && scene.attempts().empty() && rig.now() < 60000) {
+        scene.trackLayer()->x = -2320;
+        rig.backend().frames(1);
+    }
+    EXPECT_FALSE(scene.flight().entries.empty());
+    EXPECT_NE(scene.javelin(), nullptr);
+    EXPECT_EQ(rig.plays("jump"), 1);
+    EXPECT_EQ(rig.plays("false_start"), 0);
+    EXPECT_TRUE(scene.attempts().empty());
 }
 
 TEST(Javelin, AJavelinThatLandsBehindTheLineScoresNothing) {

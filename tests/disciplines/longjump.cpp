@@ -62,6 +62,7 @@ TEST(LongJump, ATakeOffOnTheBoardFliesByTheTableAndLandsWithItsDistance) {
     EXPECT_EQ(request.discipline, 5);
     EXPECT_EQ(request.theme, scene.theme());
     EXPECT_EQ(std::get<shell::AttemptList>(request.results).attempts, scene.attempts());
+    ASSERT_FALSE(rig.game().transitionManager.transitions().empty());
     EXPECT_EQ(rig.game().transitionManager.transitions().back()->params.time, 500);
 }
 

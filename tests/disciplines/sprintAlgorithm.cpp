@@ -98,4 +98,14 @@ TEST(SprintAlgorithm, SpeedShownIsZeroForAFrameOfNoLength) {
     EXPECT_EQ(disciplines::speedShown(-1, 33), 0);
 }
 
+TEST(SprintAlgorithm, SpeedShownDividesByTheStepTheModelTookNotALongerFrame) {
+    // A runner holding 9.9 m/s: each step of up to a second covers 9.9 m/s of it, however long the frame.
+    for (double frameMs : {1000.0 / 30, 1000.0, 1500.0, 3000.0}) {
+        disciplines::SprintAlgorithm model;
+        model.create(0.75, 9.9, 0.5);
+        const double pixels = model.run(1, frameMs, 9.9);
+        EXPECT_NEAR(disciplines::speedShown(pixels, frameMs), 9.9, 1e-9) << frameMs << " ms";
+    }
+}
+
 }  // namespace

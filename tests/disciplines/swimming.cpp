@@ -52,7 +52,7 @@ bool swim(RaceRig& rig, double pressMs, double releaseMs, double limitMs = 60000
     const double until = rig.now() + limitMs;
     int scheduled = 0;
     while (!scene.raceTime() && rig.now() < until) {
-        if (scene.rhythm().spawned() > scheduled) {
+        if (scene.rhythm().spawned() > scheduled && !scene.rhythm().marks().empty()) {
             scheduled = scene.rhythm().spawned();
             const double start = scene.rhythm().marks().back()->travelStart;
             rig.backend().touch(start + pressMs, pf::TouchPhase::Began, kTouchX, kTouchY, 10 + scheduled);
@@ -239,8 +239,12 @@ TEST(Crawl, TheDiveEndsBehindTheForegroundAndTheStrokesBeginWithAMark) {
     Swimming& scene = crawl(rig);
     const auto& root = scene.root();
     const int n = root->numChildren();
-    EXPECT_EQ(root->child(n - 3), scene.frontLayer());
-    EXPECT_EQ(root->child(n - 2), scene.rhythmLayer());
+    // The foreground, then the rhythm bar, over the swimmer and the rest of the scene; the navigation
+    // overlay over them, and the first mark on top.
+    ASSERT_FALSE(scene.rhythm().marks().empty());
+    EXPECT_EQ(root->child(n - 4), scene.frontLayer());
+    EXPECT_EQ(root->child(n - 3), scene.rhythmLayer());
+    EXPECT_EQ(root->child(n - 2), scene.navigation());
     EXPECT_EQ(root->child(n - 1), scene.rhythm().marks().front()->view);
     EXPECT_EQ(root->child(3), scene.runnerLayer());
     EXPECT_EQ(scene.runner().getName(), "swim" + scene.theme());
@@ -276,6 +280,7 @@ TEST(Crawl, ADiveAGreenPressAndAnOrangeReleaseSwimAtTheirMean) {
     RaceRig rig;
     ASSERT_TRUE(dive(rig));
     Swimming& scene = crawl(rig);
+    ASSERT_FALSE(scene.rhythm().marks().empty());
     const double start = scene.rhythm().marks().front()->travelStart;
     rig.backend().touch(start + strokeTime(160, 9), pf::TouchPhase::Began, kTouchX, kTouchY, 5);
     rig.backend().touch(start + strokeTime(96, 11), pf::TouchPhase::Ended, kTouchX, kTouchY, 5);
@@ -327,6 +332,7 @@ TEST(Crawl, PerfectStrokesFinishInThe601stRaceFrameAndTheResultsFollow1800msLate
     EXPECT_FALSE(laid.theme.has_value());
     ASSERT_TRUE(std::holds_alternative<shell::RaceTimeList>(laid.results));
     EXPECT_EQ(std::get<shell::RaceTimeList>(laid.results).time, raceTime);
+    ASSERT_FALSE(rig.game().transitionManager.transitions().empty());
     EXPECT_EQ(rig.game().transitionManager.transitions().back()->name, "endScreenTransition");
 }
 
@@ -337,6 +343,7 @@ TEST(Crawl, AFingerHeldFromTheStartTapReleasesTheFirstMarkWhenItLifts) {
     rig.backend().touch(scene.raceStartTime() + 200, pf::TouchPhase::Began, kTouchX, kTouchY, 1);
     while (!scene.stroking() && rig.now() < 10000) rig.backend().frames(1);
     ASSERT_TRUE(scene.stroking());
+    ASSERT_FALSE(scene.rhythm().marks().empty());
     const auto mark = scene.rhythm().marks().front();
     const double lift = mark->travelStart + strokeTime(96, 5);
     rig.backend().touch(lift, pf::TouchPhase::Ended, kTouchX, kTouchY, 1);
@@ -384,6 +391,25 @@ TEST_P(LeavingAsTheDiveEnds, StartsNoStrokes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, LeavingAsTheDiveEnds,
+                         ::testing::Values(LeavingTheDive{"Back", race_rig::kBackX},
+                                           LeavingTheDive{"Retry", race_rig::kRetryX}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+class ButtonsWhileStroking : public ::testing::TestWithParam<LeavingTheDive> {};
+
+TEST_P(ButtonsWhileStroking, LeaveTheRaceAndAreNoStroke) {
+    RaceRig rig;
+    ASSERT_TRUE(dive(rig));
+    Swimming& scene = crawl(rig);
+    rig.backend().frames(3);
+    const auto grades = scene.rhythm().grades();
+    rig.backend().tap(rig.now() + 5, GetParam().buttonX, race_rig::kButtonY, 7);
+    rig.backend().frames(1);
+    EXPECT_TRUE(scene.leaving());
+    EXPECT_EQ(scene.rhythm().grades(), grades);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ButtonsWhileStroking,
                          ::testing::Values(LeavingTheDive{"Back", race_rig::kBackX},
                                            LeavingTheDive{"Retry", race_rig::kRetryX}),
                          [](const auto& info) { return std::string(info.param.what); });
