@@ -81,7 +81,7 @@ bool prepare(const app::Options& options, Prepared& out, std::string& error) {
 }
 
 // Plugs the layers into the game and runs start-up, fading to the intro or to the scene asked for. False
-// (with the reason) for a scene name that no scene registers.
+// (with the reason and the registered names) for a scene name that no scene registers.
 bool startGame(shell::Game& game, const app::Options& options, std::string& error) {
     frontend::install(game);
     auto context = std::make_shared<disciplines::Context>();
@@ -89,7 +89,9 @@ bool startGame(shell::Game& game, const app::Options& options, std::string& erro
     multiplayer::install(game, context);
     const std::string scene = options.scene.value_or("intro");
     if (!game.modules.scenes.has(scene)) {
-        error = "--scene: no scene " + pf::quote(scene) + " (see --help)";
+        std::string known;
+        for (const std::string& name : game.modules.scenes.names()) known += (known.empty() ? "" : ", ") + name;
+        error = "--scene: no scene " + pf::quote(scene) + "; the scenes are " + known;
         return false;
     }
     std::any parameter;

@@ -292,6 +292,16 @@ TEST_F(GameRunTest, UnknownStartSceneOrSettingExitsWithTwoAndOneLine) {
     }
 }
 
+// An unknown --scene names, on its one line, the scenes that exist, so a mistyped name is mended from it.
+TEST_F(GameRunTest, UnknownStartSceneListsTheScenesThatExist) {
+    GameRun r = run({"--headless", "--frames", "1", "--documents", (dir / "d").string(), "--scene", "mainMenu"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(lineCount(r.err), 1) << r.err;
+    for (const char* name : {"mainmenu", "hundredMeters", "swimming", "levelmenuMultiplayer", "hundredMetersMp", "intro"}) {
+        EXPECT_NE(r.err.find(std::string(" ") + name), std::string::npos) << name << " in " << r.err;
+    }
+}
+
 // `cmake --install` gives a game that runs from the prefix's bin/ on the data of its share/quorvella/ and
 // the artwork of its share/quorvella/artwork/, also once the prefix has moved: a setting that only the
 // installed settings hold can be overridden (the build tree's game refuses it), and the main menu shows

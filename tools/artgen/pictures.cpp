@@ -96,10 +96,9 @@ void miniature(Canvas& c, const Area& a, const Pose& pose) {
     drawFigure(c, pose, Area{a.x + a.w * 0.42, a.y + a.h * 0.3, a.w * 0.16, a.h * 0.5}, athleteDress(0), true);
 }
 
-// A touch zone: a rounded, see-through area in green with a word in it.
-void zone(Canvas& c, const Area& a, const std::string& word, Color color = kGreen) {
+// A touch zone: a rounded, see-through area in green (its word is written where no hand covers it).
+void zone(Canvas& c, const Area& a, Color color = kGreen) {
     c.roundRect(a.x, a.y, a.w, a.h, 8, withAlpha(color, 0.16), Stroke{withAlpha(darker(color, 0.3), 0.9), 1.5});
-    c.text(word, a.centre(), 13, kWhite, Stroke{kInk, 1.5}, a.w - 6);
 }
 
 // A small rhythm bar with marks travelling left to the target ring.
@@ -169,14 +168,19 @@ Painter heightDisplay() {
     };
 }
 
-// The how-to overlay: the race dimmed, a light sheet with a title band, and the hint to touch to start.
+// The how-to overlay: the race dimmed, a light sheet with a short title band and the hint to touch to
+// start. The overlay writes its title at y 51 and its instructions from y 62 on, and lays its hands from
+// the bottom edge up at x 115 to 185, 225 to 305 and 295 to 365: the band fades out under the title
+// before the first line, and the hint stands at the bottom left, where no hand comes.
 Painter howToScreen() {
     return [](Canvas& c, const Piece& p) {
+        const Color band = rgb(236, 228, 210);
         c.rect(0, 0, p.box.w, p.box.h, withAlpha(kInk, 0.45));
         c.roundRect(30, 18, 420, 290, 16, rgb(250, 246, 236), Stroke{kInk, 2});
-        c.roundRect(36, 24, 408, 52, 12, rgb(236, 228, 210));
+        c.roundRect(36, 24, 408, 22, 12, band);
+        c.shade(36, 40, 408, 20, [band](double, double v) { return withAlpha(band, v < 0.5 ? 1 : 2 - 2 * v); });
         c.roundRect(116, 118, 248, 168, 10, rgb(236, 232, 222));
-        c.text("touch to start", {240, 298}, 11, rgb(140, 130, 120));
+        c.text("touch to start", {80, 296}, 10, rgb(140, 130, 120));
     };
 }
 
@@ -203,40 +207,52 @@ Painter finger() {
     };
 }
 
-// A help picture of where to tap in each discipline.
+// A help picture of where to tap in each discipline, 240 by 160 at the middle of the how-to overlay. The
+// overlay lays its glows and hands over it (in its own points: the left hand from x 10 to 65 and the right
+// one from 175 to 230, both from y 85 down, in the runs; one hand from 105 to 185, from y 80 down, in the
+// field events; the tap zones of the sprints from y 30 to 150), so the words stand clear of them.
 Painter helpImage(const std::string& kind) {
     return [kind](Canvas& c, const Piece& p) {
         const Area a = inset(p.box, 2);
+        const Stroke edge{kInk, 1.5};
         if (kind == "marks" || kind == "strokes") {
-            const Pose pose = kind == "marks" ? runningPose(3) : swimmingPose();
-            c.roundRect(a.x, a.y, a.w, a.h, 10, palette(0).skyBottom, Stroke{kInk, 1.5});
-            drawFigure(c, pose, Area{a.x + 80, a.y + 10, 76, 62}, athleteDress(0), true);
-            miniRhythm(c, Area{a.x + 14, a.y + 104, a.w - 28, 26}, kind == "strokes");
-            c.text(kind == "marks" ? "tap as each mark hits the ring" : "press at its start, release at its end",
-                   {a.x + a.w / 2, a.y + 86}, 12, kInk, {}, a.w - 16);
+            const bool marks = kind == "marks";
+            c.roundRect(a.x, a.y, a.w, a.h, 10, palette(0).skyBottom, edge);
+            c.text(marks ? "tap as each mark hits the ring" : "press at its start, release at its end",
+                   {a.x + a.w / 2, a.y + 14}, 12, kInk, {}, a.w - 16);
+            const Pose pose = marks ? runningPose(3) : swimmingPose();
+            drawFigure(c, pose, marks ? Area{a.x + 40, a.y + 26, 56, 66} : Area{a.x + 16, a.y + 36, 96, 46},
+                       athleteDress(0), true);
+            miniRhythm(c, Area{a.x + 14, a.y + 104, a.w - 28, 26}, !marks);
             return;
         }
         miniature(c, a, kind == "hurdles" ? hurdlingPose() : kind == "throw" ? throwingPose() : runningPose(5));
         if (kind == "hurdles") {
-            zone(c, Area{a.x + 8, a.y + 8, a.w - 16, a.h * 0.36}, "top: jump", kOrange);
-            zone(c, Area{a.x + 8, a.y + a.h * 0.52, a.w / 2 - 12, a.h * 0.44}, "left");
-            zone(c, Area{a.x + a.w / 2 + 4, a.y + a.h * 0.52, a.w / 2 - 12, a.h * 0.44}, "right");
+            zone(c, Area{a.x + 8, a.y + 8, a.w - 16, a.h * 0.36}, kOrange);
+            c.text("top: jump", {a.x + 182, a.y + 8 + a.h * 0.18}, 13, kWhite, edge);
+            zone(c, Area{a.x + 8, a.y + a.h * 0.52, a.w / 2 - 12, a.h * 0.44});
+            zone(c, Area{a.x + a.w / 2 + 4, a.y + a.h * 0.52, a.w / 2 - 12, a.h * 0.44});
+            c.text("left", {a.x + 88, a.y + a.h - 15}, 13, kWhite, edge);
+            c.text("right", {a.x + 150, a.y + a.h - 15}, 13, kWhite, edge);
             return;
         }
         if (kind == "sprint" || kind == "stamina") {
-            // The how-to overlay lays its own green zones over the two halves; this names them.
-            c.text("left", {a.x + 45, a.y + a.h - 14}, 13, kWhite, Stroke{kInk, 1.5});
-            c.text("right", {a.right() - 45, a.y + a.h - 14}, 13, kWhite, Stroke{kInk, 1.5});
+            // The how-to overlay lays its own green zones over the two halves; these name them above them.
+            c.text("left", {a.x + 43, a.y + 16}, 13, kWhite, edge);
+            c.text("right", {a.x + 193, a.y + 16}, 13, kWhite, edge);
         } else {
-            zone(c, Area{a.x + 8, a.y + 8, a.w / 2 - 12, a.h - 16}, "left");
-            zone(c, Area{a.x + a.w / 2 + 4, a.y + 8, a.w / 2 - 12, a.h - 16}, "right");
+            zone(c, Area{a.x + 8, a.y + 8, a.w / 2 - 12, a.h - 16});
+            zone(c, Area{a.x + a.w / 2 + 4, a.y + 8, a.w / 2 - 12, a.h - 16});
+            c.text("left", {a.x + 60, a.y + 24}, 13, kWhite, edge);
+            c.text("right", {a.x + 168, a.y + 24}, 13, kWhite, edge);
         }
         if (kind == "stamina") {
-            c.roundRect(a.x + a.w / 2 - 40, a.y + 14, 80, 10, 5, rgb(30, 32, 44), Stroke{kInk, 1});
-            c.roundRect(a.x + a.w / 2 - 38, a.y + 16, 40, 6, 3, rgb(60, 200, 240));
+            c.roundRect(a.x + a.w / 2 - 40, a.y + 30, 80, 10, 5, rgb(30, 32, 44), Stroke{kInk, 1});
+            c.roundRect(a.x + a.w / 2 - 38, a.y + 32, 40, 6, 3, rgb(60, 200, 240));
         } else if (kind == "jump" || kind == "throw") {
-            miniGauge(c, Area{a.right() - 40, a.y + 16, 14, 50});
-            c.text("hold, then let go", {a.x + a.w / 2, a.y + a.h - 16}, 12, kWhite, Stroke{kInk, 1.5}, a.w - 20);
+            miniGauge(c, Area{a.right() - 30, a.y + 16, 14, 50});
+            c.text("hold,", {a.x + 52, a.y + a.h - 38}, 12, kWhite, edge);
+            c.text("then let go", {a.x + 52, a.y + a.h - 22}, 12, kWhite, edge);
         }
     };
 }
@@ -424,15 +440,19 @@ Painter selectionBackground() {
     };
 }
 
-// The ninth tile: grey, striped, with the words "coming soon".
+// The ninth tile: grey, striped, with the words "coming soon". The selection screen lays the locked
+// border over it, whose frame stands off centre in its box (its inside runs from 7.7 to 86.1 across and
+// from 6.7 to 85.3 down, at both resolutions), so the tile and its stripes end within that.
 Painter comingSoon() {
-    return [](Canvas& c, const Piece& p) {
-        const Area a = inset(p.box, 5);
-        c.roundRect(a.x, a.y, a.w, a.h, 8, rgb(120, 124, 134));
+    return [](Canvas& c, const Piece&) {
+        const Area a{9, 8, 76, 76};
+        c.roundRect(a.x, a.y, a.w, a.h, 7, rgb(120, 124, 134));
+        c.setClip(a.x + 2, a.y + 2, a.w - 4, a.h - 4);
         for (int i = -4; i < 8; ++i) {
             double x = a.x + i * 16;
             c.polygon({{x, a.bottom()}, {x + 8, a.bottom()}, {x + 8 + a.h, a.y}, {x + a.h, a.y}}, withAlpha(kWhite, 0.06));
         }
+        c.clearClip();
         c.text("Coming", {a.x + a.w / 2, a.y + a.h * 0.4}, 13, kWhite, Stroke{kInk, 1}, a.w - 6);
         c.text("soon", {a.x + a.w / 2, a.y + a.h * 0.6}, 13, kWhite, Stroke{kInk, 1}, a.w - 6);
     };

@@ -177,8 +177,8 @@ Painter startLight() {
     };
 }
 
-// The speed meter's back (a dark track with ticks), its bar (green to red), the locked bar (a blue veil over
-// the whole meter) and its front (a frame with ticks, clear inside).
+// The speed meter's back (a dark track with ticks), its bar (green to red), the locked bar (a solid blue bar
+// over the whole meter, "LOCKED" in yellow at both ends) and its front (a frame with ticks, clear inside).
 Painter speedMeter(int part) {
     return [part](Canvas& c, const Piece& p) {
         const Area& a = p.color;
@@ -192,8 +192,13 @@ Painter speedMeter(int part) {
                 return v < 0.35 ? lighter(base, 0.25) : base;
             });
         } else if (part == 2) {
-            c.roundRect(a.x, a.y, a.w, a.h, r, withAlpha(rgb(70, 130, 230), 0.55), Stroke{rgb(200, 225, 255), 1});
-            c.text("LOCKED", a.centre(), a.h * 0.9, withAlpha(kWhite, 0.9), {}, a.w * 0.4);
+            // The race clock's backdrop covers the middle of the meter, so the word stands on both ends.
+            c.roundRect(a.x, a.y, a.w, a.h, r, rgb(20, 90, 230), Stroke{kWhite, 1});
+            c.roundRect(a.x + 2, a.y + 1, a.w - 4, a.h * 0.4, r * 0.6, withAlpha(kWhite, 0.3));
+            for (double u : {0.13, 0.87}) {
+                c.text("LOCKED", {a.x + a.w * u, a.y + a.h / 2}, a.h * 0.95, rgb(255, 230, 60), Stroke{kInk, 1.2},
+                       a.w * 0.22);
+            }
         } else {
             c.roundRect(a.x + 1, a.y + 1, a.w - 2, a.h - 2, r, Color{}, Stroke{kWhite, 1.4});
             for (int i = 1; i < 5; ++i) c.rect(a.x + a.w * i / 5 - 0.5, a.bottom() - 4, 1, 3, kWhite);
