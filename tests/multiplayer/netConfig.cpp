@@ -24,7 +24,6 @@ TEST(NetConfig, TheGamesSettingsGiveTheTransportItsDefaults) {
     EXPECT_EQ(config.presenceListenPort, 8080);
     EXPECT_EQ(config.matchmakerHost, "");
     EXPECT_EQ(config.matchmakerTcpPort, 54613);
-    EXPECT_EQ(config.matchmakerUdpPort, 54614);
     EXPECT_EQ(config.deviceName, "");
     EXPECT_FALSE(config.loopbackOnly);
     EXPECT_TRUE(log.lines().empty());
@@ -54,7 +53,8 @@ TEST(NetConfig, OverridesAreTakenAndMalformedOnesLeaveTheDefault) {
 TEST(NetConfig, AGameProtectsItsSavedFilesFromReceivedFiles) {
     testing_support::HeadlessGame game;
     const multiplayer::NetConfig config = multiplayer::NetConfig::fromGame(*game.game);
-    EXPECT_EQ(config.protectedFiles, (std::vector<std::string>{"savegame.dat", "medals.dat", "music.dat", "sfx.dat"}));
+    EXPECT_EQ(config.protectedFiles, (std::vector<std::string>{"savegame.dat", "medals.dat", "music.dat", "sfx.dat",
+                                                               "gameservices.json", "settings.dat"}));
 }
 
 }  // namespace

@@ -158,19 +158,31 @@ TEST_F(HostRig, JoinedDevicesAreCappedAndAChannelTakesDatagramsOnlyFromItsDevice
     EXPECT_TRUE(events.named("varlinkReceived").empty());
 }
 
-// A matchmaker server on 127.0.0.1: a TCP listener for the host's lines and a UDP socket for its notices.
+// A matchmaker server on 127.0.0.1: a TCP listener for the host's lines and, on the port one above, a UDP
+// socket for its notices.
 struct FakeMatchmaker {
-    testing_support::TcpListener listener;
+    std::unique_ptr<testing_support::TcpListener> listener;
     int connection = -1;
-    int tcpPort = listener.port;
+    int tcpPort = 0;
     RawPeer udp{"127.0.0.1"};
 
+    // Takes a free TCP port whose UDP port one above is free too, in a bounded number of tries.
+    FakeMatchmaker() {
+        udp.socket.close();
+        for (int attempt = 0; attempt < 100 && !udp.socket.isOpen(); ++attempt) {
+            listener = std::make_unique<testing_support::TcpListener>();
+            tcpPort = listener->port;
+            pf::NetStatus status = pf::NetStatus::Ok;
+            udp.socket = tcpPort < 65535 ? udp.net.openUdp("127.0.0.1", tcpPort + 1, status) : pf::UdpSocket();
+        }
+        EXPECT_TRUE(udp.socket.isOpen()) << "no TCP port with a free UDP port above it";
+    }
     ~FakeMatchmaker() {
         if (connection >= 0) ::close(connection);
     }
     // Takes the host's connection, if it came.
     bool accept() {
-        if (connection < 0) connection = ::accept4(listener.fd, nullptr, nullptr, SOCK_NONBLOCK);
+        if (connection < 0) connection = ::accept4(listener->fd, nullptr, nullptr, SOCK_NONBLOCK);
         return connection >= 0;
     }
     // What the host wrote so far.
@@ -199,7 +211,6 @@ struct Matchmaking : ::testing::Test {
         multiplayer::NetConfig config = netrig::loopbackConfig();
         config.matchmakerHost = "127.0.0.1";
         config.matchmakerTcpPort = matchmaker.tcpPort;
-        config.matchmakerUdpPort = matchmaker.udp.port();
         server = std::make_unique<multiplayer::Server>(host.platform(), config);
     }
     // Starts the host as the race does and lets the matchmaker take its connection and registration.

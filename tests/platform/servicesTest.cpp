@@ -149,10 +149,12 @@ TEST_F(StorageTest, KeepAsideNeverReplacesAnEarlierCopy) {
     }
 
     ASSERT_TRUE(storage.write("savegame.dat", "last"));
-    const std::size_t before = log.lines().size();
-    EXPECT_FALSE(storage.keepAside("savegame.dat"));
-    EXPECT_EQ(storage.read("savegame.dat").content, "last");
-    EXPECT_EQ(log.lines().size(), before + 1);
+    EXPECT_EQ(storage.keepAside("savegame.dat"), kept.back()) << "the oldest copy makes room for the newest";
+    EXPECT_FALSE(storage.exists("savegame.dat"));
+    for (int n = 1; n < pf::Storage::kMaxKeptAside; ++n) {
+        EXPECT_EQ(storage.read(kept[static_cast<std::size_t>(n - 1)]).content, std::to_string(n + 1));
+    }
+    EXPECT_EQ(storage.read(kept.back()).content, "last");
     EXPECT_FALSE(storage.keepAside("missing.dat"));
     EXPECT_FALSE(storage.keepAside("../savegame.dat"));
 }

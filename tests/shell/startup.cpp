@@ -212,7 +212,7 @@ TEST(StartUp, AnEarlierBrokenCopyIsNeverReplaced) {
 // this run: the table lives in memory only.
 TEST(StartUp, ABrokenTableThatCannotBeKeptAsideIsNeverWritten) {
     StartedGame s;
-    plant(s.g, "medals.dat.broken", "x");
+    fs::create_directory(s.g.documents() / "medals.dat.broken");  // the oldest copy, which cannot be removed
     for (int n = 2; n <= pf::Storage::kMaxKeptAside; ++n) plant(s.g, "medals.dat.broken-" + std::to_string(n), "x");
     plant(s.g, "medals.dat", "[1, 1, 1,");
     s.g.start();
