@@ -254,6 +254,11 @@ std::optional<std::string> Storage::keepAside(const std::string& name) {
 
 // Removes the oldest kept-aside copy and moves every later one down a name, so that the last name is free.
 bool Storage::dropOldestKeptAside(const std::string& name, std::string& reason) {
+    std::error_code error;
+    if (std::filesystem::symlink_status(folder_ / name, error).type() == std::filesystem::file_type::not_found) {
+        reason = std::strerror(ENOENT);
+        return false;
+    }
     const std::string oldest = keptAsideName(name, 1);
     if (::unlink((folder_ / oldest).c_str()) != 0) {
         reason = "cannot remove the oldest copy: " + std::string(std::strerror(errno));

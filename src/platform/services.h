@@ -89,7 +89,8 @@ public:
     void removeStaleTemporaries(const std::string& name);
 
 private:
-    // Removes "NAME.broken" and renames each later copy to the name before it; false with the reason.
+    // Removes "NAME.broken" and renames each later copy to the name before it; false with the reason, and
+    // nothing removed when the file NAME itself is not there.
     bool dropOldestKeptAside(const std::string& name, std::string& reason);
 
     std::filesystem::path folder_;
@@ -150,8 +151,8 @@ private:
 
 // Local game services: they answer every request in the next frame, as an online service answers later,
 // and record what they were asked for. What a service keeps for the player (the achievements unlocked,
-// the scores submitted) is kept in the file "gameservices.json" of the documents folder, read back when
-// the services are attached to it.
+// the best scores submitted) is kept in the file "gameservices.json" of the documents folder, read back
+// when the services are attached to it.
 class GameServices {
 public:
     // A submitted score.
