@@ -6,13 +6,14 @@
 #include <string>
 
 #include "platform/services.h"
+#include "shell/startup.h"
 
 namespace frontend {
 
 class SettingsObject {
 public:
     // The name of the saved file a settings object uses unless it is given another.
-    static constexpr const char* kDefaultFile = "settings.dat";
+    static constexpr const char* kDefaultFile = shell::kPlayerSettingsFile;
 
     // A settings object with its defaults, saved to `file` in the documents folder.
     explicit SettingsObject(pf::Storage& storage, std::string file = kDefaultFile);

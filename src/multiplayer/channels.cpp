@@ -67,12 +67,11 @@ void TransportOptions::apply(const json& table, pf::Log& log) {
 }
 
 // Channels that receive files into the platform's documents folder.
-Channels::Channels(pf::Platform& platform, const TransportOptions& options, std::vector<std::string> protectedFiles,
-                   Hooks hooks)
+Channels::Channels(pf::Platform& platform, const TransportOptions& options, ReceiveLimits received, Hooks hooks)
     : platform_(platform),
       options_(options),
       hooks_(std::move(hooks)),
-      receiver_(platform.storage().folder(), std::move(protectedFiles), platform.log()) {}
+      receiver_(platform.storage().folder(), std::move(received), platform.log()) {}
 
 // The peer's channel, or nullptr.
 Channels::Channel* Channels::find(int peer) {

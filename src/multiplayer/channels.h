@@ -73,8 +73,8 @@ public:
         std::function<void(int peer, const std::string& message)> lost;  // "timeout" or "closed"
     };
 
-    Channels(pf::Platform& platform, const TransportOptions& options, std::vector<std::string> protectedFiles,
-             Hooks hooks);
+    // Channels that receive files into the platform's documents folder within the limits.
+    Channels(pf::Platform& platform, const TransportOptions& options, ReceiveLimits received, Hooks hooks);
 
     // Takes a socket that is connected to the peer as the peer's channel.
     void open(int peer, pf::UdpSocket socket, const pf::Endpoint& endpoint);

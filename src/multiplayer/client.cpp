@@ -18,7 +18,7 @@ constexpr double kReceiveMs = 1;  // every frame
 Client::Client(pf::Platform& platform, NetConfig config)
     : platform_(platform),
       config_(std::move(config)),
-      channels_(platform, options_, config_.protectedFiles,
+      channels_(platform, options_, config_.receiveLimits(),
                 Channels::Hooks{
                     [this](int, const json& message) {
                         platform_.dispatchRuntimeEvent("varlinkReceived",

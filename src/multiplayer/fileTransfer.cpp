@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/services.h"
 
@@ -46,9 +48,19 @@ std::optional<nlohmann::json> FileSender::nextPacket(int packetSize) {
     return filePayload(entry.filename, index, entry.numPackets, bytes);
 }
 
+namespace {
+
+// A text with its ASCII letters in lower case.
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
 // Receives into the documents folder.
-FileReceiver::FileReceiver(std::filesystem::path folder, std::vector<std::string> protectedNames, pf::Log& log)
-    : folder_(std::move(folder)), protectedNames_(std::move(protectedNames)), log_(log) {}
+FileReceiver::FileReceiver(std::filesystem::path folder, ReceiveLimits limits, pf::Log& log)
+    : folder_(std::move(folder)), limits_(std::move(limits)), log_(log) {}
 
 // Deletes every unfinished file.
 FileReceiver::~FileReceiver() {
@@ -62,7 +74,42 @@ bool FileReceiver::acceptsName(const std::string& name) const {
         return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
     });
     if (control) return false;
-    return std::find(protectedNames_.begin(), protectedNames_.end(), name) == protectedNames_.end();
+    const std::string lower = lowerCase(name);
+    return std::none_of(limits_.protectedNames.begin(), limits_.protectedNames.end(), [&lower](const std::string& saved) {
+        const std::string guarded = lowerCase(saved);
+        return lower == guarded || lower.rfind(guarded + ".broken", 0) == 0;
+    });
+}
+
+// Spends the packet's file and bytes of the peer's and the run's budget, or refuses it.
+bool FileReceiver::spend(int peer, const FilePacket& packet, bool newFile) {
+    const ReceiveBudget& budget = limits_.budget;
+    const auto bytes = static_cast<std::int64_t>(packet.data.size());
+    const std::int64_t file = newFile ? 1 : 0;
+    if (spentInRun_.files + file > budget.filesPerRun || spentInRun_.bytes + bytes > budget.bytesPerRun) {
+        if (!std::exchange(spentInRun_.told, true)) {
+            log_.line("multiplayer: the received files of this run used up their budget; file packets are dropped");
+        }
+        return false;
+    }
+    Spent& spent = spentByPeer_[peer];
+    if (spent.files + file > budget.filesPerPeer || spent.bytes + bytes > budget.bytesPerPeer) {
+        if (!std::exchange(spent.told, true)) {
+            log_.line("multiplayer: peer " + std::to_string(peer) +
+                      " used up its budget of received files; its file packets are dropped");
+        }
+        return false;
+    }
+    spent.files += file;
+    spent.bytes += bytes;
+    spentInRun_.files += file;
+    spentInRun_.bytes += bytes;
+    return true;
+}
+
+// Logs a failed file unless the failure before it went unanswered by a stored file.
+void FileReceiver::failed(const std::string& line) {
+    if (!std::exchange(failing_, true)) log_.line(line + " (further failures are not logged until a file is stored)");
 }
 
 // Starts a transfer in a temporary file of the documents folder, which nothing else uses.
@@ -73,7 +120,7 @@ std::optional<FileReceiver::Iterator> FileReceiver::begin(int peer, const FilePa
     std::string temp = (folder_ / ("." + packet.name + ".part-XXXXXX")).string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        log_.line("multiplayer: cannot make a file to receive \"" + packet.name + "\": " + std::strerror(errno));
+        failed("multiplayer: cannot make a file to receive \"" + packet.name + "\": " + std::strerror(errno));
         return std::nullopt;
     }
     Transfer transfer;
@@ -108,13 +155,18 @@ bool FileReceiver::writeHeld(Transfer& transfer) {
 std::optional<std::string> FileReceiver::receive(int peer, const FilePacket& packet) {
     if (!acceptsName(packet.name)) return std::nullopt;
     auto it = transfers_.find(Key{peer, packet.name});
-    if (it == transfers_.end()) {
+    const bool newFile = it == transfers_.end();
+    if (!newFile && (packet.count != it->second.count || packet.index < it->second.index)) return std::nullopt;
+    if (!spend(peer, packet, newFile)) {
+        if (!newFile) drop(it);
+        return std::nullopt;
+    }
+    if (newFile) {
         auto started = begin(peer, packet);
         if (!started) return std::nullopt;
         it = *started;
     }
     Transfer& transfer = it->second;
-    if (packet.count != transfer.count || packet.index < transfer.index) return std::nullopt;
     auto held = transfer.pieces.find(packet.index);
     const std::size_t replaced = held == transfer.pieces.end() ? 0 : held->second.size();
     const bool waits = packet.index != transfer.index;  // the expected piece is written at once
@@ -124,7 +176,7 @@ std::optional<std::string> FileReceiver::receive(int peer, const FilePacket& pac
     transfer.pieces[packet.index] = packet.data;
     transfer.idle = 0;
     if (!writeHeld(transfer)) {
-        log_.line("multiplayer: receiving \"" + packet.name + "\" failed; the file is dropped");
+        failed("multiplayer: receiving \"" + packet.name + "\" failed; the file is dropped");
         drop(it);
         return std::nullopt;
     }
@@ -135,7 +187,8 @@ std::optional<std::string> FileReceiver::receive(int peer, const FilePacket& pac
     const std::string name = packet.name;
     const bool placed = closed == 0 && std::rename(temp.c_str(), (folder_ / name).c_str()) == 0;
     if (placed) transfer.temp.clear();
-    else log_.line("multiplayer: cannot store the received file \"" + name + "\": " + std::strerror(errno));
+    else failed("multiplayer: cannot store the received file \"" + name + "\": " + std::strerror(errno));
+    if (placed) failing_ = false;
     drop(it);
     if (!placed) return std::nullopt;
     return name;
@@ -148,11 +201,12 @@ FileReceiver::Iterator FileReceiver::drop(Iterator it) {
     return transfers_.erase(it);
 }
 
-// Forgets a peer's unfinished files.
+// Forgets a peer's unfinished files and its spending; the run's spending stays.
 void FileReceiver::discard(int peer) {
     for (auto it = transfers_.begin(); it != transfers_.end();) {
         it = it->first.first == peer ? drop(it) : std::next(it);
     }
+    spentByPeer_.erase(peer);
 }
 
 // Forgets the files to which no piece came for too long.

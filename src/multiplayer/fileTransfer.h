@@ -29,6 +29,22 @@ inline constexpr std::int64_t kMaxFileBytes = std::int64_t{64} << 20;
 inline constexpr int kTransferIdleTicks = 900;                  // receive ticks without a new piece: 30 s
 inline constexpr std::size_t kMaxFileName = 200;
 
+// How much peers may store in the documents folder: files begun and bytes of file data taken in, for
+// each peer and for all peers together over the receiver's life (one run). Beyond it file packets are
+// dropped. The "mp" settings give it (NetConfig).
+struct ReceiveBudget {
+    std::int64_t filesPerPeer = 64;
+    std::int64_t bytesPerPeer = std::int64_t{16} << 20;
+    std::int64_t filesPerRun = 256;
+    std::int64_t bytesPerRun = std::int64_t{64} << 20;
+};
+
+// What a receiver lets peers store: the names a received file may not take, and the budget.
+struct ReceiveLimits {
+    std::vector<std::string> protectedNames;
+    ReceiveBudget budget;
+};
+
 class FileSender {
 public:
     // Opens a file and appends it to the queue for a peer; false, with nothing queued, when it cannot be
@@ -53,18 +69,19 @@ private:
 
 class FileReceiver {
 public:
-    FileReceiver(std::filesystem::path folder, std::vector<std::string> protectedNames, pf::Log& log);
+    FileReceiver(std::filesystem::path folder, ReceiveLimits limits, pf::Log& log);
     ~FileReceiver();
     FileReceiver(const FileReceiver&) = delete;
     FileReceiver& operator=(const FileReceiver&) = delete;
 
     // Whether a received file may take this name: a plain, visible file name without control characters,
-    // not too long, and none of the protected names.
+    // not too long, and, compared without regard to case, none of the protected names nor a kept-aside
+    // copy of one ("NAME.broken", "NAME.broken-2", ...).
     bool acceptsName(const std::string& name) const;
     // Takes a file packet from a peer; gives the file's name when the packet finished the file and the file
-    // stands closed under its name.
+    // stands closed under its name. A packet beyond the budget is dropped, with its unfinished file.
     std::optional<std::string> receive(int peer, const FilePacket& packet);
-    // Forgets a peer's unfinished files and deletes their temporary files.
+    // Forgets a peer's unfinished files, deleting their temporary files, and what it spent of the budget.
     void discard(int peer);
     // Ages the unfinished files by one receive tick and forgets those idle for too long.
     void tick();
@@ -82,6 +99,18 @@ private:
     };
     using Key = std::pair<int, std::string>;  // sender and file name
     using Iterator = std::map<Key, Transfer>::iterator;
+    // What has been spent of a budget.
+    struct Spent {
+        std::int64_t files = 0;
+        std::int64_t bytes = 0;
+        bool told = false;  // the end of the budget was logged
+    };
+
+    // Whether the peer may still begin a file (newFile) and store the packet's bytes; spends them when it
+    // may, and logs the first refusal of the peer and of the run.
+    bool spend(int peer, const FilePacket& packet, bool newFile);
+    // Logs a failure to make or write a received file, once until a file is stored again.
+    void failed(const std::string& line);
 
     // Starts a transfer in a new temporary file; none when the peer has too many or the file cannot be made.
     std::optional<Iterator> begin(int peer, const FilePacket& packet);
@@ -91,9 +120,12 @@ private:
     Iterator drop(Iterator it);
 
     std::filesystem::path folder_;
-    std::vector<std::string> protectedNames_;
+    ReceiveLimits limits_;
     pf::Log& log_;
     std::map<Key, Transfer> transfers_;
+    std::map<int, Spent> spentByPeer_;
+    Spent spentInRun_;
+    bool failing_ = false;  // the last attempt to make or write a file failed
 };
 
 }  // namespace multiplayer

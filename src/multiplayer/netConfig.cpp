@@ -2,16 +2,32 @@
 
 #include "multiplayer/netConfig.h"
 
+#include <limits>
+
+#include "shell/startup.h"
+
 namespace multiplayer {
 
 namespace {
 
+// A whole-number setting from min to max, or the default (logged as `what` it is not).
+std::int64_t wholeSetting(const shell::Settings& settings, const std::string& key, std::int64_t fallback,
+                          std::int64_t min, std::int64_t max, const std::string& what, pf::Log& log) {
+    const std::int64_t value = settings.get<std::int64_t>(key, fallback);
+    if (value >= min && value <= max) return value;
+    log.line("multiplayer: setting " + key + " is no " + what + "; " + std::to_string(fallback) + " kept");
+    return fallback;
+}
+
 // A port setting of 0 to 65535 (0: any free port), or the default.
 int portSetting(const shell::Settings& settings, const std::string& key, int fallback, pf::Log& log) {
-    const int port = settings.get<int>(key, fallback);
-    if (port >= 0 && port <= 65535) return port;
-    log.line("multiplayer: setting " + key + " is no port; " + std::to_string(fallback) + " kept");
-    return fallback;
+    return static_cast<int>(wholeSetting(settings, key, fallback, 0, 65535, "port", log));
+}
+
+// A count or size setting of 0 or more, or the default.
+std::int64_t amountSetting(const shell::Settings& settings, const std::string& key, std::int64_t fallback,
+                           pf::Log& log) {
+    return wholeSetting(settings, key, fallback, 0, std::numeric_limits<std::int64_t>::max(), "amount", log);
 }
 
 }  // namespace
@@ -32,17 +48,22 @@ NetConfig NetConfig::fromSettings(const shell::Settings& settings, pf::Log& log)
     }
     config.presenceListenPort = portSetting(settings, "mp.presenceListenPort", config.presenceListenPort, log);
     config.matchmakerHost = settings.get<std::string>("mp.matchmakerHost", config.matchmakerHost);
-    config.matchmakerTcpPort = portSetting(settings, "mp.matchmakerTcpPort", config.matchmakerTcpPort, log);
-    config.matchmakerUdpPort = portSetting(settings, "mp.matchmakerUdpPort", config.matchmakerUdpPort, log);
+    config.matchmakerTcpPort = static_cast<int>(wholeSetting(settings, "mp.matchmakerTcpPort", config.matchmakerTcpPort,
+                                                             1, kMaxPort - 1, "matchmaker port", log));
     config.deviceName = settings.get<std::string>("mp.deviceName", config.deviceName);
     config.loopbackOnly = settings.get<bool>("mp.loopbackOnly", config.loopbackOnly);
+    ReceiveBudget& budget = config.receivedFiles;
+    budget.filesPerPeer = amountSetting(settings, "mp.receivedFilesPerPeer", budget.filesPerPeer, log);
+    budget.bytesPerPeer = amountSetting(settings, "mp.receivedBytesPerPeer", budget.bytesPerPeer, log);
+    budget.filesPerRun = amountSetting(settings, "mp.receivedFilesPerRun", budget.filesPerRun, log);
+    budget.bytesPerRun = amountSetting(settings, "mp.receivedBytesPerRun", budget.bytesPerRun, log);
     return config;
 }
 
 // Reads the game's settings and protects its saved files.
 NetConfig NetConfig::fromGame(shell::Game& game) {
     NetConfig config = fromSettings(game.settings, game.platform.log());
-    config.protectedFiles = {game.HIGHSCORE_FILENAME, game.MEDALS_FILENAME, game.MUSIC_FILENAME, game.SFX_FILENAME};
+    config.protectedFiles = shell::savedFiles(game);
     return config;
 }
 

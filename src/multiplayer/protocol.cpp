@@ -17,28 +17,6 @@ using nlohmann::json;
 // Largest whole number that a double holds exactly.
 constexpr double kExactDoubleLimit = 9007199254740992.0;
 
-// Whether a text nests arrays and objects no deeper than the limit (brackets inside strings aside).
-bool nestingWithin(const std::string& text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 // Whether an element is the given text.
 bool isText(const json& value, const char* text) { return value.is_string() && value.get_ref<const std::string&>() == text; }
 
@@ -106,16 +84,7 @@ std::optional<std::string> encodeMessage(const json& value) {
 }
 
 // The value of a text from the network, or none.
-std::optional<json> decodeMessage(const std::string& text) {
-    if (!nestingWithin(text, kMaxNesting)) return std::nullopt;
-    try {
-        json value = json::parse(text, nullptr, false);
-        if (value.is_discarded()) return std::nullopt;
-        return value;
-    } catch (...) {
-        return std::nullopt;
-    }
-}
+std::optional<json> decodeMessage(const std::string& text) { return pf::decodeJson(text); }
 
 // Each byte as the character of the same number, written as UTF-8.
 std::string bytesToText(const std::string& bytes) {

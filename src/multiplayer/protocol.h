@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json.h"
+
 namespace multiplayer {
 
 // First element of the local-network handshake messages.
@@ -19,8 +21,8 @@ inline constexpr const char* kLocalTag = "ZelvanMultiplayer";
 inline constexpr const char* kMatchmakerTag = "ZelvanAutoInternet";
 // The application name a transport starts with.
 inline constexpr const char* kDefaultApplicationName = "Ventaro";
-// Deepest nesting of arrays and objects that a message from the network may have.
-inline constexpr int kMaxNesting = 32;
+// Deepest nesting of arrays and objects that a message from the network may have, as of every JSON read.
+inline constexpr int kMaxNesting = pf::kMaxJsonNesting;
 // Longest line taken from the matchmaker server.
 inline constexpr std::size_t kMaxMatchmakerLine = 4096;
 inline constexpr int kMaxPort = 65535;

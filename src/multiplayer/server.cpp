@@ -3,6 +3,10 @@
 
 #include "multiplayer/server.h"
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+
 #include <algorithm>
 
 #include "multiplayer/trace.h"
@@ -14,6 +18,22 @@ namespace {
 using nlohmann::json;
 
 constexpr double kReceiveMs = 1;  // every frame
+
+// Whether a dotted IPv4 address is this machine's: a loopback address or that of one of its interfaces.
+bool isThisMachine(const std::string& address) {
+    if (pf::isLoopbackIPv4(address)) return true;
+    ifaddrs* interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0) return false;
+    bool found = false;
+    for (const ifaddrs* it = interfaces; it && !found; it = it->ifa_next) {
+        if (!it->ifa_addr || it->ifa_addr->sa_family != AF_INET) continue;
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* in = reinterpret_cast<const sockaddr_in*>(it->ifa_addr);
+        found = ::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text) && address == text;
+    }
+    ::freeifaddrs(interfaces);
+    return found;
+}
 
 }  // namespace
 
@@ -46,7 +66,7 @@ Server::Server(pf::Platform& platform, NetConfig config)
     : platform_(platform),
       config_(std::move(config)),
       self_(std::make_shared<Server*>(this)),
-      channels_(platform, options_, config_.protectedFiles,
+      channels_(platform, options_, config_.receiveLimits(),
                 Channels::Hooks{
                     [this](int id, const json& message) {
                         platform_.dispatchRuntimeEvent(
@@ -111,7 +131,6 @@ void Server::startInternet() {
                 return;
             }
             matchmakerAddress_ = pf::Endpoint{*address, config_.matchmakerTcpPort};
-            matchmakerUdpPort_ = config_.matchmakerUdpPort;
         }
         pf::NetStatus status = pf::NetStatus::Ok;
         matchmaker_ = platform_.net().connectTcp(*matchmakerAddress_, status);
@@ -148,13 +167,12 @@ void Server::setCustomBroadcast(const std::optional<json>& value) {
     if (matchmaker_.isOpen() && matchmaker_.checkConnected() == pf::NetStatus::Ok) sendRegistration();
 }
 
-// Keeps the matchmaker's address, TCP port and UDP port (one above).
+// Keeps the matchmaker's address and TCP port; its UDP port is the one above.
 bool Server::setMatchmakerURL(const std::string& host, int port) {
     if (port < 1 || port >= kMaxPort) return false;
     const auto address = platform_.net().resolve(host);
     if (!address) return false;
     matchmakerAddress_ = pf::Endpoint{*address, port};
-    matchmakerUdpPort_ = port + 1;
     return true;
 }
 
@@ -253,12 +271,23 @@ void Server::takeJoinRequests() {
     }
 }
 
+// Whether the endpoint is this host's: a port of one of its sockets at an address where that socket takes
+// datagrams (every address of this machine when it is bound to 0.0.0.0).
+bool Server::reachesOwnSocket(const pf::Endpoint& endpoint, const pf::UdpSocket& opened) const {
+    std::vector<int> ports{broadcastSocket_.port(), spareSocket_.port(), opened.port()};
+    for (const auto& [id, joined] : joined_) ports.push_back(channels_.localPort(id));
+    for (const Pending& pending : pending_) ports.push_back(pending.socket.port());
+    if (std::find(ports.begin(), ports.end(), endpoint.port) == ports.end()) return false;
+    if (config_.bindAddress != "0.0.0.0") return endpoint.address == config_.bindAddress;
+    return isThisMachine(endpoint.address);
+}
+
 // Opens a channel to a device of the local network and answers its request.
 void Server::joinLocal(const pf::Endpoint& source, int channelPort) {
     pf::NetStatus status = pf::NetStatus::Ok;
     pf::UdpSocket socket = platform_.net().openUdp(config_.bindAddress, 0, status);
     const pf::Endpoint peer{source.address, channelPort};
-    if (!socket.isOpen() || socket.connect(peer) != pf::NetStatus::Ok) return;
+    if (!socket.isOpen() || reachesOwnSocket(peer, socket) || socket.connect(peer) != pf::NetStatus::Ok) return;
     const int port = socket.port();
     const auto reply = encodeMessage(joinReplyMessage(replyApplicationName_, deviceName_, port, lastClientID_ + 1));
     if (reply) broadcastSocket_.sendTo(*reply, source);
@@ -296,7 +325,7 @@ void Server::takeMatchmakerLine() {
     if (known) return;
     pf::NetStatus status = pf::NetStatus::Ok;
     pf::UdpSocket socket = platform_.net().openUdp(config_.bindAddress, 0, status);
-    if (!socket.isOpen()) return;
+    if (!socket.isOpen() || reachesOwnSocket(endpoint, socket)) return;
     trace("switch to UDP on server " + endpoint.address + " " + std::to_string(endpoint.port) + " " +
           spareSocket_.local().address + " " + std::to_string(spareSocket_.port()));
     pending_.push_back(Pending{endpoint, std::move(socket), 0});
@@ -315,7 +344,7 @@ void Server::servePending() {
         const auto notice = encodeMessage(
             connectServerNotice(options_.applicationName, pending.endpoint.address, pending.endpoint.port));
         if (notice && matchmakerAddress_) {
-            pending.socket.sendTo(*notice, pf::Endpoint{matchmakerAddress_->address, matchmakerUdpPort_});
+            pending.socket.sendTo(*notice, pf::Endpoint{matchmakerAddress_->address, matchmakerAddress_->port + 1});
         }
         pending.socket.sendTo(encodeMessage(punchMessage()).value_or(""), pending.endpoint);
         pf::Datagram datagram;

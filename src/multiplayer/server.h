@@ -127,6 +127,9 @@ private:
     void takeJoinRequests();
     // Admits a device of the local network.
     void joinLocal(const pf::Endpoint& source, int channelPort);
+    // Whether datagrams to the endpoint would reach one of the host's own sockets (`opened`, a socket
+    // just opened for a device, included), so that a channel to it would keep itself alive.
+    bool reachesOwnSocket(const pf::Endpoint& endpoint, const pf::UdpSocket& opened) const;
     // Takes one line from the matchmaker and makes a pending client of a new-client notice.
     void takeMatchmakerLine();
     // Sends each pending client's notice and punch and admits it on its punch.
@@ -157,8 +160,7 @@ private:
     std::string deviceName_;
     std::string presenceText_;
     std::string replyApplicationName_;
-    std::optional<pf::Endpoint> matchmakerAddress_;
-    int matchmakerUdpPort_ = 0;
+    std::optional<pf::Endpoint> matchmakerAddress_;  // its TCP port; notices go to the UDP port one above
     pf::TcpSocket matchmaker_;
     std::vector<Pending> pending_;
 };

@@ -33,11 +33,38 @@ nlohmann::json wholeNumbersAsIntegers(const nlohmann::json& value) {
 
 }  // namespace
 
-// Decodes JSON text, or gives no value when it does not decode.
+// Counts the brackets outside strings, stopping at the first that goes past the limit.
+bool nestingWithin(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// Decodes JSON text, or gives no value when it does not decode or nests too deep.
 std::optional<nlohmann::json> decodeJson(const std::string& text) {
-    nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
-    if (value.is_discarded()) return std::nullopt;
-    return value;
+    if (!nestingWithin(text)) return std::nullopt;
+    try {
+        nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+        if (value.is_discarded()) return std::nullopt;
+        return value;
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 // Encodes a value with whole numbers written as integers.

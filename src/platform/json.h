@@ -8,7 +8,15 @@
 
 namespace pf {
 
-// Decodes JSON text; a bare top-level number decodes ("0" gives the number 0). No value for bad text.
+// Deepest nesting of arrays and objects that JSON the game reads may have: deeper text is refused before
+// it is parsed, so that nothing that walks a value recursively can run out of stack.
+inline constexpr int kMaxJsonNesting = 32;
+
+// Whether a JSON text nests arrays and objects no deeper than the limit (brackets inside strings aside).
+bool nestingWithin(const std::string& text, int limit = kMaxJsonNesting);
+
+// Decodes JSON text; a bare top-level number decodes ("0" gives the number 0). No value for bad text or
+// text that nests deeper than kMaxJsonNesting. Never throws.
 std::optional<nlohmann::json> decodeJson(const std::string& text);
 
 // Encodes a value; whole numbers are written as integers (9600, not 9600.0).

@@ -19,13 +19,12 @@
 
 #include "platform/json.h"
 #include "platform/quote.h"
+#include "platform/recent.h"
 
 namespace pf {
 
 namespace {
 
-// The file of the documents folder that keeps what the game services recorded.
-constexpr const char* kGameServicesFile = "gameservices.json";
 // The completion at which an achievement counts as unlocked.
 constexpr double kCompletePercent = 100;
 
@@ -33,7 +32,7 @@ constexpr double kCompletePercent = 100;
 
 // Keeps a debug line and echoes it when verbose.
 void Log::line(const std::string& text) {
-    lines_.push_back(text);
+    keepRecent(lines_, text);
     if (verbose) std::cerr << text << '\n';
 }
 
@@ -221,22 +220,58 @@ bool Storage::write(const std::string& name, const std::string& content) {
     return true;
 }
 
-// Moves a broken file aside under a name of its own, so that nothing written later replaces it.
+namespace {
+
+// The name of a file's n-th kept-aside copy: "NAME.broken", then "NAME.broken-2" and on.
+std::string keptAsideName(const std::string& name, int n) {
+    return name + ".broken" + (n == 1 ? "" : "-" + std::to_string(n));
+}
+
+}  // namespace
+
+// Moves a broken file aside under a name of its own, so that nothing written later replaces it; when
+// every name is taken, the oldest copy makes room.
 std::optional<std::string> Storage::keepAside(const std::string& name) {
     std::string reason = "not a plain file name in a documents folder";
     if (isPlainName(name) && !folder_.empty()) {
         reason = "every name for a copy is taken";
         for (int n = 1; n <= kMaxKeptAside; ++n) {
-            std::string aside = name + ".broken" + (n == 1 ? "" : "-" + std::to_string(n));
+            std::string aside = keptAsideName(name, n);
             if (renameWithoutReplacing(folder_ / name, folder_ / aside)) return aside;
             if (errno != EEXIST) {
                 reason = std::strerror(errno);
                 break;
             }
+            if (n == kMaxKeptAside && dropOldestKeptAside(name, reason)) {
+                if (renameWithoutReplacing(folder_ / name, folder_ / aside)) return aside;
+                reason = std::strerror(errno);
+            }
         }
     }
     log_.line("storage: cannot keep " + quote(name) + " aside: " + reason);
     return std::nullopt;
+}
+
+// Removes the oldest kept-aside copy and moves every later one down a name, so that the last name is free.
+bool Storage::dropOldestKeptAside(const std::string& name, std::string& reason) {
+    std::error_code error;
+    if (std::filesystem::symlink_status(folder_ / name, error).type() == std::filesystem::file_type::not_found) {
+        reason = std::strerror(ENOENT);
+        return false;
+    }
+    const std::string oldest = keptAsideName(name, 1);
+    if (::unlink((folder_ / oldest).c_str()) != 0) {
+        reason = "cannot remove the oldest copy: " + std::string(std::strerror(errno));
+        return false;
+    }
+    log_.line("storage: removed " + quote(oldest) + ", the oldest kept-aside copy of " + quote(name));
+    for (int n = 2; n <= kMaxKeptAside; ++n) {
+        if (!renameWithoutReplacing(folder_ / keptAsideName(name, n), folder_ / keptAsideName(name, n - 1))) {
+            reason = std::strerror(errno);
+            return false;
+        }
+    }
+    return true;
 }
 
 // Removes what interrupted writes of a file left in the documents folder.
@@ -262,7 +297,7 @@ void Storage::removeStaleTemporaries(const std::string& name) {
 // Keeps a device call and logs it.
 void Device::record(std::string call) {
     if (log_) log_->line("device: " + call);
-    calls_.push_back(std::move(call));
+    keepRecent(calls_, std::move(call));
 }
 
 // Hides or shows the status bar.
@@ -299,7 +334,7 @@ void Device::setActivityIndicator(bool shown) {
 
 // Opens an outside link.
 void Device::openURL(const std::string& url) {
-    urls_.push_back(url);
+    keepRecent(urls_, url);
     record("openURL(" + url + ")");
 }
 
@@ -363,8 +398,25 @@ void GameServices::submitScore(const std::string& leaderboard, double value) {
     std::ostringstream text;
     text << "score " << leaderboard << " " << value;
     record(text.str());
-    scores_.emplace_back(leaderboard, value);
+    keepScore(leaderboard, value);
     save();
+}
+
+// Adds a score, then keeps of its leaderboard only the first lowest and the first highest score.
+void GameServices::keepScore(const std::string& leaderboard, double value) {
+    scores_.emplace_back(leaderboard, value);
+    std::optional<std::size_t> lowest;
+    std::optional<std::size_t> highest;
+    for (std::size_t i = 0; i < scores_.size(); ++i) {
+        if (scores_[i].first != leaderboard) continue;
+        if (!lowest || scores_[i].second < scores_[*lowest].second) lowest = i;
+        if (!highest || scores_[i].second > scores_[*highest].second) highest = i;
+    }
+    std::vector<Score> kept;
+    for (std::size_t i = 0; i < scores_.size(); ++i) {
+        if (scores_[i].first != leaderboard || i == *lowest || i == *highest) kept.push_back(std::move(scores_[i]));
+    }
+    scores_.swap(kept);
 }
 
 // The achievements at 100 percent, in the order they were first unlocked.
@@ -376,32 +428,40 @@ std::vector<std::string> GameServices::unlocked() const {
     return ids;
 }
 
-// Reads back the achievements and scores kept in the folder; a file that does not decode is left for the
-// next save to replace, and the services start with nothing.
+// Reads back the achievements and scores kept in the folder. A file that cannot be used is kept aside
+// before anything is saved, as the other saved files are; when even that fails, nothing is saved this run.
 void GameServices::keepIn(Storage& storage) {
     storage_ = &storage;
-    const Storage::ReadResult kept = storage.read(kGameServicesFile);
-    if (kept.status != Storage::Status::Ok) return;
-    const std::optional<nlohmann::json> json = decodeJson(kept.content);
-    const std::string unreadable =
-        std::string("game services: ") + kGameServicesFile + " is unreadable, starting afresh";
-    if (!json) {
-        if (log_) log_->line(unreadable);
+    const Storage::ReadResult kept = storage.read(kFile);
+    if (kept.status == Storage::Status::Missing || (kept.status == Storage::Status::Ok && readKept(kept.content))) return;
+    const std::string what = std::string("game services: ") + kFile + " cannot be used";
+    if (const std::optional<std::string> aside = storage.keepAside(kFile)) {
+        if (log_) log_->line(what + "; kept it as " + quote(*aside) + " and started afresh");
         return;
     }
+    storage_ = nullptr;
+    if (log_) log_->line(what + " and cannot be kept aside; nothing of the services is saved this run");
+}
+
+// Takes the achievements and scores of the file's text; false, taking nothing, when it holds none.
+bool GameServices::readKept(const std::string& content) {
+    const std::optional<nlohmann::json> json = decodeJson(content);
+    if (!json) return false;
     try {
         std::vector<std::pair<std::string, double>> achievements;
-        std::vector<Score> scores;
         for (const auto& entry : json->at("achievements")) {
             achievements.emplace_back(entry.at("id").get<std::string>(), entry.at("percent").get<double>());
         }
+        std::vector<Score> scores;
         for (const auto& entry : json->at("scores")) {
             scores.emplace_back(entry.at("leaderboard").get<std::string>(), entry.at("value").get<double>());
         }
         achievements_ = std::move(achievements);
-        scores_ = std::move(scores);
+        scores_.clear();
+        for (const auto& [leaderboard, value] : scores) keepScore(leaderboard, value);
+        return true;
     } catch (const nlohmann::json::exception&) {
-        if (log_) log_->line(unreadable);
+        return false;
     }
 }
 
@@ -416,7 +476,7 @@ void GameServices::deliverAnswers() {
 
 // Keeps a request and logs it.
 void GameServices::record(const std::string& request) {
-    requests_.push_back(request);
+    keepRecent(requests_, request);
     if (log_) log_->line("game services: " + request);
 }
 
@@ -430,19 +490,19 @@ void GameServices::save() {
     for (const auto& [id, percent] : achievements_) achievements.push_back({{"id", id}, {"percent", percent}});
     nlohmann::json scores = nlohmann::json::array();
     for (const auto& [leaderboard, value] : scores_) scores.push_back({{"leaderboard", leaderboard}, {"value", value}});
-    storage_->write(kGameServicesFile, encodeJson(nlohmann::json{{"achievements", achievements}, {"scores", scores}}));
+    storage_->write(kFile, encodeJson(nlohmann::json{{"achievements", achievements}, {"scores", scores}}));
 }
 
 // Asks for the achievements screen.
 void GameServices::showAchievements() {
-    screens_.push_back("achievements");
+    keepRecent(screens_, std::string("achievements"));
     if (log_) log_->line("game services: show achievements");
     if (onShowScreen) onShowScreen("achievements");
 }
 
 // Asks for the leaderboards screen.
 void GameServices::showLeaderboards() {
-    screens_.push_back("leaderboards");
+    keepRecent(screens_, std::string("leaderboards"));
     if (log_) log_->line("game services: show leaderboards");
     if (onShowScreen) onShowScreen("leaderboards");
 }
@@ -457,13 +517,13 @@ void Analytics::init(const std::string& key) {
 void Analytics::logEvent(const std::string& name, const std::map<std::string, std::string>& params) {
     std::string entry = name;
     for (const auto& [key, value] : params) entry += " " + key + "=" + value;
-    events_.push_back(entry);
+    keepRecent(events_, entry);
     if (log_) log_->line("analytics: " + entry);
 }
 
 // Records the log-in, keeps the listener and, as the stand-in, answers that the session is open.
 void SocialNetwork::login(const std::string& appId, Listener listener, const std::vector<std::string>& permissions) {
-    logins_.push_back({appId, permissions});
+    keepRecent(logins_, Login{appId, permissions});
     listener_ = std::move(listener);
     std::string entry = "social: login " + appId;
     for (const auto& permission : permissions) entry += " " + permission;
@@ -473,7 +533,7 @@ void SocialNetwork::login(const std::string& appId, Listener listener, const std
 
 // Records a dialog with its fields.
 void SocialNetwork::showDialog(const std::string& action, const std::map<std::string, std::string>& fields) {
-    dialogs_.push_back({action, fields});
+    keepRecent(dialogs_, Dialog{action, fields});
     std::string entry = "social: dialog " + action;
     for (const auto& [key, value] : fields) entry += " " + key + "=" + value;
     if (log_) log_->line(entry);

@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/recent.h"
+
 namespace pf {
 
-// Debug log: every line is kept (tests read them) and echoed to stderr when verbose.
+// Debug log: the recent lines are kept (at least the newest kKeptRecords; tests read them) and echoed to
+// stderr when verbose.
 class Log {
 public:
     void line(const std::string& text);
@@ -78,17 +81,24 @@ public:
     // Writes to a temporary file in the same folder, syncs it and renames it over the old file.
     bool write(const std::string& name, const std::string& content);
     // Moves a file out of the way to the first free name of "NAME.broken", "NAME.broken-2" up to
-    // kMaxKeptAside, never over another file; the new name, or none (with a log line) when it cannot.
+    // kMaxKeptAside, never over another file; when all are taken, the oldest copy ("NAME.broken") is
+    // removed, the others move down a name and the file takes the last. The new name, or none (with a log
+    // line) when it cannot.
     std::optional<std::string> keepAside(const std::string& name);
     // Removes the temporary files that interrupted writes of that name left behind.
     void removeStaleTemporaries(const std::string& name);
 
 private:
+    // Removes "NAME.broken" and renames each later copy to the name before it; false with the reason, and
+    // nothing removed when the file NAME itself is not there.
+    bool dropOldestKeptAside(const std::string& name, std::string& reason);
+
     std::filesystem::path folder_;
     Log& log_;
 };
 
-// Device and application services. The base class records every call; backends add the real effect.
+// Device and application services. The base class records the recent calls (at least the newest
+// kKeptRecords); backends add the real effect.
 class Device {
 public:
     struct Alert {
@@ -141,12 +151,14 @@ private:
 
 // Local game services: they answer every request in the next frame, as an online service answers later,
 // and record what they were asked for. What a service keeps for the player (the achievements unlocked,
-// the scores submitted) is kept in the file "gameservices.json" of the documents folder, read back when
-// the services are attached to it.
+// the best scores submitted) is kept in the file "gameservices.json" of the documents folder, read back
+// when the services are attached to it.
 class GameServices {
 public:
     // A submitted score.
     using Score = std::pair<std::string, double>;
+    // The file of the documents folder that keeps what the services recorded.
+    static constexpr const char* kFile = "gameservices.json";
 
     virtual ~GameServices() = default;
     // Starts the services of a provider; onReady runs once they report that they are initialised.
@@ -162,18 +174,20 @@ public:
     virtual void showAchievements();
     virtual void showLeaderboards();
 
-    // Keeps what the services record in the storage's folder and reads back what was kept there.
+    // Keeps what the services record in the storage's folder and reads back what was kept there; a file
+    // there that cannot be used is kept aside (Storage::keepAside) and the services start afresh.
     void keepIn(Storage& storage);
     // Runs the answers that have come since the last frame (the platform calls it once per frame).
     void deliverAnswers();
 
     bool loggedIn() const { return loggedIn_; }
-    // Every request in order: "init google", "login userInitiated", "loadLocalPlayer",
-    // "unlock ID 100 banner", "score ID VALUE".
+    // The recent requests (at least the newest kKeptRecords) in order: "init google", "login userInitiated",
+    // "loadLocalPlayer", "unlock ID 100 banner", "score ID VALUE".
     const std::vector<std::string>& requests() const { return requests_; }
     // The achievements unlocked to 100 percent, each once, in the order they were first unlocked.
     std::vector<std::string> unlocked() const;
-    // Every score submitted, oldest first.
+    // The scores kept, oldest first: of each leaderboard the lowest and the highest submitted (the first of
+    // equal ones), which is its best whichever way it ranks, so the file stays small.
     const std::vector<Score>& scores() const { return scores_; }
     const std::vector<std::string>& screensShown() const { return screens_; }
     // Hook that shows a screen to the player (set by whoever can draw it).
@@ -188,6 +202,10 @@ private:
     void answerLater(std::function<void()> answer);
     // Writes what the services keep, whole, to their file.
     void save();
+    // Adds a submitted score to the kept ones, dropping those of its leaderboard that are not kept.
+    void keepScore(const std::string& leaderboard, double value);
+    // Takes what the text of the services' file holds; false, taking nothing, when it is not such a file.
+    bool readKept(const std::string& content);
 
     Log* log_ = nullptr;
     Storage* storage_ = nullptr;
@@ -207,6 +225,7 @@ public:
     virtual void logEvent(const std::string& name, const std::map<std::string, std::string>& params = {});
 
     const std::string& key() const { return key_; }
+    // The recent events (at least the newest kKeptRecords), oldest first.
     const std::vector<std::string>& events() const { return events_; }
     // Where each event is written as a debug line (the Platform sets it).
     void setLog(Log* log) { log_ = log; }

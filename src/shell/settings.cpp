@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/json.h"
 #include "platform/quote.h"
 
 namespace shell {
@@ -72,6 +73,11 @@ Settings Settings::load(const std::filesystem::path& file, pf::Log& log) {
     }
     std::stringstream text;
     text << in.rdbuf();
+    if (!pf::nestingWithin(text.str())) {
+        log.line("settings: " + file.string() + " nests deeper than " + std::to_string(pf::kMaxJsonNesting) +
+                 " levels, defaults kept");
+        return {};
+    }
     try {
         Settings settings;
         settings.document = nlohmann::json::parse(text.str());
@@ -95,6 +101,10 @@ bool Settings::set(const std::string& key, const std::string& value, std::string
         return false;
     }
     nlohmann::json parsed = nlohmann::json::parse(value, nullptr, false);
+    if (!parsed.is_discarded() && !pf::nestingWithin(value)) {
+        error = "the value for " + pf::quote(key) + " nests deeper than " + std::to_string(pf::kMaxJsonNesting) + " levels";
+        return false;
+    }
     if (parsed.is_discarded()) parsed = value;
     if (!sameKind(*old, parsed)) {
         error = "setting " + pf::quote(key) + " takes " + kindName(*old) + ", not " + pf::quote(value);

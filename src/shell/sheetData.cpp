@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json.h"
 #include "platform/platform.h"
 
 namespace shell {
@@ -78,6 +79,7 @@ SheetLibrary::Entry SheetLibrary::load(const std::string& name) const {
         if (!in) continue;
         std::stringstream text;
         text << in.rdbuf();
+        if (!pf::nestingWithin(text.str())) return {std::nullopt, "nests too deep (" + file.string() + ")"};
         try {
             return {readFrames(nlohmann::json::parse(text.str())), ""};
         } catch (const nlohmann::json::exception& error) {

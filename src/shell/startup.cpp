@@ -133,10 +133,7 @@ void startUp(Game& game, const std::string& firstScene, const std::any& firstPar
 
     device.setMultitouch(true);
     calculateScreenCorrection(game);
-    for (const std::string* saved :
-         {&game.HIGHSCORE_FILENAME, &game.MEDALS_FILENAME, &game.SFX_FILENAME, &game.MUSIC_FILENAME}) {
-        platform.storage().removeStaleTemporaries(*saved);
-    }
+    for (const std::string& saved : savedFiles(game)) platform.storage().removeStaleTemporaries(saved);
     loadScore(game);
     loadMusic(game);
     platform.analytics().init(game.QVR_ANALYTICS_KEY);
@@ -155,6 +152,12 @@ void startUp(Game& game, const std::string& firstScene, const std::any& firstPar
         game.backKeyListener =
             platform.addKeyListener([&device](const pf::KeyEvent& event) { return onBackKey(device, event); });
     }
+}
+
+// The game's saved files by name.
+std::vector<std::string> savedFiles(const Game& game) {
+    return {game.HIGHSCORE_FILENAME, game.MEDALS_FILENAME,  game.MUSIC_FILENAME,
+            game.SFX_FILENAME,       pf::GameServices::kFile, kPlayerSettingsFile};
 }
 
 // Widens the screen state to the screen's aspect: one correction, one size and scaleFactor.

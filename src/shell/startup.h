@@ -3,10 +3,18 @@
 
 #include <any>
 #include <string>
+#include <vector>
 
 namespace shell {
 
 class Game;
+
+// The saved file of the player's settings object (frontend::SettingsObject).
+inline constexpr const char* kPlayerSettingsFile = "settings.dat";
+
+// Every file the game keeps in its documents folder, each written whole through the storage: the
+// highscore and medal tables, the two sound switches, the game services' file and the player's settings.
+std::vector<std::string> savedFiles(const Game& game);
 
 // The whole start-up sequence: status bar, globals, registries, saved records, audio, analytics, the black
 // cover and the fade to the intro, the resume handler and (on Android) the back key. A development run may

@@ -85,8 +85,25 @@ TransitionPtr TransitionManager::newTransition(const pf::DisplayPtr& target, con
         if (onComplete) onComplete();
         self->cancel();
     });
+    dropOldEndedTransitions();
     transitions_.push_back(handle);
     return handle;
+}
+
+// Drops the oldest ended transitions when too many have piled up.
+void TransitionManager::dropOldEndedTransitions() {
+    if (transitions_.size() < 2 * kKeptEndedTransitions) return;
+    const auto ended = static_cast<std::size_t>(std::count_if(
+        transitions_.begin(), transitions_.end(), [](const TransitionPtr& h) { return h->shouldRemove; }));
+    if (ended < 2 * kKeptEndedTransitions) return;
+    std::size_t surplus = ended - kKeptEndedTransitions;
+    std::vector<TransitionPtr> kept;
+    kept.reserve(transitions_.size() - surplus);
+    for (TransitionPtr& handle : transitions_) {
+        if (surplus > 0 && handle->shouldRemove) --surplus;
+        else kept.push_back(std::move(handle));
+    }
+    transitions_.swap(kept);
 }
 
 // Cancels every listed timer, newest first, and empties the list.

@@ -70,6 +70,9 @@ private:
 using TimerPtr = std::shared_ptr<TimerHandle>;
 using TransitionPtr = std::shared_ptr<TransitionHandle>;
 
+// How many ended transitions the list keeps at least, beside the live ones.
+inline constexpr std::size_t kKeptEndedTransitions = 64;
+
 class TransitionManager {
 public:
     explicit TransitionManager(pf::Platform& platform) : platform_(platform) {}
@@ -96,6 +99,9 @@ private:
     friend struct TimerHandle;
     // Takes a finished or cancelled timer off the timer list.
     void unlist(const TimerHandle* handle);
+    // Once twice kKeptEndedTransitions ended transitions are listed, drops the oldest ended ones down to
+    // kKeptEndedTransitions; the live ones all stay, in order.
+    void dropOldEndedTransitions();
 
     pf::Platform& platform_;
     std::vector<TimerPtr> timers_;

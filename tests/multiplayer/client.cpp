@@ -313,6 +313,21 @@ TEST_F(FakeHost, TheClientFollowsTheChannelRulesTowardsTheHost) {
     EXPECT_EQ(phases, (std::vector<std::string>{"began", "complete"}));
 }
 
+TEST_F(FakeHost, TheJoiningDeviceNeverStoresAFileUnderTheNameOfASavedFile) {
+    joined();
+    int slot = 0;
+    for (const std::string& name : netrig::kNamesOfSavedFiles) {
+        channel->sendJson(json::array({multiplayer::filePayload(name, 1, 1, "evil"), json::array({2, 0, ++slot}), json::array({0})}));
+    }
+    channel->sendJson(json::array({multiplayer::filePayload("level.bin", 1, 1, "fine"), json::array({2, 0, ++slot}), json::array({0})}));
+    joinDevice.backend.frames(1);
+    ASSERT_EQ(events.named("varlinkFileReceived").size(), 1u);
+    EXPECT_EQ(events.named("varlinkFileReceived")[0]["filename"], "level.bin");
+    std::vector<std::string> stored;
+    for (const auto& entry : fs::directory_iterator(joinDevice.documents())) stored.push_back(entry.path().filename().string());
+    EXPECT_EQ(stored, (std::vector<std::string>{"level.bin"}));
+}
+
 TEST_F(FakeHost, AClosedHostPortLosesTheHostAndTheClientCanJoinAgain) {
     joined();
     channel->socket.close();

@@ -143,6 +143,9 @@ TEST_F(Sending, AFileForAGoneDeviceIsRunOutWithoutSending) {
 }
 
 struct Receiving : HostRig {
+    Receiving() = default;
+    explicit Receiving(multiplayer::NetConfig config) : HostRig(std::move(config)) {}
+
     Joiner a = join();
     int slot = 0;
 
@@ -190,6 +193,20 @@ TEST_F(Receiving, NamesThatAreNotPlainOrNameTheGamesSavedFilesAreNeverWritten) {
     EXPECT_TRUE(events.named("varlinkFileReceived").empty());
     EXPECT_TRUE(documents().empty());
     EXPECT_FALSE(fs::exists(outside));
+}
+
+TEST_F(Receiving, NoCaseOfTheNameOfASavedFileItsCopiesOrItsTemporariesIsEverWritten) {
+    for (const std::string& saved : netrig::kSavedFiles) writeFile(host.documents() / saved, "mine");
+    for (const std::string& name : netrig::kNamesOfSavedFiles) packet(name, 1, 1, "evil");
+    receiveTicks(1);
+    EXPECT_TRUE(events.named("varlinkFileReceived").empty());
+    std::vector<std::string> expected = netrig::kSavedFiles;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(documents(), expected);
+    for (const std::string& saved : netrig::kSavedFiles) EXPECT_EQ(readFile(host.documents() / saved), "mine") << saved;
+    packet("savegame.dat.txt", 1, 1, "fine");
+    receiveTicks(1);
+    EXPECT_EQ(readFile(host.documents() / "savegame.dat.txt"), "fine") << "a name that only begins like one is free";
 }
 
 TEST_F(Receiving, ThePacketCountIsFixedByTheFirstPacketAndIndexesMustLieWithinIt) {
@@ -267,6 +284,78 @@ TEST_F(Receiving, PiecesBeyondTheHeldLimitAreNotKeptButTheExpectedOneAlwaysIs) {
     ASSERT_EQ(documents().size(), 1u);
     EXPECT_EQ(fs::file_size(host.documents() / documents()[0]), static_cast<std::uintmax_t>(held + 2))
         << "pieces 1 and 2 and the first held ones are written; the rest were not kept";
+}
+
+// The lines of the host's log that hold a text.
+std::size_t linesWith(HostRig& rig, const std::string& text) {
+    const auto& lines = rig.host.platform().log().lines();
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [&text](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+TEST_F(Receiving, FilesThatCannotBeWrittenAddOneLogLineNotOnePerPacket) {
+    fs::remove_all(host.documents());
+    const std::size_t before = host.platform().log().lines().size();
+    for (int n = 0; n < 50; ++n) packet("f" + std::to_string(n) + ".bin", 1, 1, pattern(100));
+    receiveTicks(1);
+    EXPECT_EQ(host.platform().log().lines().size(), before + 1);
+    EXPECT_TRUE(events.named("varlinkFileReceived").empty());
+    fs::create_directories(host.documents());
+    packet("stored.bin", 1, 1, "ok");
+    receiveTicks(1);
+    EXPECT_EQ(events.named("varlinkFileReceived").size(), 1u);
+    fs::remove_all(host.documents());
+    packet("again.bin", 1, 1, "no");
+    receiveTicks(1);
+    EXPECT_EQ(host.platform().log().lines().size(), before + 2) << "a stored file lets the next failure be told";
+    fs::create_directories(host.documents());
+}
+
+// A host whose peers may store little: 5 files or 10,000 bytes each, 8 files or 15,000 bytes in all.
+struct Budgeted : Receiving {
+    Budgeted() : Receiving(config()) {}
+    static multiplayer::NetConfig config() {
+        multiplayer::NetConfig config = netrig::loopbackConfig();
+        config.receivedFiles = multiplayer::ReceiveBudget{5, 10000, 8, 15000};
+        return config;
+    }
+    // A file packet from another joined device.
+    void packetFrom(Joiner& joiner, const std::string& name, std::int64_t index, std::int64_t count, const std::string& bytes) {
+        joiner.send(multiplayer::filePayload(name, index, count, bytes), json::array({2, 0, ++slot}));
+    }
+    // The names of the files reported received, in order.
+    std::vector<std::string> reported() {
+        std::vector<std::string> out;
+        for (const json& event : events.named("varlinkFileReceived")) out.push_back(event["filename"]);
+        return out;
+    }
+};
+
+TEST_F(Budgeted, ReceivedFilesStopAtTheBudgetOfThePeerAndOfTheRunWithOneLineEach) {
+    for (int n = 1; n <= 7; ++n) packet("a" + std::to_string(n), 1, 1, "x");
+    receiveTicks(1);
+    EXPECT_EQ(reported(), (std::vector<std::string>{"a1", "a2", "a3", "a4", "a5"})) << "five files a peer";
+    EXPECT_EQ(linesWith(*this, "used up its budget"), 1u);
+
+    Joiner b = join("127.0.0.2");
+    for (int i = 1; i <= 6; ++i) packetFrom(b, "big", i, 6, pattern(2000));
+    receiveTicks(1);
+    EXPECT_EQ(reported().size(), 5u) << "the sixth piece passes b's 10,000 bytes";
+    EXPECT_EQ(documents(), (std::vector<std::string>{"a1", "a2", "a3", "a4", "a5"})) << "its unfinished file went";
+    EXPECT_EQ(linesWith(*this, "used up its budget"), 2u);
+
+    Joiner c = join("127.0.0.3");
+    for (int n = 1; n <= 3; ++n) packetFrom(c, "c" + std::to_string(n), 1, 1, "x");
+    packetFrom(c, "c4", 1, 1, "x");
+    receiveTicks(1);
+    EXPECT_EQ(reported(), (std::vector<std::string>{"a1", "a2", "a3", "a4", "a5", "c1", "c2"})) << "eight files a run";
+    EXPECT_EQ(linesWith(*this, "of this run used up their budget"), 1u);
+    server.client(a.clientID)->disconnect();
+    Joiner d = join("127.0.0.4");
+    packetFrom(d, "d1", 1, 1, "x");
+    receiveTicks(1);
+    EXPECT_EQ(reported().size(), 7u) << "a peer that joins later finds the run's budget spent";
+    EXPECT_EQ(linesWith(*this, "of this run used up their budget"), 1u);
 }
 
 }  // namespace

@@ -28,6 +28,10 @@ struct HostRig : ::testing::Test {
     multiplayer::Server server{host.platform(), loopbackConfig()};
     Events events{host.platform(), {"varlinkPlayerJoined", "varlinkPlayerDropped", "varlinkReceived", "varlinkFileReceived"}};
 
+    HostRig() = default;
+    // A host with other settings.
+    explicit HostRig(multiplayer::NetConfig config) : server{host.platform(), std::move(config)} {}
+
     pf::Endpoint broadcastSocket() const { return pf::Endpoint{"127.0.0.1", server.broadcastPort()}; }
 
     // A device at the address joins through the broadcast socket in one connect tick.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/startup.h"
 #include "support/gameFixture.h"
 
 namespace {
@@ -24,7 +25,6 @@ TEST(NetConfig, TheGamesSettingsGiveTheTransportItsDefaults) {
     EXPECT_EQ(config.presenceListenPort, 8080);
     EXPECT_EQ(config.matchmakerHost, "");
     EXPECT_EQ(config.matchmakerTcpPort, 54613);
-    EXPECT_EQ(config.matchmakerUdpPort, 54614);
     EXPECT_EQ(config.deviceName, "");
     EXPECT_FALSE(config.loopbackOnly);
     EXPECT_TRUE(log.lines().empty());
@@ -51,10 +51,40 @@ TEST(NetConfig, OverridesAreTakenAndMalformedOnesLeaveTheDefault) {
     EXPECT_EQ(config.bindAddress, "0.0.0.0");
 }
 
+// The matchmaker's notices go to the UDP port one above its TCP port, so there is no setting of their own;
+// the budget of received files is read with the other "mp" settings.
+TEST(NetConfig, TheMatchmakerPortIsOneSettingAndTheBudgetOfReceivedFilesFourMore) {
+    pf::Log log;
+    shell::Settings settings = gameSettings(log);
+    std::string error;
+    EXPECT_FALSE(settings.set("mp.matchmakerUdpPort", "7001", error));
+    const multiplayer::NetConfig defaults = multiplayer::NetConfig::fromSettings(settings, log);
+    EXPECT_EQ(defaults.receivedFiles.filesPerPeer, 64);
+    EXPECT_EQ(defaults.receivedFiles.bytesPerPeer, 16 << 20);
+    EXPECT_EQ(defaults.receivedFiles.filesPerRun, 256);
+    EXPECT_EQ(defaults.receivedFiles.bytesPerRun, 64 << 20);
+    EXPECT_TRUE(log.lines().empty());
+    ASSERT_TRUE(settings.set("mp.matchmakerTcpPort", "7000", error));
+    ASSERT_TRUE(settings.set("mp.receivedFilesPerPeer", "3", error));
+    ASSERT_TRUE(settings.set("mp.receivedBytesPerRun", "-1", error));
+    multiplayer::NetConfig config = multiplayer::NetConfig::fromSettings(settings, log);
+    EXPECT_EQ(config.matchmakerTcpPort, 7000);
+    EXPECT_EQ(config.receivedFiles.filesPerPeer, 3);
+    EXPECT_EQ(config.receivedFiles.bytesPerRun, 64 << 20);
+    EXPECT_EQ(log.lines().size(), 1u) << "a negative amount is refused";
+    ASSERT_TRUE(settings.set("mp.matchmakerTcpPort", "65535", error));
+    config = multiplayer::NetConfig::fromSettings(settings, log);
+    EXPECT_EQ(config.matchmakerTcpPort, 54613) << "no UDP port lies above it";
+}
+
 TEST(NetConfig, AGameProtectsItsSavedFilesFromReceivedFiles) {
     testing_support::HeadlessGame game;
     const multiplayer::NetConfig config = multiplayer::NetConfig::fromGame(*game.game);
-    EXPECT_EQ(config.protectedFiles, (std::vector<std::string>{"savegame.dat", "medals.dat", "music.dat", "sfx.dat"}));
+    EXPECT_EQ(config.protectedFiles, (std::vector<std::string>{"savegame.dat", "medals.dat", "music.dat", "sfx.dat",
+                                                               "gameservices.json", "settings.dat"}));
+    game.start();
+    EXPECT_EQ(multiplayer::NetConfig::fromGame(*game.game).protectedFiles, shell::savedFiles(*game.game))
+        << "every file the game saves, as start-up names them";
 }
 
 }  // namespace

@@ -22,12 +22,23 @@ namespace netrig {
 
 using nlohmann::json;
 
+// The game's saved files, as a game protects them from received files (NetConfig::fromGame).
+inline const std::vector<std::string> kSavedFiles = {"savegame.dat", "medals.dat", "music.dat", "sfx.dat",
+                                                     "gameservices.json", "settings.dat"};
+
 // Settings of a transport end on a loopback address, with the game's saved files protected.
 inline multiplayer::NetConfig loopbackConfig(const std::string& address = "127.0.0.1") {
     multiplayer::NetConfig config = multiplayer::NetConfig::loopback(address, "testbox");
-    config.protectedFiles = {"savegame.dat", "medals.dat", "music.dat", "sfx.dat"};
+    config.protectedFiles = kSavedFiles;
     return config;
 }
+
+// Names a received file may never take: every saved file, its kept-aside copies and its temporaries, in
+// any case.
+inline const std::vector<std::string> kNamesOfSavedFiles = {
+    "gameservices.json", "GameServices.JSON", "settings.dat",         "SETTINGS.DAT",          "Savegame.Dat",
+    "MEDALS.dat",        "Music.dat",         "sfx.DAT",              "savegame.dat.broken",   "medals.dat.broken-7",
+    "SFX.DAT.BROKEN-2",  "gameservices.json.broken-10", ".gameservices.json.tmp-Ab12Cd", ".settings.dat.tmp-000000"};
 
 // One headless device; a refused target fails the test.
 struct Device {

@@ -158,19 +158,59 @@ TEST_F(HostRig, JoinedDevicesAreCappedAndAChannelTakesDatagramsOnlyFromItsDevice
     EXPECT_TRUE(events.named("varlinkReceived").empty());
 }
 
-// A matchmaker server on 127.0.0.1: a TCP listener for the host's lines and a UDP socket for its notices.
+// A join request from the host's own machine that names one of the host's own sockets as its channel
+// would make a channel that keeps itself alive; it is refused, and a device's own port still joins.
+TEST_F(HostRig, AJoinRequestNamingOneOfTheHostsOwnSocketsIsRefused) {
+    Joiner a = join("127.0.0.2");
+    for (const int own : {server.broadcastPort(), server.channelPort(a.clientID)}) {
+        RawPeer phantom("127.0.0.1");
+        phantom.sendJson(multiplayer::joinRequestMessage("Ventaro", own), broadcastSocket());
+        server.connectTick();
+        EXPECT_TRUE(phantom.drain().empty()) << own;
+        EXPECT_EQ(server.joinedIDs(), (std::vector<int>{a.clientID})) << own;
+    }
+    Joiner b = join("127.0.0.1");
+    EXPECT_EQ(server.joinedIDs().size(), 2u);
+}
+
+// Only datagrams from a channel's own device keep it alive: another sender's are not its life.
+TEST_F(HostRig, DatagramsFromAnotherSenderDoNotKeepAChannelAlive) {
+    Joiner a = join("127.0.0.2");
+    RawPeer intruder("127.0.0.2");
+    for (int tick = 0; tick <= 151; ++tick) {
+        intruder.sendJson(json::parse("[[0],[1,0],[0]]"), pf::Endpoint{"127.0.0.1", a.hostPort});
+        server.receiveTick();
+    }
+    const auto dropped = events.named("varlinkPlayerDropped");
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0]["message"], "timeout");
+}
+
+// A matchmaker server on 127.0.0.1: a TCP listener for the host's lines and, on the port one above, a UDP
+// socket for its notices.
 struct FakeMatchmaker {
-    testing_support::TcpListener listener;
+    std::unique_ptr<testing_support::TcpListener> listener;
     int connection = -1;
-    int tcpPort = listener.port;
+    int tcpPort = 0;
     RawPeer udp{"127.0.0.1"};
 
+    // Takes a free TCP port whose UDP port one above is free too, in a bounded number of tries.
+    FakeMatchmaker() {
+        udp.socket.close();
+        for (int attempt = 0; attempt < 100 && !udp.socket.isOpen(); ++attempt) {
+            listener = std::make_unique<testing_support::TcpListener>();
+            tcpPort = listener->port;
+            pf::NetStatus status = pf::NetStatus::Ok;
+            udp.socket = tcpPort < 65535 ? udp.net.openUdp("127.0.0.1", tcpPort + 1, status) : pf::UdpSocket();
+        }
+        EXPECT_TRUE(udp.socket.isOpen()) << "no TCP port with a free UDP port above it";
+    }
     ~FakeMatchmaker() {
         if (connection >= 0) ::close(connection);
     }
     // Takes the host's connection, if it came.
     bool accept() {
-        if (connection < 0) connection = ::accept4(listener.fd, nullptr, nullptr, SOCK_NONBLOCK);
+        if (connection < 0) connection = ::accept4(listener->fd, nullptr, nullptr, SOCK_NONBLOCK);
         return connection >= 0;
     }
     // What the host wrote so far.
@@ -199,7 +239,6 @@ struct Matchmaking : ::testing::Test {
         multiplayer::NetConfig config = netrig::loopbackConfig();
         config.matchmakerHost = "127.0.0.1";
         config.matchmakerTcpPort = matchmaker.tcpPort;
-        config.matchmakerUdpPort = matchmaker.udp.port();
         server = std::make_unique<multiplayer::Server>(host.platform(), config);
     }
     // Starts the host as the race does and lets the matchmaker take its connection and registration.
@@ -235,6 +274,15 @@ TEST_F(Matchmaking, TheHostRegistersOnceTheConnectionStandsAndAgainAtEverySetCus
     server->stop();
     EXPECT_FALSE(server->matchmakerPresent());
     EXPECT_TRUE(netrig::until([&] { return matchmaker.closedByHost(); }, [] { ::usleep(1000); }));
+}
+
+TEST_F(Matchmaking, ANoticeNamingOneOfTheHostsOwnSocketsMakesNoPendingClient) {
+    register_();
+    notice(R"(["n","127.0.0.1",)" + std::to_string(server->broadcastPort()) + "]");
+    EXPECT_EQ(server->pendingCount(), 0u);
+    RawPeer device("127.0.0.5");
+    notice(R"(["n","127.0.0.5",)" + std::to_string(device.port()) + "]");
+    EXPECT_EQ(server->pendingCount(), 1u);
 }
 
 TEST_F(Matchmaking, ANoticedDeviceIsPunchedToAndJoinsOnItsPunchWithInternetTrue) {

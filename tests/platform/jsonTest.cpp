@@ -68,4 +68,33 @@ TEST(Json, RoundTripOfATable) {
     for (int i = 0; i < 31; ++i) EXPECT_EQ((*back)[i].get<double>(), i);
 }
 
+// Every JSON the game reads is refused beyond the nesting limit, without a crash, however deep it goes;
+// brackets inside texts do not count.
+TEST(Json, DecodeRefusesTextNestedBeyondTheLimit) {
+    const auto nested = [](std::size_t depth, char open, char close) {
+        return std::string(depth, open) + std::string(depth, close);
+    };
+    std::string objects;
+    for (int i = 0; i < 100000; ++i) objects += "{\"a\":";
+    objects += "1" + std::string(100000, '}');
+    struct Case {
+        std::string text;
+        bool decodes;
+    };
+    const std::size_t limit = pf::kMaxJsonNesting;
+    const Case cases[] = {
+        {nested(limit, '[', ']'), true},
+        {nested(limit + 1, '[', ']'), false},
+        {nested(100000, '[', ']'), false},
+        {objects, false},
+        {std::string(1000000, '['), false},
+        {"[\"" + std::string(1000, '[') + "\"]", true},
+        {"[\"\\\"" + std::string(1000, '{') + "\"]", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pf::nestingWithin(c.text), c.decodes) << c.text.substr(0, 40);
+        EXPECT_EQ(pf::decodeJson(c.text).has_value(), c.decodes) << c.text.substr(0, 40);
+    }
+}
+
 }  // namespace

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "platform/headless/headless.h"
+#include "platform/json.h"
 
 namespace {
 
@@ -149,10 +151,12 @@ TEST_F(StorageTest, KeepAsideNeverReplacesAnEarlierCopy) {
     }
 
     ASSERT_TRUE(storage.write("savegame.dat", "last"));
-    const std::size_t before = log.lines().size();
-    EXPECT_FALSE(storage.keepAside("savegame.dat"));
-    EXPECT_EQ(storage.read("savegame.dat").content, "last");
-    EXPECT_EQ(log.lines().size(), before + 1);
+    EXPECT_EQ(storage.keepAside("savegame.dat"), kept.back()) << "the oldest copy makes room for the newest";
+    EXPECT_FALSE(storage.exists("savegame.dat"));
+    for (int n = 1; n < pf::Storage::kMaxKeptAside; ++n) {
+        EXPECT_EQ(storage.read(kept[static_cast<std::size_t>(n - 1)]).content, std::to_string(n + 1));
+    }
+    EXPECT_EQ(storage.read(kept.back()).content, "last");
     EXPECT_FALSE(storage.keepAside("missing.dat"));
     EXPECT_FALSE(storage.keepAside("../savegame.dat"));
 }
@@ -379,6 +383,141 @@ TEST(LocalServices, KeepAchievementsAndScoresAcrossRuns) {
     }
     pf::HeadlessBackend backend(pf::HeadlessOptions{.documents = docs});
     EXPECT_EQ(backend.platform().gameServices().scores().size(), 1u);
+}
+
+// The text of a file of a folder.
+std::string fileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A record keeps at least its newest entries, in order, and never twice as many, whatever the bound.
+TEST(Records, KeepRecentHoldsTheNewestEntriesInOrder) {
+    for (const std::size_t keep : {1u, 2u, 5u, 64u}) {
+        for (const std::size_t added : {std::size_t{0}, keep - 1, keep, 2 * keep - 1, 2 * keep, 7 * keep + 3}) {
+            std::vector<std::size_t> list;
+            for (std::size_t n = 0; n < added; ++n) pf::keepRecent(list, n, keep);
+            EXPECT_LT(list.size(), 2 * keep) << keep << " " << added;
+            EXPECT_GE(list.size(), std::min(added, keep)) << keep << " " << added;
+            for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i], added - list.size() + i) << keep << " " << added;
+        }
+    }
+}
+
+// The debug log and the records of the device, the game services, analytics and the headless sound stay
+// bounded over a long session and hold the newest entries.
+TEST(Records, LogsAndCallRecordsKeepOnlyTheirRecentEntries) {
+    pf::HeadlessBackend backend;
+    pf::Platform& platform = backend.platform();
+    const std::size_t many = 3 * pf::kKeptRecords + 1;
+    for (std::size_t n = 0; n < many; ++n) {
+        const std::string last = std::to_string(n);
+        platform.device().openURL("https://example.org/" + last);
+        platform.gameServices().loadLocalPlayer({});
+        platform.analytics().logEvent("event " + last);
+        backend.audio().setVolume(1, 0.5);
+        platform.log().line("line " + last);
+    }
+    const std::string newest = std::to_string(many - 1);
+    EXPECT_LT(platform.log().lines().size(), 2 * pf::kKeptRecords);
+    EXPECT_EQ(platform.log().lines().back(), "line " + newest);
+    EXPECT_LT(platform.device().calls().size(), 2 * pf::kKeptRecords);
+    EXPECT_EQ(platform.device().calls().back(), "openURL(https://example.org/" + newest + ")");
+    EXPECT_LT(platform.device().openedURLs().size(), 2 * pf::kKeptRecords);
+    EXPECT_LT(platform.gameServices().requests().size(), 2 * pf::kKeptRecords);
+    EXPECT_LT(platform.analytics().events().size(), 2 * pf::kKeptRecords);
+    EXPECT_EQ(platform.analytics().events().back(), "event " + newest);
+    EXPECT_LT(backend.audio().calls().size(), 2 * pf::kKeptRecords);
+    backend.frames(1);
+}
+
+// A services' file that cannot be used is kept aside, as the other saved files are, before anything is
+// saved; the services start afresh and the next save writes a new file beside the copy.
+TEST(LocalServices, AServicesFileThatCannotBeUsedIsKeptAside) {
+    const std::string whole = R"({"achievements":[{"id":"gold_100m","percent":100}],"scores":[{"leaderboard":"b","value":9600}]})";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"cut short by a byte", whole.substr(0, whole.size() - 1)},
+        {"without its scores", R"({"achievements":[{"id":"gold_100m","percent":100}]})"},
+        {"with an entry without its id", R"({"achievements":[{"percent":100}],"scores":[]})"},
+        {"of the wrong kind", R"({"achievements":3,"scores":[]})"},
+        {"no JSON", "gameservices"},
+        {"over the size cap", R"({"achievements":[],"scores":[],"pad":")" + std::string(pf::Storage::kMaxFileBytes, 'x') + "\"}"},
+        {"nested too deep", std::string(pf::kMaxJsonNesting + 1, '[') + std::string(pf::kMaxJsonNesting + 1, ']')},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        std::ofstream(folder.path / "gameservices.json", std::ios::binary) << c.text;
+        pf::HeadlessBackend backend(pf::HeadlessOptions{.documents = folder.path});
+        auto& services = backend.platform().gameServices();
+        EXPECT_TRUE(services.unlocked().empty()) << c.what;
+        EXPECT_TRUE(services.scores().empty()) << c.what;
+        EXPECT_EQ(folder.names(), (std::set<std::string>{"gameservices.json.broken"})) << c.what;
+        EXPECT_EQ(fileText(folder.path / "gameservices.json.broken"), c.text) << c.what;
+        services.submitScore("board_100m", 9700);
+        EXPECT_EQ(fileText(folder.path / "gameservices.json.broken"), c.text) << c.what;
+        EXPECT_EQ(fileText(folder.path / "gameservices.json"),
+                  R"({"achievements":[],"scores":[{"leaderboard":"board_100m","value":9700}]})") << c.what;
+    }
+
+    TempFolder folder;
+    std::ofstream(folder.path / "gameservices.json", std::ios::binary) << whole;
+    pf::HeadlessBackend backend(pf::HeadlessOptions{.documents = folder.path});
+    EXPECT_EQ(backend.platform().gameServices().unlocked(), (std::vector<std::string>{"gold_100m"}));
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"gameservices.json"})) << "a sound file stays where it is";
+}
+
+// When a services' file that cannot be used cannot be kept aside either, it is never replaced: nothing of
+// the services is saved in that run.
+TEST(LocalServices, AServicesFileThatCannotBeKeptAsideIsNeverReplaced) {
+    TempFolder folder;
+    fs::create_directory(folder.path / "gameservices.json.broken");  // the oldest copy, which cannot go
+    for (int n = 2; n <= pf::Storage::kMaxKeptAside; ++n) {
+        std::ofstream(folder.path / ("gameservices.json.broken-" + std::to_string(n))) << n;
+    }
+    std::ofstream(folder.path / "gameservices.json", std::ios::binary) << "{\"achievements\":[";
+    pf::HeadlessBackend backend(pf::HeadlessOptions{.documents = folder.path});
+    auto& services = backend.platform().gameServices();
+    services.unlockAchievement("gold_100m", 100, true);
+    services.submitScore("board_100m", 9700);
+    EXPECT_EQ(services.unlocked(), (std::vector<std::string>{"gold_100m"}));
+    EXPECT_EQ(fileText(folder.path / "gameservices.json"), "{\"achievements\":[");
+}
+
+// The services keep of each leaderboard its lowest and highest score, which is its best whichever way it
+// ranks, so 1,600 personal bests (past the cap, were each kept) leave the file far below it and the next
+// start reads them.
+TEST(LocalServices, PersonalBestsWithoutEndKeepTheFileBelowItsCap) {
+    TempFolder folder;
+    {
+        pf::HeadlessBackend backend(pf::HeadlessOptions{.documents = folder.path});
+        auto& services = backend.platform().gameServices();
+        services.unlockAchievement("gold_100m", 100, true);
+        for (int n = 0; n < 800; ++n) {
+            services.submitScore("board_100m", 20000 - n);    // a time: lower is better
+            services.submitScore("board_javelin", 5000 + n);  // a distance: higher is better
+        }
+        using Score = pf::GameServices::Score;
+        EXPECT_EQ(services.scores(), (std::vector<Score>{{"board_100m", 20000}, {"board_javelin", 5000},
+                                                         {"board_100m", 19201}, {"board_javelin", 5799}}));
+    }
+    EXPECT_LT(fs::file_size(folder.path / "gameservices.json"), 1024u);
+    pf::HeadlessBackend backend(pf::HeadlessOptions{.documents = folder.path});
+    auto& services = backend.platform().gameServices();
+    EXPECT_EQ(services.unlocked(), (std::vector<std::string>{"gold_100m"}));
+    EXPECT_EQ(services.scores().size(), 4u);
+
+    TempFolder grown;
+    nlohmann::json scores = nlohmann::json::array();
+    for (int n = 0; n < 500; ++n) scores.push_back({{"leaderboard", "board_200m"}, {"value", 30000 - (n % 7) * 10 - n}});
+    std::ofstream(grown.path / "gameservices.json") << nlohmann::json{{"achievements", nlohmann::json::array()}, {"scores", scores}}.dump();
+    pf::HeadlessBackend again(pf::HeadlessOptions{.documents = grown.path});
+    using Score = pf::GameServices::Score;
+    EXPECT_EQ(again.platform().gameServices().scores(), (std::vector<Score>{{"board_200m", 30000}, {"board_200m", 29444}}))
+        << "a file grown by an earlier build is trimmed as it is read";
 }
 
 }  // namespace

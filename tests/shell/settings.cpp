@@ -51,6 +51,32 @@ TEST_F(SettingsFile, AMissingOrBrokenFileLeavesTheDefaultsAndLogsOneLine) {
     }
 }
 
+// Settings nested beyond the nesting limit of every JSON the game reads leave the defaults with one line
+// that says why, however deep they go; so does an override of that depth.
+TEST_F(SettingsFile, SettingsNestedTooDeepLeaveTheDefaultsWithOneLine) {
+    std::string deepObject = R"({"analyticsKey": "ABCDEFGHIJ0123456789", "values": )";
+    for (int i = 0; i < 100000; ++i) deepObject += R"({"a": )";
+    deepObject += "1" + std::string(100000, '}') + "}";
+    const std::string deepList = R"({"analyticsKey": "ABCDEFGHIJ0123456789", "mp": )" + std::string(100000, '[') +
+                                 std::string(100000, ']') + "}";
+    for (const std::string& text : {deepObject, deepList}) {
+        write(text);
+        const std::size_t before = log.lines().size();
+        const shell::Settings settings = shell::Settings::load(file, log);
+        EXPECT_TRUE(settings.analyticsKey.empty());
+        ASSERT_EQ(log.lines().size(), before + 1);
+        EXPECT_NE(log.lines().back().find("nests deeper than"), std::string::npos) << log.lines().back();
+        EXPECT_EQ(log.lines().back().find('\n'), std::string::npos);
+    }
+    write(R"({"mp": {"any": []}})");
+    shell::Settings settings = shell::Settings::load(file, log);
+    std::string error;
+    EXPECT_FALSE(settings.set("mp.any", std::string(100000, '[') + std::string(100000, ']'), error));
+    EXPECT_NE(error.find("nests deeper than"), std::string::npos) << error;
+    EXPECT_EQ(*settings.find("mp.any"), nlohmann::json::array());
+    EXPECT_TRUE(settings.set("mp.any", std::string(8, '[') + std::string(8, ']'), error)) << error;
+}
+
 TEST_F(SettingsFile, OverridesReplaceASettingOfTheSameKindByItsDottedKey) {
     write(R"({"analyticsKey": "K", "links": {"rate": "r"}, "mp": {"port": 8080, "ratio": 0.5, "on": false,
               "host": "", "to": ["a:1"], "any": []}})");

@@ -93,6 +93,19 @@ TEST(SheetLibrary, AMissingOrBrokenSheetGivesNoFramesAndOneLinePerRequest) {
     }
 }
 
+// A sheet file nested beyond the limit of every JSON the game reads is refused before it is parsed.
+TEST(SheetLibrary, ASheetNestedTooDeepIsRefusedWithOneLine) {
+    const fs::path data = fs::temp_directory_path() / "quorvella-deep-sheet";
+    fs::create_directories(data / "sheets/athlete");
+    std::ofstream(data / "sheets/athlete/deep.json") << std::string(100000, '[') + std::string(100000, ']');
+    pf::Log log;
+    shell::SheetLibrary sheets({data}, log);
+    EXPECT_FALSE(sheets.getSpriteSheetData("deep"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines().back().find("nests too deep"), std::string::npos) << log.lines().back();
+    fs::remove_all(data);
+}
+
 // A sheet name is a plain file name, as the saved files' names are: a name with a folder part is refused
 // even where it would lead to a sheet file ("../scenery/banners" from the athlete folder).
 TEST(SheetLibrary, NamesWithAFolderPartAreRefused) {

@@ -212,7 +212,7 @@ TEST(StartUp, AnEarlierBrokenCopyIsNeverReplaced) {
 // this run: the table lives in memory only.
 TEST(StartUp, ABrokenTableThatCannotBeKeptAsideIsNeverWritten) {
     StartedGame s;
-    plant(s.g, "medals.dat.broken", "x");
+    fs::create_directory(s.g.documents() / "medals.dat.broken");  // the oldest copy, which cannot be removed
     for (int n = 2; n <= pf::Storage::kMaxKeptAside; ++n) plant(s.g, "medals.dat.broken-" + std::to_string(n), "x");
     plant(s.g, "medals.dat", "[1, 1, 1,");
     s.g.start();
@@ -225,11 +225,29 @@ TEST(StartUp, ABrokenTableThatCannotBeKeptAsideIsNeverWritten) {
     EXPECT_EQ(raw(s.g, "savegame.dat"), listOf(31, 0));
 }
 
+// However many damaged tables came before, the newest is kept aside in place of the oldest copy and the
+// fresh table is saved, so that saving resumes.
+TEST(StartUp, AnEleventhBrokenTableTakesThePlaceOfTheOldestCopy) {
+    StartedGame s;
+    plant(s.g, "savegame.dat.broken", "oldest");
+    for (int n = 2; n <= pf::Storage::kMaxKeptAside; ++n) plant(s.g, "savegame.dat.broken-" + std::to_string(n), std::to_string(n));
+    plant(s.g, "savegame.dat", "[9600, 19");
+    s.g.start();
+    EXPECT_EQ(raw(s.g, "savegame.dat"), listOf(31, 0));
+    EXPECT_EQ(raw(s.g, "savegame.dat.broken"), "2");
+    EXPECT_EQ(raw(s.g, "savegame.dat.broken-9"), "10");
+    EXPECT_EQ(raw(s.g, "savegame.dat.broken-10"), "[9600, 19");
+    s.game().HIGHSCORE[1] = 9500;
+    s.game().saveTable(s.game().HIGHSCORE_FILENAME, s.game().HIGHSCORE);
+    EXPECT_EQ(nlohmann::json::parse(raw(s.g, "savegame.dat"))[0], 9500) << "a personal best is saved again";
+}
+
 // What a write killed half-way left of the game's own saved files is removed at start-up; other files stay.
 TEST(StartUp, RemovesTemporaryFilesLeftByInterruptedWrites) {
     StartedGame s;
     for (const char* name : {".savegame.dat.tmp-a1B2c3", ".medals.dat.tmp-ZZZZZZ", ".music.dat.tmp-000000",
-                             ".sfx.dat.tmp-q9W8e7", ".notes.dat.tmp-a1B2c3", "notes.dat"}) {
+                             ".sfx.dat.tmp-q9W8e7", ".gameservices.json.tmp-Xy12Zw", ".settings.dat.tmp-abcdef",
+                             ".notes.dat.tmp-a1B2c3", "notes.dat"}) {
         plant(s.g, name, "[0,0");
     }
     s.g.start();

@@ -218,4 +218,31 @@ TEST_F(Registry, AnEndedTransitionLetsGoOfItsCompletion) {
     EXPECT_EQ(done->params.time, 50);
 }
 
+// Ended transitions pile up only so far between cancel-alls: the list keeps the newest ended ones and every
+// live one, in order, and a cancel-all still stops the live ones.
+TEST_F(Registry, EndedTransitionsAreKeptOnlyUpToABound) {
+    auto box = pf::Rect::create(10, 10);
+    int completions = 0;
+    shell::TransitionPtr live = manager.newTransition(box, {1000000, 0.5, {}, {}, [&completions] { ++completions; }});
+    shell::TransitionPtr newest;
+    for (int n = 0; n < 1000; ++n) {
+        newest = manager.newTransition(box, {10, {}, static_cast<double>(n), {}, {}}, "step");
+        backend.advance(100);
+        ASSERT_TRUE(newest->shouldRemove);
+        ASSERT_LE(manager.transitions().size(), 2 * shell::kKeptEndedTransitions + 1) << n;
+    }
+    const auto& listed = manager.transitions();
+    ASSERT_GE(listed.size(), shell::kKeptEndedTransitions + 1);
+    EXPECT_EQ(listed.front(), live) << "the live transition stays listed, first";
+    EXPECT_EQ(listed.back(), newest);
+    for (std::size_t i = 2; i < listed.size(); ++i) {
+        EXPECT_LT(listed[i - 1]->params.x.value_or(-1), listed[i]->params.x.value_or(-1)) << "ended ones stay in order";
+    }
+    manager.cancelAllTransitions();
+    EXPECT_TRUE(manager.transitions().empty());
+    EXPECT_TRUE(live->shouldRemove);
+    backend.advance(2000000);
+    EXPECT_EQ(completions, 0);
+}
+
 }  // namespace

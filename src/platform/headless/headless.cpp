@@ -76,7 +76,7 @@ std::filesystem::path makeTemporaryFolder() {
 // Registers a sound file; nothing is read.
 AudioHandle HeadlessAudio::loadSound(const std::string& file) {
     files_.push_back(file);
-    calls_.push_back(Call{"load", file, 0, 0, 0, now_});
+    keepRecent(calls_, Call{"load", file, 0, 0, 0, now_});
     return static_cast<AudioHandle>(files_.size() - 1);
 }
 
@@ -86,7 +86,7 @@ AudioHandle HeadlessAudio::loadStream(const std::string& file) { return loadSoun
 // Starts a sound on a channel: busy for soundLengthMs per pass, or until stopped when endless.
 void HeadlessAudio::play(AudioHandle sound, int channel, int loops) {
     const bool known = sound > 0 && sound < static_cast<AudioHandle>(files_.size());
-    calls_.push_back(Call{"play", known ? files_[static_cast<std::size_t>(sound)] : "", channel, loops, 0, now_});
+    keepRecent(calls_, Call{"play", known ? files_[static_cast<std::size_t>(sound)] : "", channel, loops, 0, now_});
     if (!known || channel < 1 || channel > channelCount()) return;
     Channel& ch = channels_[static_cast<std::size_t>(channel)];
     ch.sound = sound;
@@ -96,7 +96,7 @@ void HeadlessAudio::play(AudioHandle sound, int channel, int loops) {
 
 // Stops one channel, or every channel for 0.
 void HeadlessAudio::stop(int channel) {
-    calls_.push_back(Call{"stop", "", channel, 0, 0, now_});
+    keepRecent(calls_, Call{"stop", "", channel, 0, 0, now_});
     for (int c = 1; c <= channelCount(); ++c) {
         if (channel == 0 || channel == c) channels_[static_cast<std::size_t>(c)].active = false;
     }
@@ -104,13 +104,13 @@ void HeadlessAudio::stop(int channel) {
 
 // Records a volume change.
 void HeadlessAudio::setVolume(int channel, double volume) {
-    calls_.push_back(Call{"volume", "", channel, 0, volume, now_});
+    keepRecent(calls_, Call{"volume", "", channel, 0, volume, now_});
 }
 
 // Records a rewind.
 void HeadlessAudio::rewind(AudioHandle sound) {
     const bool known = sound > 0 && sound < static_cast<AudioHandle>(files_.size());
-    calls_.push_back(Call{"rewind", known ? files_[static_cast<std::size_t>(sound)] : "", 0, 0, 0, now_});
+    keepRecent(calls_, Call{"rewind", known ? files_[static_cast<std::size_t>(sound)] : "", 0, 0, 0, now_});
 }
 
 // The first silent channel from `from` upward, 0 when all are busy.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/recent.h"
 
 namespace pf {
 
@@ -36,6 +37,7 @@ public:
 
     // A sound played once counts as active for this long per pass (ms).
     double soundLengthMs = 1000;
+    // The recent calls (at least the newest kKeptRecords), oldest first.
     const std::vector<Call>& calls() const { return calls_; }
     // The file playing on a channel now, or empty.
     std::string playing(int channel) const;
