@@ -116,6 +116,7 @@ struct SheetData {
     std::vector<Rect> boxes;  // x, y unused
 };
 
+// The frames of a sheet data file, in its order.
 inline SheetData readSheet(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     SheetData out;
