@@ -115,7 +115,7 @@ Dress athleteDress(int theme) {
 // Every part in one colour, outlined.
 Dress pictogramDress(Color body, Color line) { return Dress{body, body, body, body, body, line, 0.18}; }
 
-// Fits the pose into the area and draws it part by part, far side first.
+// Places the pose in the area, at its one size or filling the area, and draws it part by part, far side first.
 void drawFigure(Canvas& canvas, const Pose& pose, const Area& into, const Dress& dress, Align align, double unit) {
     Joints j = jointsOf(pose);
     struct Blob {

@@ -1,5 +1,6 @@
-// The athlete's animations as poses: a running stride worked out from its phase, and for every other
-// animation a few key poses by frame number, the frames between them turned from one to the next.
+// The athlete's animations as poses: a running stride and a crawl stroke worked out from their phase, and
+// for every other animation key poses by frame number, the frames between them turned from one to the
+// next. Every pose is shaped so that the figure, at its one size, fits the frame its sheet data gives it.
 
 #include <algorithm>
 #include <cmath>
