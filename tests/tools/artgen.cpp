@@ -11,8 +11,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "artwork.h"
 #include "support/toolFlags.h"
 
@@ -21,32 +19,6 @@ extern char** environ;
 namespace {
 
 using namespace artwork_test;
-
-// A rectangle of a sheet data file.
-struct Rect {
-    int x, y, w, h;
-};
-
-// The frames' texture rectangles and boxes of a sheet data file.
-struct SheetData {
-    std::vector<std::string> names;
-    std::vector<Rect> textures;
-    std::vector<Rect> boxes;  // x, y unused
-};
-
-SheetData readSheet(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    SheetData out;
-    const nlohmann::json data = nlohmann::json::parse(in);
-    for (const auto& f : data["frames"]) {
-        const auto& t = f["textureRect"];
-        const auto& box = f["spriteSourceSize"];
-        out.names.push_back(f["name"].get<std::string>());
-        out.textures.push_back({t["x"].get<int>(), t["y"].get<int>(), t["width"].get<int>(), t["height"].get<int>()});
-        out.boxes.push_back({0, 0, box["width"].get<int>(), box["height"].get<int>()});
-    }
-    return out;
-}
 
 // Every sheet data file of the game.
 std::vector<fs::path> sheetFiles() {

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "disciplines/install.h"
 #include "frontend/install.h"
@@ -97,6 +100,36 @@ inline Pixels loadPixels(const fs::path& file) {
         std::copy(row, row + argb->w, out.argb.begin() + static_cast<std::ptrdiff_t>(y) * argb->w);
     }
     SDL_FreeSurface(argb);
+    return out;
+}
+
+// A rectangle of a sheet data file.
+struct Rect {
+    int x, y, w, h;
+};
+
+// The frames' names, colour and texture rectangles and boxes of a sheet data file.
+struct SheetData {
+    std::vector<std::string> names;
+    std::vector<Rect> colours;
+    std::vector<Rect> textures;
+    std::vector<Rect> boxes;  // x, y unused
+};
+
+// The frames of a sheet data file, in its order.
+inline SheetData readSheet(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    SheetData out;
+    const nlohmann::json data = nlohmann::json::parse(in);
+    for (const auto& f : data["frames"]) {
+        const auto& c = f["spriteColorRect"];
+        const auto& t = f["textureRect"];
+        const auto& box = f["spriteSourceSize"];
+        out.names.push_back(f["name"].get<std::string>());
+        out.colours.push_back({c["x"].get<int>(), c["y"].get<int>(), c["width"].get<int>(), c["height"].get<int>()});
+        out.textures.push_back({t["x"].get<int>(), t["y"].get<int>(), t["width"].get<int>(), t["height"].get<int>()});
+        out.boxes.push_back({0, 0, box["width"].get<int>(), box["height"].get<int>()});
+    }
     return out;
 }
 

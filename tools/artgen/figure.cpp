@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace artgen {
 
@@ -114,8 +115,8 @@ Dress athleteDress(int theme) {
 // Every part in one colour, outlined.
 Dress pictogramDress(Color body, Color line) { return Dress{body, body, body, body, body, line, 0.18}; }
 
-// Fits the pose into the area and draws it part by part, far side first.
-void drawFigure(Canvas& canvas, const Pose& pose, const Area& into, const Dress& dress, bool grounded, double unit) {
+// Places the pose in the area, at its one size or filling the area, and draws it part by part, far side first.
+void drawFigure(Canvas& canvas, const Pose& pose, const Area& into, const Dress& dress, Align align, double unit) {
     Joints j = jointsOf(pose);
     struct Blob {
         Point p;
@@ -132,26 +133,43 @@ void drawFigure(Canvas& canvas, const Pose& pose, const Area& into, const Dress&
         blobs.push_back({j.javelinTail, 1.2});
         blobs.push_back({j.javelinTip, 1.2});
     }
+    // The joints' box, and the box of the drawn parts, outline and all.
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300, margin = 0;
+    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
     for (const Blob& b : blobs) {
         minX = std::min(minX, b.p.x);
         maxX = std::max(maxX, b.p.x);
         minY = std::min(minY, b.p.y);
         maxY = std::max(maxY, b.p.y);
         margin = std::max(margin, b.r);
+        left = std::min(left, b.p.x - b.r - kBody.line);
+        right = std::max(right, b.p.x + b.r + kBody.line);
+        top = std::min(top, b.p.y - b.r - kBody.line);
+        bottom = std::max(bottom, b.p.y + b.r + kBody.line);
     }
     margin += kBody.line;
-    double cw = std::max(1.0, maxX - minX), ch = std::max(1.0, maxY - minY);
-    // The figure keeps its `unit` size where it can: its joints spread or close up to fill the area, each
-    // axis between 0.6 and 1.5 times the unit, and the whole figure shrinks only when that is not enough.
-    double k = std::min(into.w / (0.6 * cw + 2 * margin), into.h / (0.6 * ch + 2 * margin));
-    if (unit > 0) k = std::min(k, unit);
-    double sx = std::min((into.w - 2 * margin * k) / cw, 1.5 * k);
-    double sy = std::min((into.h - 2 * margin * k) / ch, 1.5 * k);
-    double usedW = cw * sx + 2 * margin * k, usedH = ch * sy + 2 * margin * k;
-    double left = into.x + (into.w - usedW) / 2 + margin * k;
-    double top = grounded ? into.bottom() - usedH + margin * k : into.y + (into.h - usedH) / 2 + margin * k;
-    auto at = [&](Point p) { return Point{left + (p.x - minX) * sx, top + (p.y - minY) * sy}; };
+    double k = unit;
+    std::function<Point(Point)> at;
+    if (unit > 0) {
+        // One size whatever the pose: the drawn parts centred across the area, and up and down as asked.
+        double x0 = into.x + (into.w - (right - left) * k) / 2;
+        double h = (bottom - top) * k;
+        double y0 = align == Align::Bottom ? into.bottom() - h : align == Align::Top ? into.y : into.y + (into.h - h) / 2;
+        at = [=](Point p) { return Point{x0 + (p.x - left) * k, y0 + (p.y - top) * k}; };
+    } else {
+        // A pictogram fills the area: its joints spread or close up, each axis between 0.6 and 1.5 times the
+        // figure's size, and the whole figure shrinks when that is not enough.
+        double cw = std::max(1.0, maxX - minX), ch = std::max(1.0, maxY - minY);
+        k = std::min(into.w / (0.6 * cw + 2 * margin), into.h / (0.6 * ch + 2 * margin));
+        double sx = std::min((into.w - 2 * margin * k) / cw, 1.5 * k);
+        double sy = std::min((into.h - 2 * margin * k) / ch, 1.5 * k);
+        double usedW = cw * sx + 2 * margin * k, usedH = ch * sy + 2 * margin * k;
+        double x0 = into.x + (into.w - usedW) / 2 + margin * k;
+        double y0 = align == Align::Bottom ? into.bottom() - usedH + margin * k
+                    : align == Align::Top  ? into.y + margin * k
+                                           : into.y + (into.h - usedH) / 2 + margin * k;
+        at = [=](Point p) { return Point{x0 + (p.x - minX) * sx, y0 + (p.y - minY) * sy}; };
+    }
 
     Stroke line{dress.line, kBody.line * k};
     auto far = [&](Color c) { return darker(c, dress.farShade); };

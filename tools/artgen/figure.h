@@ -40,10 +40,14 @@ struct Dress {
 Dress athleteDress(int theme);
 Dress pictogramDress(Color body, Color line);
 
-// Draws a pose filling `into` (design units), standing on its bottom edge when `grounded`, else centred:
-// at `unit` design units to the figure's unit where it fits (the animations keep one size through their
-// frames), or as large as fits when `unit` is 0 (pictograms).
-void drawFigure(Canvas& canvas, const Pose& pose, const Area& into, const Dress& dress, bool grounded,
+// Where a figure stands in its area, up and down.
+enum class Align { Bottom, Middle, Top };
+
+// Draws a pose in `into` (design units), its lowest point on the area's bottom edge, its middle on the
+// area's middle or its highest point on the area's top edge, and centred across: at `unit` design units to
+// the figure's unit whatever the pose's extent (the animations keep one size through every frame and
+// sheet), or filling the area when `unit` is 0 (pictograms).
+void drawFigure(Canvas& canvas, const Pose& pose, const Area& into, const Dress& dress, Align align,
                 double unit = 0);
 
 }  // namespace artgen

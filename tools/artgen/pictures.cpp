@@ -93,7 +93,7 @@ void miniature(Canvas& c, const Area& a, const Pose& pose) {
     c.rect(a.x + 2, a.y + a.h * 0.25, a.w - 4, a.h * 0.2, p.stand);
     c.rect(a.x + 2, a.y + a.h * 0.45, a.w - 4, a.h * 0.45, p.track);
     for (double y : {0.55, 0.7, 0.85}) c.rect(a.x + 2, a.y + a.h * y, a.w - 4, 1, p.trackLine);
-    drawFigure(c, pose, Area{a.x + a.w * 0.42, a.y + a.h * 0.3, a.w * 0.16, a.h * 0.5}, athleteDress(0), true);
+    drawFigure(c, pose, Area{a.x + a.w * 0.42, a.y + a.h * 0.3, a.w * 0.16, a.h * 0.5}, athleteDress(0), Align::Bottom);
 }
 
 // A touch zone: a rounded, see-through area in green (its word is written where no hand covers it).
@@ -213,16 +213,17 @@ Painter finger() {
 // field events; the tap zones of the sprints from y 30 to 150), so the words stand clear of them.
 Painter helpImage(const std::string& kind) {
     return [kind](Canvas& c, const Piece& p) {
-        const Area a = inset(p.box, 2);
+        // The crawl's three lines of instructions reach 3 points into the picture's top.
+        const Area a{p.box.x + 2, p.box.y + 5, p.box.w - 4, p.box.h - 7};
         const Stroke edge{kInk, 1.5};
         if (kind == "marks" || kind == "strokes") {
             const bool marks = kind == "marks";
             c.roundRect(a.x, a.y, a.w, a.h, 10, palette(0).skyBottom, edge);
             c.text(marks ? "tap as each mark hits the ring" : "press at its start, release at its end",
                    {a.x + a.w / 2, a.y + 14}, 12, kInk, {}, a.w - 16);
-            const Pose pose = marks ? runningPose(3) : swimmingPose();
+            const Pose pose = marks ? runningPose(1) : swimmingPose();
             drawFigure(c, pose, marks ? Area{a.x + 40, a.y + 26, 56, 66} : Area{a.x + 16, a.y + 36, 96, 46},
-                       athleteDress(0), true);
+                       athleteDress(0), Align::Bottom);
             miniRhythm(c, Area{a.x + 14, a.y + 104, a.w - 28, 26}, !marks);
             return;
         }

@@ -123,31 +123,31 @@ void drawPictogram(Canvas& c, Event event, const Area& into, Color body) {
     const Stroke edge{kInk, std::max(0.8, into.h / 40)};
     switch (event) {
         case Event::Sprint:
-            drawFigure(c, runningPose(11), inset(into, into.h * 0.04), dress, true);
+            drawFigure(c, runningPose(11), inset(into, into.h * 0.04), dress, Align::Bottom);
             break;
         case Event::Hurdles: {
             Area h{into.x + into.w * 0.55, into.y + into.h * 0.55, into.w * 0.3, into.h * 0.45};
             c.rect(h.x, h.y, h.w, h.h * 0.18, body, edge);
             c.rect(h.x + h.w * 0.1, h.y, h.w * 0.12, h.h, body, edge);
             c.rect(h.right() - h.w * 0.22, h.y, h.w * 0.12, h.h, body, edge);
-            drawFigure(c, hurdlingPose(), Area{into.x, into.y, into.w * 0.8, into.h * 0.8}, dress, false);
+            drawFigure(c, hurdlingPose(), Area{into.x, into.y, into.w * 0.8, into.h * 0.8}, dress, Align::Middle);
             break;
         }
         case Event::LongJump:
             c.roundRect(into.x + into.w * 0.35, into.bottom() - into.h * 0.14, into.w * 0.65, into.h * 0.14, into.h * 0.05,
                         rgb(226, 198, 140), edge);
-            drawFigure(c, longJumpPose(), Area{into.x, into.y, into.w * 0.9, into.h * 0.82}, dress, false);
+            drawFigure(c, longJumpPose(), Area{into.x, into.y, into.w * 0.9, into.h * 0.82}, dress, Align::Middle);
             break;
         case Event::Javelin:
-            drawFigure(c, throwingPose(), into, dress, true);
+            drawFigure(c, throwingPose(), into, dress, Align::Bottom);
             break;
         case Event::HighJump:
             path(c, {{into.x + into.w * 0.05, into.y + into.h * 0.62}, {into.right() - into.w * 0.05, into.y + into.h * 0.62}},
                  into.h * 0.06, kRed, edge);
-            drawFigure(c, highJumpPose(), Area{into.x + into.w * 0.1, into.y, into.w * 0.8, into.h * 0.55}, dress, false);
+            drawFigure(c, highJumpPose(), Area{into.x + into.w * 0.1, into.y, into.w * 0.8, into.h * 0.55}, dress, Align::Middle);
             break;
         case Event::Swimming:
-            drawFigure(c, swimmingPose(), Area{into.x, into.y + into.h * 0.1, into.w, into.h * 0.55}, dress, false);
+            drawFigure(c, swimmingPose(), Area{into.x, into.y + into.h * 0.1, into.w, into.h * 0.55}, dress, Align::Middle);
             for (int i = 0; i < 3; ++i) {
                 double y = into.y + into.h * (0.72 + 0.12 * i);
                 std::vector<Point> wave;
