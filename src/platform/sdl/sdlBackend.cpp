@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "platform/sdl/screenshot.h"
+
 namespace pf {
 
 // The frame to run next: the following one, or the present one when the loop has fallen far behind.
@@ -33,22 +35,22 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::s
         return nullptr;
     }
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
-    backend->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    backend->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         std::max(1, options.width), std::max(1, options.height),
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!backend->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    backend->sdlRenderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (!backend->sdlRenderer_) backend->sdlRenderer_ = SDL_CreateRenderer(backend->window_, -1, 0);
+    backend->sdlRenderer_.reset(SDL_CreateRenderer(backend->window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+    if (!backend->sdlRenderer_) backend->sdlRenderer_.reset(SDL_CreateRenderer(backend->window_.get(), -1, 0));
     if (!backend->sdlRenderer_) {
         error = std::string("cannot make a renderer: ") + SDL_GetError();
         return nullptr;
     }
     int pixelWidth = 0;
     int pixelHeight = 0;
-    SDL_GetRendererOutputSize(backend->sdlRenderer_, &pixelWidth, &pixelHeight);
+    SDL_GetRendererOutputSize(backend->sdlRenderer_.get(), &pixelWidth, &pixelHeight);
 
     PlatformConfig config;
     config.documents = options.documents;
@@ -61,7 +63,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::s
     auto device = std::make_unique<SdlDevice>();
     backend->audio_ = audio.get();
     backend->device_ = device.get();
-    device->setWindow(backend->window_);
+    device->setWindow(backend->window_.get());
     backend->platform_ = std::make_unique<Platform>(std::move(config), std::move(audio), std::move(device));
     Platform& platform = *backend->platform_;
     backend->audio_->attach(&platform.log(), [&platform](const std::string& f) { return platform.assetPath(f); });
@@ -72,7 +74,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::s
     } else {
         platform.log().line("sdl: no font found, texts are not drawn");
     }
-    backend->renderer_ = std::make_unique<SdlRenderer>(backend->sdlRenderer_, platform, backend->fonts_);
+    backend->renderer_ = std::make_unique<SdlRenderer>(backend->sdlRenderer_.get(), platform, backend->fonts_);
     backend->startClock();
     return backend;
 }
@@ -82,8 +84,8 @@ SdlBackend::~SdlBackend() {
     renderer_.reset();
     platform_.reset();
     fonts_.reset();
-    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    sdlRenderer_.reset();
+    window_.reset();
     SDL_Quit();
 }
 
@@ -125,13 +127,13 @@ void SdlBackend::frame(std::int64_t k) {
     scripted_.erase(scripted_.begin(), due);
     platform_->runFrame(frameTime);
     renderer_->drawStage();
-    SDL_RenderPresent(sdlRenderer_);
+    SDL_RenderPresent(sdlRenderer_.get());
 }
 
 // Draws the stage again and saves the window as a PNG.
 bool SdlBackend::saveScreenshot(const std::filesystem::path& file, std::string* error) {
     renderer_->drawStage();
-    return saveRendererPng(sdlRenderer_, file, platform_->log(), error);
+    return saveRendererPng(sdlRenderer_.get(), file, platform_->log(), error);
 }
 
 // Hands every waiting SDL event to the platform.
@@ -197,7 +199,7 @@ void SdlBackend::queueTouch(TouchPhase phase, double x, double y, bool normalize
                             double frameTime) {
     int w = 1;
     int h = 1;
-    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowSize(window_.get(), &w, &h);
     if (normalized) {
         x *= w;
         y *= h;

@@ -13,12 +13,13 @@
 
 #include <SDL.h>
 
-#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdlAudio.h"
 #include "platform/sdl/sdlDevice.h"
+#include "platform/sdl/sdlHandles.h"
+#include "platform/touchScript.h"
 
 namespace pf {
 
@@ -61,7 +62,7 @@ public:
     Platform& platform() { return *platform_; }
     SdlAudio& audio() { return *audio_; }
     SdlDevice& device() { return *device_; }
-    SDL_Window* window() const { return window_; }
+    SDL_Window* window() const { return window_.get(); }
 
     // Queues touches of a script for the first frame at or after their times; equal times keep their order.
     void scriptTouches(const std::vector<ScriptedTouch>& touches);
@@ -87,8 +88,8 @@ private:
                     double frameTime);
     int fingerId(SDL_FingerID finger, bool pressed);
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdlRenderer_ = nullptr;
+    WindowPtr window_;
+    RendererPtr sdlRenderer_;
     SdlAudio* audio_ = nullptr;
     SdlDevice* device_ = nullptr;
     std::unique_ptr<Platform> platform_;

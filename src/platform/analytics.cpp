@@ -1,0 +1,19 @@
+#include "platform/analytics.h"
+
+namespace pf {
+
+// Starts analytics with the game's key.
+void Analytics::init(const std::string& key) {
+    key_ = key;
+    if (log_) log_->line("analytics: init " + key);
+}
+
+// Records a named event; parameters follow the name as "key=value".
+void Analytics::logEvent(const std::string& name, const std::map<std::string, std::string>& params) {
+    std::string entry = name;
+    for (const auto& [key, value] : params) entry += " " + key + "=" + value;
+    events_.push_back(entry);
+    if (log_) log_->line("analytics: " + entry);
+}
+
+}  // namespace pf
