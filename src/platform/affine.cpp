@@ -4,7 +4,6 @@
 
 namespace pf {
 
-// The product: rhs is applied first, then this.
 Affine Affine::operator*(const Affine& rhs) const {
     Affine out;
     out.a = a * rhs.a + c * rhs.b;
@@ -16,13 +15,11 @@ Affine Affine::operator*(const Affine& rhs) const {
     return out;
 }
 
-// Maps a point through the transform.
 void Affine::apply(double x, double y, double& outX, double& outY) const {
     outX = a * x + c * y + tx;
     outY = b * x + d * y + ty;
 }
 
-// The transform that undoes this one; a flat (zero-scale) transform has none and gives all zeros.
 Affine Affine::inverse() const {
     const double det = a * d - b * c;
     if (det == 0 || !std::isfinite(det)) return Affine{0, 0, 0, 0, 0, 0};

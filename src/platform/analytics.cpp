@@ -2,13 +2,11 @@
 
 namespace pf {
 
-// Starts analytics with the game's key.
 void Analytics::init(const std::string& key) {
     key_ = key;
     if (log_) log_->line("analytics: init " + key);
 }
 
-// Records a named event; parameters follow the name as "key=value".
 void Analytics::logEvent(const std::string& name, const std::map<std::string, std::string>& params) {
     std::string entry = name;
     for (const auto& [key, value] : params) entry += " " + key + "=" + value;

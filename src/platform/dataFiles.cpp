@@ -31,15 +31,12 @@ std::vector<std::filesystem::path> programFolders(const std::filesystem::path& s
 
 }  // namespace
 
-// The program's folder, its install prefix's share folder, then the source folder it was built from.
 std::vector<std::filesystem::path> defaultDataDirs() { return programFolders({}, QUORVELLA_DATA_DIR); }
 
-// "artwork" in the program's folder and in its install prefix's share folder, then the build tree's.
 std::vector<std::filesystem::path> defaultArtworkDirs() {
     return programFolders(kArtworkFolder, QUORVELLA_ARTWORK_DIR);
 }
 
-// The first folder that holds the file, else the first folder.
 std::filesystem::path findDataFile(const std::vector<std::filesystem::path>& dirs,
                                    const std::filesystem::path& relative) {
     std::error_code error;
@@ -52,7 +49,6 @@ std::filesystem::path findDataFile(const std::vector<std::filesystem::path>& dir
 DataFiles::DataFiles(std::vector<std::filesystem::path> dataDirs, std::vector<std::filesystem::path> artworkDirs)
     : dataDirs_(std::move(dataDirs)), artworkDirs_(std::move(artworkDirs)) {}
 
-// The data file's path, found in the data folders on first use.
 std::filesystem::path DataFiles::dataPath(const std::string& relative) const {
     auto known = found_.find(relative);
     if (known == found_.end()) {
@@ -61,7 +57,6 @@ std::filesystem::path DataFiles::dataPath(const std::string& relative) const {
     return known->second;
 }
 
-// Full path of an asset file: real assets first, then the generated set.
 std::filesystem::path DataFiles::assetPath(const std::string& file) const {
     const std::string relative = "assets/" + file;
     auto known = found_.find(relative);

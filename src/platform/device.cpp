@@ -4,31 +4,26 @@
 
 namespace pf {
 
-// Keeps a device call and logs it.
 void Device::record(std::string call) {
     if (log_) log_->line("device: " + call);
     calls_.push_back(std::move(call));
 }
 
-// Hides or shows the status bar.
 void Device::setStatusBarHidden(bool hidden) {
     statusBarHidden_ = hidden;
     record(std::string("setStatusBarHidden(") + (hidden ? "true" : "false") + ")");
 }
 
-// Lets the screen dim when idle (true) or keeps it awake (false).
 void Device::setIdleTimer(bool enabled) {
     idleTimer_ = enabled;
     record(std::string("setIdleTimer(") + (enabled ? "true" : "false") + ")");
 }
 
-// Turns delivery of several fingers at once on or off.
 void Device::setMultitouch(bool enabled) {
     multitouch_ = enabled;
     record(std::string("setMultitouch(") + (enabled ? "true" : "false") + ")");
 }
 
-// Opens a native alert; it stays open until a button answers it.
 void Device::showAlert(Alert alert) {
     std::string call = "showAlert(" + alert.title + ": " + alert.message;
     for (const auto& button : alert.buttons) call += " [" + button + "]";
@@ -36,25 +31,21 @@ void Device::showAlert(Alert alert) {
     alerts_.push_back(std::move(alert));
 }
 
-// Shows or hides the activity indicator.
 void Device::setActivityIndicator(bool shown) {
     activity_ = shown;
     record(std::string("setActivityIndicator(") + (shown ? "true" : "false") + ")");
 }
 
-// Opens an outside link.
 void Device::openURL(const std::string& url) {
     urls_.push_back(url);
     record("openURL(" + url + ")");
 }
 
-// Asks the application to end.
 void Device::requestExit() {
     exitRequested_ = true;
     record("requestExit()");
 }
 
-// Answers the oldest open alert with a 1-based button: the alert closes, then its onClick runs.
 bool Device::answerAlert(int button) {
     if (alerts_.empty()) return false;
     if (button < 1 || button > static_cast<int>(alerts_.front().buttons.size())) return false;

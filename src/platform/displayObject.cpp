@@ -9,7 +9,6 @@ namespace pf {
 
 DisplayObject::~DisplayObject() = default;
 
-// Puts the reference point on the top-left corner of the object's box.
 void DisplayObject::setReferenceTopLeft() {
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     localBounds(minX, minY, maxX, maxY);
@@ -17,7 +16,6 @@ void DisplayObject::setReferenceTopLeft() {
     yReference = minY;
 }
 
-// Takes the object out of the display for good, with everything inside it.
 void DisplayObject::removeSelf() {
     const auto keepAlive = weak_from_this().lock();
     if (removed_) return;
@@ -25,7 +23,6 @@ void DisplayObject::removeSelf() {
     if (parent_) parent_->detach(this);
 }
 
-// Adds a touch listener; a removed object takes none.
 ListenerId DisplayObject::addTouchListener(TouchListener listener) {
     if (removed_ || !listener) return 0;
     const bool first = touchListeners_.empty();
@@ -34,15 +31,12 @@ ListenerId DisplayObject::addTouchListener(TouchListener listener) {
     return id;
 }
 
-// Removes a touch listener by id.
 void DisplayObject::removeTouchListener(ListenerId id) {
     if (touchListeners_.remove(id) && touchListeners_.empty()) countListening(-1);
 }
 
-// Whether any touch listener is attached.
 bool DisplayObject::hasTouchListener() const { return !touchListeners_.empty(); }
 
-// Calls this object's touch listeners until one takes the touch.
 bool DisplayObject::dispatchTouch(TouchEvent& event) {
     if (removed_) return false;
     return touchListeners_.dispatch([this, &event](TouchListener& listener) {
@@ -52,8 +46,6 @@ bool DisplayObject::dispatchTouch(TouchEvent& event) {
     });
 }
 
-// Keeps the counts of listening objects right from this object up to the root, and each parent's list
-// of listening children.
 void DisplayObject::countListening(int delta) {
     for (DisplayObject* object = this; object && delta != 0; object = object->parent_) {
         const bool before = object->listening_ > 0;
@@ -68,7 +60,6 @@ void DisplayObject::countListening(int delta) {
     }
 }
 
-// Translation, rotation and scale of the object about its reference point, in its parent's units.
 Affine DisplayObject::localTransform() const {
     const double radians = rotation * std::numbers::pi / 180.0;
     // Unturned objects are the rule: cos 0 is 1 and sin ±0 is ±0, with no need to compute them.
@@ -84,13 +75,11 @@ Affine DisplayObject::localTransform() const {
     return m;
 }
 
-// The transform from this object's units to content points.
 Affine DisplayObject::contentTransform() const {
     if (parent_) return parent_->contentTransform() * localTransform();
     return localTransform();
 }
 
-// A leaf's box, centred on its origin.
 void DisplayObject::localBounds(double& minX, double& minY, double& maxX, double& maxY) const {
     const double w = width();
     const double h = height();
@@ -100,7 +89,6 @@ void DisplayObject::localBounds(double& minX, double& minY, double& maxX, double
     maxY = h / 2;
 }
 
-// Whether the object and all its parents are visible, not transparent and not removed.
 bool DisplayObject::isShown() const {
     for (const DisplayObject* p = this; p; p = p->parent_) {
         if (p->removed_ || !p->isVisible || p->alpha <= 0) return false;
@@ -108,13 +96,11 @@ bool DisplayObject::isShown() const {
     return true;
 }
 
-// Marks the object removed and drops its listeners.
 void DisplayObject::markRemoved() {
     removed_ = true;
     dropListeners();
 }
 
-// Drops every touch listener.
 void DisplayObject::dropListeners() {
     if (touchListeners_.empty()) return;
     touchListeners_.clear();

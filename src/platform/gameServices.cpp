@@ -17,13 +17,11 @@ constexpr double kCompletePercent = 100;
 
 }  // namespace
 
-// Starts the services; they report ready with the next frame.
 void GameServices::init(const std::string& provider, std::function<void()> onReady) {
     record("init " + provider);
     answerLater(std::move(onReady));
 }
 
-// Signs the local player in; the answer (signed in) comes with the next frame.
 void GameServices::login(bool userInitiated, std::function<void(bool signedIn)> onAnswer) {
     record(userInitiated ? "login userInitiated" : "login");
     answerLater([this, onAnswer = std::move(onAnswer)] {
@@ -32,13 +30,11 @@ void GameServices::login(bool userInitiated, std::function<void(bool signedIn)> 
     });
 }
 
-// Loads the local player's data; it comes with the next frame.
 void GameServices::loadLocalPlayer(std::function<void()> onAnswer) {
     record("loadLocalPlayer");
     answerLater(std::move(onAnswer));
 }
 
-// Raises an achievement's completion (never lowers it) and keeps it.
 void GameServices::unlockAchievement(const std::string& id, double percentComplete, bool showsBanner) {
     std::ostringstream text;
     text << "unlock " << id << " " << percentComplete << (showsBanner ? " banner" : "");
@@ -55,7 +51,6 @@ void GameServices::unlockAchievement(const std::string& id, double percentComple
     save();
 }
 
-// Keeps a score posted to a leaderboard.
 void GameServices::submitScore(const std::string& leaderboard, double value) {
     std::ostringstream text;
     text << "score " << leaderboard << " " << value;
@@ -64,7 +59,6 @@ void GameServices::submitScore(const std::string& leaderboard, double value) {
     save();
 }
 
-// The achievements at 100 percent, in the order they were first unlocked.
 std::vector<std::string> GameServices::unlocked() const {
     std::vector<std::string> ids;
     for (const auto& [id, percent] : achievements_) {
@@ -73,8 +67,6 @@ std::vector<std::string> GameServices::unlocked() const {
     return ids;
 }
 
-// Reads back the achievements and scores kept in the folder; a file that does not decode is left for the
-// next save to replace, and the services start with nothing.
 void GameServices::keepIn(Storage& storage) {
     storage_ = &storage;
     const Storage::ReadResult kept = storage.read(kGameServicesFile);
@@ -102,7 +94,6 @@ void GameServices::keepIn(Storage& storage) {
     }
 }
 
-// Runs the answers queued before this call; answers asked for meanwhile come with the next frame.
 void GameServices::deliverAnswers() {
     std::vector<std::function<void()>> due;
     due.swap(answers_);
@@ -111,16 +102,13 @@ void GameServices::deliverAnswers() {
     }
 }
 
-// Keeps a request and logs it.
 void GameServices::record(const std::string& request) {
     requests_.push_back(request);
     if (log_) log_->line("game services: " + request);
 }
 
-// Queues an answer for the next frame.
 void GameServices::answerLater(std::function<void()> answer) { answers_.push_back(std::move(answer)); }
 
-// Writes the achievements and scores, whole, over the services' file.
 void GameServices::save() {
     if (!storage_) return;
     nlohmann::json achievements = nlohmann::json::array();
@@ -130,14 +118,12 @@ void GameServices::save() {
     storage_->write(kGameServicesFile, encodeJson(nlohmann::json{{"achievements", achievements}, {"scores", scores}}));
 }
 
-// Asks for the achievements screen.
 void GameServices::showAchievements() {
     screens_.push_back("achievements");
     if (log_) log_->line("game services: show achievements");
     if (onShowScreen) onShowScreen("achievements");
 }
 
-// Asks for the leaderboards screen.
 void GameServices::showLeaderboards() {
     screens_.push_back("leaderboards");
     if (log_) log_->line("game services: show leaderboards");

@@ -5,17 +5,14 @@
 
 namespace pf {
 
-// Makes an empty group.
 GroupPtr Group::create() { return GroupPtr(new Group()); }
 
-// Lets children outlive their group without a dangling parent.
 Group::~Group() {
     for (auto& child : children_) {
         if (child) child->parent_ = nullptr;
     }
 }
 
-// The extent of the children in the group's units.
 void Group::localBounds(double& minX, double& minY, double& maxX, double& maxY) const {
     bool any = false;
     minX = minY = maxX = maxY = 0;
@@ -44,25 +41,22 @@ void Group::localBounds(double& minX, double& minY, double& maxX, double& maxY) 
     }
 }
 
-// Width of the children's extent.
 double Group::width() const {
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     localBounds(minX, minY, maxX, maxY);
     return maxX - minX;
 }
 
-// Height of the children's extent.
 double Group::height() const {
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     localBounds(minX, minY, maxX, maxY);
     return maxY - minY;
 }
 
-// Inserts a child on top.
 void Group::insert(const DisplayPtr& child) { insert(std::numeric_limits<int>::max(), child); }
 
-// Inserts a child at a drawing position; refuses removed objects and anything that would make a loop.
 void Group::insert(int index, const DisplayPtr& child) {
+    // Inserts a child at a drawing position; refuses removed objects and anything that would make a loop.
     if (!child || child.get() == this || isRemoved() || child->isRemoved()) return;
     for (const Group* p = parent(); p; p = p->parent()) {
         if (p == child.get()) return;
@@ -81,9 +75,6 @@ void Group::insert(int index, const DisplayPtr& child) {
     }
 }
 
-// Takes a child out of the group without removing it. Each child knows its place, so nothing is searched,
-// and its place becomes a hole, so nothing is shifted: the holes are closed once they are as many as the
-// children, or when the children are read.
 void Group::detach(DisplayObject* child) {
     if (!child || child->parent_ != this) return;
     const std::size_t at = child->index_;
@@ -107,12 +98,10 @@ void Group::detach(DisplayObject* child) {
     keepAlive->parent_ = nullptr;
 }
 
-// Gives the children from a position on their new positions.
 void Group::renumber(std::size_t from) const {
     for (std::size_t i = from; i < children_.size(); ++i) children_[i]->index_ = i;
 }
 
-// Moves the children down over the holes and gives them their drawing indices.
 void Group::closeHoles() const {
     if (holes_ == 0) return;
     const auto end = std::remove(children_.begin(), children_.end(), nullptr);
@@ -122,26 +111,22 @@ void Group::closeHoles() const {
     renumber(0);
 }
 
-// The children bottom to top, without holes.
 const std::vector<DisplayPtr>& Group::children() const {
     closeHoles();
     return children_;
 }
 
-// Adds a child to the listening children, in drawing order.
 void Group::keepListening(DisplayObject* child) {
     const auto at = std::lower_bound(listeningChildren_.begin(), listeningChildren_.end(), child->index_,
                                      [](const DisplayObject* c, std::size_t index) { return c->index_ < index; });
     listeningChildren_.insert(at, child);
 }
 
-// Takes a child out of the listening children.
 void Group::forgetListening(DisplayObject* child) {
     const auto it = std::find(listeningChildren_.begin(), listeningChildren_.end(), child);
     if (it != listeningChildren_.end()) listeningChildren_.erase(it);
 }
 
-// The child at a drawing position, or none.
 DisplayPtr Group::child(int index) const {
     if (index < 0 || index >= numChildren()) return nullptr;
     // With holes only below the bottom child (children taken from the bottom up), they need no closing.
@@ -149,7 +134,6 @@ DisplayPtr Group::child(int index) const {
     return children_[leadingHoles_ + static_cast<std::size_t>(index)];
 }
 
-// Marks the group and everything inside it removed.
 void Group::markRemoved() {
     removed_ = true;
     DisplayObject::dropListeners();
@@ -157,14 +141,12 @@ void Group::markRemoved() {
     for (const auto& child : children) child->markRemoved();
 }
 
-// Drops the listeners of the group and of everything inside it.
 void Group::dropListeners() {
     DisplayObject::dropListeners();
     const auto children = this->children();
     for (const auto& child : children) child->dropListeners();
 }
 
-// Visits a tree in drawing order, parents before children; the visitor must not change the tree.
 void forEachInTree(const DisplayPtr& root, const std::function<void(const DisplayPtr&)>& visit) {
     if (!root) return;
     visit(root);

@@ -16,7 +16,9 @@ public:
     static std::shared_ptr<Group> create();
 
     DisplayKind kind() const override { return DisplayKind::Group; }
+    // Width of the children's extent.
     double width() const override;
+    // Height of the children's extent.
     double height() const override;
 
     // Inserts on top; an object that already has a parent moves here. Removed objects, and a group
@@ -38,8 +40,11 @@ public:
 
 protected:
     Group() = default;
+    // Marks the group and everything inside it removed.
     void markRemoved() override;
+    // Drops the listeners of the group and of everything inside it.
     void dropListeners() override;
+    // The extent of the children in the group's units.
     void localBounds(double& minX, double& minY, double& maxX, double& maxY) const override;
 
 private:
@@ -51,6 +56,7 @@ private:
     void closeHoles() const;
     // Notes that a child's tree holds touch listeners now (kept in drawing order), or no longer.
     void keepListening(DisplayObject* child);
+    // Takes a child out of the listening children.
     void forgetListening(DisplayObject* child);
     // Bottom to top. A detached child leaves a hole (null) until the holes are closed, which happens when
     // they are many or the children are read, so taking children out one by one costs no shifting.

@@ -33,14 +33,12 @@ nlohmann::json wholeNumbersAsIntegers(const nlohmann::json& value) {
 
 }  // namespace
 
-// Decodes JSON text, or gives no value when it does not decode.
 std::optional<nlohmann::json> decodeJson(const std::string& text) {
     nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
     if (value.is_discarded()) return std::nullopt;
     return value;
 }
 
-// Encodes a value with whole numbers written as integers.
 std::string encodeJson(const nlohmann::json& value) {
     return wholeNumbersAsIntegers(value).dump();
 }

@@ -4,7 +4,6 @@
 
 namespace pf {
 
-// Makes an image of a file shown at a logical size.
 std::shared_ptr<Image> Image::create(std::string file, double width, double height) {
     return std::shared_ptr<Image>(new Image(std::move(file), width, height));
 }
@@ -12,14 +11,12 @@ std::shared_ptr<Image> Image::create(std::string file, double width, double heig
 Image::Image(std::string file, double width, double height)
     : file_(std::move(file)), width_(width), height_(height) {}
 
-// Makes a filled rectangle.
 std::shared_ptr<Rect> Rect::create(double width, double height) {
     return std::shared_ptr<Rect>(new Rect(width, height));
 }
 
 Rect::Rect(double width, double height) : width_(width), height_(height) {}
 
-// Makes a text measured by the backend's measure.
 std::shared_ptr<Text> Text::create(std::string text, std::string font, double size, double wrapWidth,
                                    TextMeasure measure) {
     return std::shared_ptr<Text>(new Text(std::move(text), std::move(font), size, wrapWidth, std::move(measure)));
@@ -30,13 +27,11 @@ Text::Text(std::string text, std::string font, double size, double wrapWidth, Te
     remeasure();
 }
 
-// Changes the text and its box.
 void Text::setText(std::string text) {
     text_ = std::move(text);
     remeasure();
 }
 
-// Measures the box of the current text.
 void Text::remeasure() {
     if (!measure_) measure_ = estimatingTextMeasure();
     measure_(text_, font_, size_, wrapWidth_, width_, height_);

@@ -6,7 +6,6 @@
 
 namespace pf {
 
-// A whole number from lo to hi inclusive, from the script first, then from the generator.
 int Random::range(int lo, int hi) {
     if (lo > hi) std::swap(lo, hi);
     if (scriptedPos_ < scripted_.size()) {
@@ -17,13 +16,11 @@ int Random::range(int lo, int hi) {
     return static_cast<int>(lo + static_cast<std::int64_t>(engine_() % span));
 }
 
-// A real in [0, 1), from the script first, then from the generator.
 double Random::unit() {
     if (scriptedPos_ < scripted_.size()) return scripted_[scriptedPos_++];
     return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
 }
 
-// Replaces the scripted numbers still to come.
 void Random::script(std::vector<double> values) {
     scripted_ = std::move(values);
     scriptedPos_ = 0;

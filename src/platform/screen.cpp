@@ -6,7 +6,6 @@
 
 namespace pf {
 
-// The content area stretched over a screen of w by h pixels, each axis on its own.
 ScreenMetrics ScreenMetrics::stretched(int pixelWidth, int pixelHeight) {
     ScreenMetrics m;
     m.pixelWidth = pixelWidth > 0 ? pixelWidth : 480;
@@ -18,7 +17,6 @@ ScreenMetrics ScreenMetrics::stretched(int pixelWidth, int pixelHeight) {
     return m;
 }
 
-// One scale for both axes that fits the screen's shown area into the window, the content area centred.
 Affine ScreenMetrics::toWindow(double windowWidth, double windowHeight) const {
     const double screenScale = std::min(pixelWidth / contentWidth, pixelHeight / contentHeight);
     const double shownWidth = pixelWidth / screenScale;
@@ -29,10 +27,8 @@ Affine ScreenMetrics::toWindow(double windowWidth, double windowHeight) const {
     return Affine{scale, 0, 0, scale, (width - contentWidth * scale) / 2, (height - contentHeight * scale) / 2};
 }
 
-// Screen pixels per logical point along the denser-scaled axis's smaller value.
 double ScreenMetrics::imagePixelsPerPoint() const { return std::min(1.0 / xContentScale, 1.0 / yContentScale); }
 
-// The image file to draw: " (960x640)" before ".png" on dense screens.
 std::string ScreenMetrics::imageFileFor(const std::string& file) const {
     const std::string png = ".png";
     if (imagePixelsPerPoint() < kImageTwinThreshold) return file;

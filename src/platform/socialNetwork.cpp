@@ -4,7 +4,6 @@
 
 namespace pf {
 
-// Records the log-in, keeps the listener and, as the stand-in, answers that the session is open.
 void SocialNetwork::login(const std::string& appId, Listener listener, const std::vector<std::string>& permissions) {
     logins_.push_back({appId, permissions});
     listener_ = std::move(listener);
@@ -14,7 +13,6 @@ void SocialNetwork::login(const std::string& appId, Listener listener, const std
     if (answersLogin) deliver({"session", "login"});
 }
 
-// Records a dialog with its fields.
 void SocialNetwork::showDialog(const std::string& action, const std::map<std::string, std::string>& fields) {
     dialogs_.push_back({action, fields});
     std::string entry = "social: dialog " + action;
@@ -22,7 +20,6 @@ void SocialNetwork::showDialog(const std::string& action, const std::map<std::st
     if (log_) log_->line(entry);
 }
 
-// Hands the event to the latest listener; a copy runs, so the listener may log in again meanwhile.
 void SocialNetwork::deliver(const SocialEvent& event) {
     if (log_) log_->line("social: event " + event.type + "/" + event.phase);
     if (Listener listener = listener_) listener(event);

@@ -14,12 +14,10 @@ constexpr double kDisplayFrameMs = 1000.0 / 30.0;
 
 }  // namespace
 
-// Makes a sprite showing the first frame of its sequence, not playing.
 std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<const ImageSheet> sheet, Sequence sequence) {
     return std::shared_ptr<Sprite>(new Sprite(std::move(sheet), std::move(sequence)));
 }
 
-// Keeps the sequence within the frames the sheet holds.
 Sprite::Sprite(std::shared_ptr<const ImageSheet> sheet, Sequence sequence)
     : sheet_(sheet ? std::move(sheet) : std::make_shared<const ImageSheet>()), sequence_(std::move(sequence)) {
     const int available = static_cast<int>(sheet_->frames.size());
@@ -28,38 +26,32 @@ Sprite::Sprite(std::shared_ptr<const ImageSheet> sheet, Sequence sequence)
     sequence_.loopCount = std::max(sequence_.loopCount, 0);
 }
 
-// Length of one frame: the pass time shared out over the frames, or one display frame without a time.
 double Sprite::frameLength() const {
     if (sequence_.time && *sequence_.time > 0) return *sequence_.time / sequence_.count;
     return kDisplayFrameMs;
 }
 
-// The current frame's box width.
 double Sprite::width() const {
     const Frame* f = currentFrame();
     return f ? f->spriteSourceSize.width : 0;
 }
 
-// The current frame's box height.
 double Sprite::height() const {
     const Frame* f = currentFrame();
     return f ? f->spriteSourceSize.height : 0;
 }
 
-// Starts the sequence (again from frame 1 after it ended) or resumes it after pause or setFrame.
 void Sprite::play() {
     if (playing_) return;
     playing_ = true;
     beganPending_ = true;
 }
 
-// Stops the animation on the frame it shows.
 void Sprite::pause() {
     playing_ = false;
     beganPending_ = false;
 }
 
-// Shows frame n of the sequence and stops; a later play() goes on from there.
 void Sprite::setFrame(int n) {
     frame_ = std::clamp(n, 1, sequence_.count);
     framesShown_ = frame_ - 1;
@@ -68,21 +60,17 @@ void Sprite::setFrame(int n) {
     ended_ = false;
 }
 
-// The sheet frame shown now.
 const Frame* Sprite::currentFrame() const {
     const std::size_t index = static_cast<std::size_t>(sequence_.start - 1 + frame_ - 1);
     if (index >= sheet_->frames.size()) return nullptr;
     return &sheet_->frames[index];
 }
 
-// Adds a "sprite" listener; a removed sprite takes none.
 ListenerId Sprite::addSpriteListener(SpriteListener listener) {
     if (isRemoved() || !listener) return 0;
     return spriteListeners_.add(std::move(listener));
 }
 
-// Advances the animation to `now`: "began" on the first step after play(), one "next" per frame
-// boundary passed, "ended" in the step that reaches the end of the last pass.
 void Sprite::step(double now, std::vector<SpriteEvent>& out) {
     if (!playing_ || isRemoved()) return;
     const double d = frameLength();
@@ -115,7 +103,6 @@ void Sprite::step(double now, std::vector<SpriteEvent>& out) {
     }
 }
 
-// Calls the "sprite" listeners with one event.
 void Sprite::dispatchSprite(const SpriteEvent& event) {
     if (isRemoved()) return;
     spriteListeners_.dispatch([&event](SpriteListener& listener) {
@@ -124,7 +111,6 @@ void Sprite::dispatchSprite(const SpriteEvent& event) {
     });
 }
 
-// Drops the touch and "sprite" listeners.
 void Sprite::dropListeners() {
     DisplayObject::dropListeners();
     spriteListeners_.clear();

@@ -38,7 +38,9 @@ public:
     static std::shared_ptr<Sprite> create(std::shared_ptr<const ImageSheet> sheet, Sequence sequence);
 
     DisplayKind kind() const override { return DisplayKind::Sprite; }
+    // The current frame's box width.
     double width() const override;
+    // The current frame's box height.
     double height() const override;
 
     // Starts the sequence, or resumes it on the frame shown after pause() or setFrame(); either way

@@ -16,7 +16,6 @@
 
 namespace pf {
 
-// Opens the documents folder, making it when it is not there yet.
 Storage::Storage(std::filesystem::path documents, Log& log) : folder_(std::move(documents)), log_(log) {
     std::error_code error;
     if (!folder_.empty() && !std::filesystem::exists(folder_, error)) {
@@ -25,13 +24,11 @@ Storage::Storage(std::filesystem::path documents, Log& log) : folder_(std::move(
     }
 }
 
-// Whether a name is a plain file name inside the documents folder.
 bool Storage::isPlainName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-// Reads a whole file of the documents folder, no larger than kMaxFileBytes.
 Storage::ReadResult Storage::read(const std::string& name) const {
     ReadResult result;
     if (!isPlainName(name)) {
@@ -75,7 +72,6 @@ Storage::ReadResult Storage::read(const std::string& name) const {
     return result;
 }
 
-// Whether a plain file of that name is in the documents folder.
 bool Storage::exists(const std::string& name) const {
     if (!isPlainName(name) || folder_.empty()) return false;
     std::error_code error;
@@ -130,7 +126,6 @@ std::filesystem::path folderOf(const std::filesystem::path& file) {
 
 }  // namespace
 
-// Whether a file could be written whole at that place.
 bool canReplaceFile(const std::filesystem::path& file, std::string& error) {
     if (!file.has_filename()) {
         error = "the path names no file";
@@ -154,7 +149,6 @@ bool canReplaceFile(const std::filesystem::path& file, std::string& error) {
     return true;
 }
 
-// Replaces a file whole, so that a crash leaves either the old or the new file.
 bool replaceFile(const std::filesystem::path& file, const std::string& content, std::string& error) {
     if (!canReplaceFile(file, error)) return false;
     const auto folder = folderOf(file);
@@ -182,7 +176,6 @@ bool replaceFile(const std::filesystem::path& file, const std::string& content, 
     return true;
 }
 
-// Replaces a file of the documents folder whole.
 bool Storage::write(const std::string& name, const std::string& content) {
     if (!isPlainName(name)) {
         log_.line("storage: refused to write " + quote(name) + ": not a plain file name");
@@ -200,7 +193,6 @@ bool Storage::write(const std::string& name, const std::string& content) {
     return true;
 }
 
-// Moves a broken file aside under a name of its own, so that nothing written later replaces it.
 std::optional<std::string> Storage::keepAside(const std::string& name) {
     std::string reason = "not a plain file name in a documents folder";
     if (isPlainName(name) && !folder_.empty()) {
@@ -218,7 +210,6 @@ std::optional<std::string> Storage::keepAside(const std::string& name) {
     return std::nullopt;
 }
 
-// Removes what interrupted writes of a file left in the documents folder.
 void Storage::removeStaleTemporaries(const std::string& name) {
     if (!isPlainName(name) || folder_.empty()) return;
     const std::string prefix = temporaryPrefix(name);

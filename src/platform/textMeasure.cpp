@@ -41,7 +41,6 @@ std::size_t wrappedLines(const std::string& paragraph, double maxChars, std::siz
 
 }  // namespace
 
-// The estimating measure of texts without a font.
 TextMeasure estimatingTextMeasure() {
     return [](const std::string& text, const std::string&, double size, double wrapWidth, double& outWidth,
               double& outHeight) {

@@ -6,8 +6,8 @@
 
 namespace pf {
 
-// Finds the hearers of a touch: the root and its parents as seen from the content area, then its tree.
 void TouchRoute::find(Group& root, double x, double y) {
+    // Finds the hearers of a touch: the root and its parents as seen from the content area, then its tree.
     x_ = x;
     y_ = y;
     hearers_.clear();
@@ -19,9 +19,9 @@ void TouchRoute::find(Group& root, double x, double y) {
     path_.clear();
 }
 
-// Walks the deepest level's children top-down: all of them while a group on the way down waits for a
-// hit, then only those whose trees hold listeners.
 void TouchRoute::visit() {
+    // Walks the deepest level's children top-down: all of them while a group on the way down waits for a
+    // hit, then only those whose trees hold listeners.
     Group& group = *path_.back().group;
     const auto& children = group.children_;
     std::size_t i = children.size();
@@ -39,8 +39,8 @@ void TouchRoute::visit() {
     }
 }
 
-// Tests one child of the deepest level: its whole tree when it holds no listener, else the child itself.
 void TouchRoute::consider(DisplayObject& child) {
+    // Tests one child of the deepest level: its whole tree when it holds no listener, else the child itself.
     if (child.removed_) return;
     const Level& level = path_.back();
     if (child.listening_ == 0) {
@@ -59,7 +59,6 @@ void TouchRoute::consider(DisplayObject& child) {
     path_.pop_back();
 }
 
-// Whether a leaf of the object's tree, in any order, lies under the point.
 bool TouchRoute::anyHit(const DisplayObject& object, const Affine& parent, bool parentShown) const {
     if (object.kind() != DisplayKind::Group) return hits(object, parent, parentShown);
     const Affine transform = parent * object.localTransform();
@@ -70,8 +69,8 @@ bool TouchRoute::anyHit(const DisplayObject& object, const Affine& parent, bool 
     return false;
 }
 
-// Whether a leaf is shown (or hit-testable) and the point lies in its box.
 bool TouchRoute::hits(const DisplayObject& leaf, const Affine& parent, bool parentShown) const {
+    // Whether a leaf is shown (or hit-testable) and the point lies in its box.
     const bool shown = parentShown && leaf.isVisible && leaf.alpha > 0;
     if (leaf.removed_ || !(leaf.isHitTestable || shown)) return false;
     const Affine m = parent * leaf.localTransform();
@@ -84,7 +83,6 @@ bool TouchRoute::hits(const DisplayObject& leaf, const Affine& parent, bool pare
     return lx >= minX && lx <= maxX && ly >= minY && ly <= maxY;
 }
 
-// The hit leaf hears first when it listens, then each level above it that has not heard yet, upwards.
 void TouchRoute::heard(DisplayObject* leaf) {
     if (leaf && leaf->hasTouchListener()) hearers_.push_back(leaf);
     for (std::size_t i = path_.size(); i > heardDown_; --i) {
@@ -94,7 +92,6 @@ void TouchRoute::heard(DisplayObject* leaf) {
     heardDown_ = path_.size();
 }
 
-// Groups with listeners between the first level that has not heard and the deepest one.
 int TouchRoute::waiting() const {
     const int above = heardDown_ > 0 ? path_[heardDown_ - 1].listeningDown : 0;
     return path_.back().listeningDown - above;

@@ -99,7 +99,6 @@ struct OpenFile {
 
 }  // namespace
 
-// Parses a touch script into its touches in time order; nothing is kept when a line is bad.
 bool parseTouchScript(const std::string& text, std::vector<ScriptedTouch>& out, std::string* error) {
     std::vector<ScriptedTouch> parsed;
     const std::string_view rest(text);
@@ -114,7 +113,6 @@ bool parseTouchScript(const std::string& text, std::vector<ScriptedTouch>& out, 
     return true;
 }
 
-// Reads a touch script file line by line into its touches in time order; nothing is kept on a failure.
 bool readTouchScript(const std::filesystem::path& file, std::vector<ScriptedTouch>& out, std::string& error) {
     const auto cannot = [&](const std::string& why) {
         error = "cannot read the touch script " + quote(file.string()) + ": " + why;

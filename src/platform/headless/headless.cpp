@@ -22,7 +22,6 @@ std::filesystem::path makeTemporaryFolder() {
 
 }  // namespace
 
-// Makes the platform with a stretched screen, recorded audio, a plain device and the estimated text measure.
 HeadlessBackend::HeadlessBackend(HeadlessOptions options) {
     std::filesystem::path documents = options.documents;
     if (documents.empty()) {
@@ -40,7 +39,6 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options) {
     if (tempDocuments_.empty()) platform_->log().line("headless: cannot make a temporary documents folder");
 }
 
-// Ends the platform, then removes the temporary documents folder if one was made.
 HeadlessBackend::~HeadlessBackend() {
     platform_.reset();
     if (!tempDocuments_.empty()) {
@@ -49,7 +47,6 @@ HeadlessBackend::~HeadlessBackend() {
     }
 }
 
-// Hands the platform every injected touch that is due by a frame time.
 void HeadlessBackend::deliverDue(double frameTime) {
     auto it = pending_.begin();
     while (it != pending_.end() && it->time <= frameTime + kTimeEpsilon) {
@@ -59,7 +56,6 @@ void HeadlessBackend::deliverDue(double frameTime) {
     pending_.erase(pending_.begin(), it);
 }
 
-// Runs n frames of the virtual clock.
 void HeadlessBackend::frames(int n) {
     for (int i = 0; i < n; ++i) {
         const double t = frameTime(next_);
@@ -69,15 +65,12 @@ void HeadlessBackend::frames(int n) {
     }
 }
 
-// Runs every frame whose time stamp is at most the current time plus ms.
 void HeadlessBackend::advance(double ms) { runUntil(time() + ms); }
 
-// Runs every frame whose time stamp is at most the given time.
 void HeadlessBackend::runUntil(double timeMs) {
     while (frameTime(next_) <= timeMs + kTimeEpsilon) frames(1);
 }
 
-// Injects a touch at an exact time; touches of equal time keep their order of injection.
 void HeadlessBackend::touch(double timeMs, TouchPhase phase, double x, double y, int id) {
     TouchEvent event;
     event.phase = phase;
@@ -92,14 +85,12 @@ void HeadlessBackend::touch(double timeMs, TouchPhase phase, double x, double y,
     pending_.insert(at, Pending{timeMs, event});
 }
 
-// Injects a press and a release at one point.
 void HeadlessBackend::tap(double timeMs, double x, double y, int id, double holdMs) {
     touch(timeMs, TouchPhase::Began, x, y, id);
     touch(timeMs + std::max(holdMs, 0.0), TouchPhase::Ended, x, y, id);
 
 }
 
-// Injects the touches of a script; nothing is injected when a line is bad.
 bool HeadlessBackend::loadTouchScript(const std::string& text, std::string* error) {
     std::vector<ScriptedTouch> parsed;
     if (!parseTouchScript(text, parsed, error)) return false;

@@ -26,7 +26,9 @@ struct HeadlessOptions {
 
 class HeadlessBackend {
 public:
+    // Makes the platform with a stretched screen, recorded audio, a plain device and the estimated text measure.
     explicit HeadlessBackend(HeadlessOptions options = {});
+    // Ends the platform, then removes the temporary documents folder if one was made.
     ~HeadlessBackend();
 
     Platform& platform() { return *platform_; }
@@ -47,6 +49,7 @@ public:
     void runUntil(double timeMs);
 
     // Queues a touch at an exact time (content points); it is delivered in the first frame at or after it.
+    // Touches of equal time keep their order of injection.
     void touch(double timeMs, TouchPhase phase, double x, double y, int id = 0);
     // "began" and "ended" at the same point, `holdMs` apart.
     void tap(double timeMs, double x, double y, int id = 0, double holdMs = 0);
@@ -54,6 +57,7 @@ public:
     bool loadTouchScript(const std::string& text, std::string* error = nullptr);
 
 private:
+    // Hands the platform every injected touch that is due by a frame time.
     void deliverDue(double frameTime);
     std::filesystem::path tempDocuments_;
     HeadlessAudio* audio_ = nullptr;

@@ -18,10 +18,8 @@ AudioHandle HeadlessAudio::loadSound(const std::string& file) {
     return static_cast<AudioHandle>(files_.size() - 1);
 }
 
-// Registers a stream file; nothing is read.
 AudioHandle HeadlessAudio::loadStream(const std::string& file) { return loadSound(file); }
 
-// Starts a sound on a channel: busy for soundLengthMs per pass, or until stopped when endless.
 void HeadlessAudio::play(AudioHandle sound, int channel, int loops) {
     const bool known = sound > 0 && sound < static_cast<AudioHandle>(files_.size());
     calls_.push_back(Call{"play", known ? files_[static_cast<std::size_t>(sound)] : "", channel, loops, 0, now_});
@@ -32,7 +30,6 @@ void HeadlessAudio::play(AudioHandle sound, int channel, int loops) {
     ch.endsAt = loops < 0 ? -1 : now_ + soundLengthMs * (loops + 1);
 }
 
-// Stops one channel, or every channel for 0.
 void HeadlessAudio::stop(int channel) {
     calls_.push_back(Call{"stop", "", channel, 0, 0, now_});
     for (int c = 1; c <= channelCount(); ++c) {
@@ -40,18 +37,15 @@ void HeadlessAudio::stop(int channel) {
     }
 }
 
-// Records a volume change.
 void HeadlessAudio::setVolume(int channel, double volume) {
     calls_.push_back(Call{"volume", "", channel, 0, volume, now_});
 }
 
-// Records a rewind.
 void HeadlessAudio::rewind(AudioHandle sound) {
     const bool known = sound > 0 && sound < static_cast<AudioHandle>(files_.size());
     calls_.push_back(Call{"rewind", known ? files_[static_cast<std::size_t>(sound)] : "", 0, 0, 0, now_});
 }
 
-// The first silent channel from `from` upward, 0 when all are busy.
 int HeadlessAudio::findFreeChannel(int from) {
     for (int c = std::max(from, 1); c <= channelCount(); ++c) {
         if (!isChannelActive(c)) return c;
@@ -59,14 +53,12 @@ int HeadlessAudio::findFreeChannel(int from) {
     return 0;
 }
 
-// Whether a channel is still sounding at the current frame time.
 bool HeadlessAudio::isChannelActive(int channel) const {
     if (channel < 1 || channel > channelCount()) return false;
     const Channel& ch = channels_[static_cast<std::size_t>(channel)];
     return ch.active && (ch.endsAt < 0 || now_ + kTimeEpsilon < ch.endsAt);
 }
 
-// Moves the simulated clock on and lets finished sounds fall silent.
 void HeadlessAudio::update(double now) {
     now_ = now;
     for (int c = 1; c <= channelCount(); ++c) {
@@ -74,7 +66,6 @@ void HeadlessAudio::update(double now) {
     }
 }
 
-// The file sounding on a channel, or empty.
 std::string HeadlessAudio::playing(int channel) const {
     if (!isChannelActive(channel)) return "";
     return files_[static_cast<std::size_t>(channels_[static_cast<std::size_t>(channel)].sound)];

@@ -20,14 +20,23 @@ public:
         double time = 0;    // frame time of the call
     };
 
+    // Registers a sound file; nothing is read.
     AudioHandle loadSound(const std::string& file) override;
+    // Registers a stream file; nothing is read.
     AudioHandle loadStream(const std::string& file) override;
+    // Starts a sound on a channel: busy for soundLengthMs per pass, or until stopped when endless.
     void play(AudioHandle sound, int channel, int loops) override;
+    // Stops one channel, or every channel for 0.
     void stop(int channel) override;
+    // Records a volume change.
     void setVolume(int channel, double volume) override;
+    // Records a rewind.
     void rewind(AudioHandle sound) override;
+    // The first silent channel from `from` upward, 0 when all are busy.
     int findFreeChannel(int from) override;
+    // Whether a channel is still sounding at the current frame time.
     bool isChannelActive(int channel) const override;
+    // Moves the simulated clock on and lets finished sounds fall silent.
     void update(double now) override;
 
     // A sound played once counts as active for this long per pass (ms).

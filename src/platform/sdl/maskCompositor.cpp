@@ -104,10 +104,6 @@ void MaskCompositor::draw(const DisplayObject& object, double alpha) {
     drawByReadBack(object, alpha, image, area);
 }
 
-// The masked drawing without a layer, where that gives the same pixels: an unturned object drawn once per
-// piece of the mask, clipped to the piece and faded by its coverage. A mask with pieces that show only in
-// part fades the object's parts one by one, so it is drawn so only over an object drawn as one picture.
-// False, with nothing drawn, where that does not hold.
 bool MaskCompositor::drawByClipping(const DisplayObject& object, double alpha, const MaskImage* image,
                                        const MaskArea& area) {
     if (area.m.b != 0 || area.m.c != 0) return false;
@@ -129,8 +125,6 @@ bool MaskCompositor::drawByClipping(const DisplayObject& object, double alpha, c
     return true;
 }
 
-// Whether an object is drawn as one picture, so that fading it fades all its pixels alike: a picture or
-// a sheet frame whose file is there, a text, a rectangle without a stroke.
 bool MaskCompositor::drawnAsOnePicture(const DisplayObject& object) {
     switch (object.kind()) {
         case DisplayKind::Image:
@@ -149,9 +143,6 @@ bool MaskCompositor::drawnAsOnePicture(const DisplayObject& object) {
     return false;
 }
 
-// The masked drawing on the GPU: the object into one layer, the mask into another, the first multiplied
-// by the second's alpha and laid over the output as colours already multiplied by their alpha. False,
-// with nothing drawn, when the renderer cannot blend so.
 bool MaskCompositor::drawOnGpu(const DisplayObject& object, double alpha, MaskImage* image, const MaskArea& area) {
     const MaskLayers* scratch = layers(area.w, area.h);
     SDL_Texture* maskTexture = image ? imageMaskTexture(*image) : nullptr;
@@ -196,7 +187,6 @@ bool MaskCompositor::drawOnGpu(const DisplayObject& object, double alpha, MaskIm
     return true;
 }
 
-// Makes a region of the current target transparent black, clipping what is drawn next to it.
 void MaskCompositor::clearLayer(const SDL_Rect& region) {
     SDL_RenderSetClipRect(sdl_, &region);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
@@ -204,7 +194,6 @@ void MaskCompositor::clearLayer(const SDL_Rect& region) {
     SDL_RenderFillRect(sdl_, &region);
 }
 
-// The masked drawing read back: the layer's pixels multiplied by the mask's coverage here, then drawn.
 void MaskCompositor::drawByReadBack(const DisplayObject& object, double alpha, const MaskImage* image,
                                        const MaskArea& area) {
     const int x0 = area.x0;
@@ -277,8 +266,6 @@ void MaskCompositor::drawByReadBack(const DisplayObject& object, double alpha, c
     SDL_RenderCopy(sdl_, masked.get(), nullptr, &dst);
 }
 
-// The two layers of the current depth of masks inside masks, at least w by h pixels, kept from frame to
-// frame; null when the renderer cannot make them or cannot blend them as the GPU masks need.
 const MaskCompositor::MaskLayers* MaskCompositor::layers(int w, int h) {
     if (layers_.size() <= static_cast<std::size_t>(depth_)) layers_.resize(depth_ + 1);
     MaskLayers& layers = layers_[static_cast<std::size_t>(depth_)];
@@ -306,7 +293,6 @@ const MaskCompositor::MaskLayers* MaskCompositor::layers(int w, int h) {
     return &layers;
 }
 
-// A mask image as a white texture whose alpha is its coverage, made once; null when it cannot be made.
 SDL_Texture* MaskCompositor::imageMaskTexture(MaskImage& image) {
     if (image.texture) return image.texture.get();
     const SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ARGB8888));

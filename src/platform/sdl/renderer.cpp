@@ -41,7 +41,6 @@ SDL_FRect centredBox(double width, double height) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Platform& platform, std::shared_ptr<SdlFonts> fonts)
     : renderer_(renderer), platform_(platform), textures_(renderer, platform, std::move(fonts)), masks_(*this) {}
 
-// A bright colour from a hash of the sheet image's name and its first frame's name.
 SDL_Color SdlRenderer::placeholderColor(const ImageSheet& sheet) {
     std::string name = sheet.file + '\n' + (sheet.frames.empty() ? std::string() : sheet.frames.front().name);
     std::uint32_t hash = 2166136261u;
@@ -74,7 +73,6 @@ SDL_Color SdlRenderer::placeholderColor(const ImageSheet& sheet) {
     return SDL_Color{channel(r), channel(g), channel(b), 255};
 }
 
-// Clears the whole output, draws the stage and frees texts no longer shown.
 void SdlRenderer::drawStage() {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -84,7 +82,6 @@ void SdlRenderer::drawStage() {
     textures_.dropUnusedTexts();
 }
 
-// Draws a tree with the content area laid over the output as the screen shows it.
 void SdlRenderer::drawTree(const DisplayObject& root) {
     int w = 0;
     int h = 0;
@@ -95,7 +92,6 @@ void SdlRenderer::drawTree(const DisplayObject& root) {
     drawObject(root, 1.0);
 }
 
-// Draws an object that is shown, with its mask when it has one.
 void SdlRenderer::drawObject(const DisplayObject& object, double parentAlpha) {
     if (object.isRemoved() || !object.isVisible || object.alpha <= 0) return;
     double alpha = parentAlpha * std::min(1.0, object.alpha);
@@ -106,7 +102,6 @@ void SdlRenderer::drawObject(const DisplayObject& object, double parentAlpha) {
     }
 }
 
-// Draws what an object shows, ignoring its mask.
 void SdlRenderer::drawContent(const DisplayObject& object, double alpha) {
     Affine m = view_ * object.contentTransform();
     switch (object.kind()) {
@@ -128,7 +123,6 @@ void SdlRenderer::drawContent(const DisplayObject& object, double alpha) {
     }
 }
 
-// An image from its file (the dense screen's twin where that applies), or its placeholder.
 void SdlRenderer::drawImage(const Image& image, const Affine& m, double alpha) {
     std::string file = platform_.imageFileFor(image.file());
     SDL_FRect box = centredBox(image.width(), image.height());
@@ -139,7 +133,6 @@ void SdlRenderer::drawImage(const Image& image, const Affine& m, double alpha) {
     }
 }
 
-// A filled rectangle with its stroke centred on its edge.
 void SdlRenderer::drawRect(const Rect& rect, const Affine& m, double alpha) {
     SDL_FRect box = centredBox(rect.width(), rect.height());
     SDL_Color fill = toSdl(rect.fill, alpha);
@@ -152,15 +145,12 @@ void SdlRenderer::drawRect(const Rect& rect, const Affine& m, double alpha) {
     }
 }
 
-// A text in its colour, centred in its box.
 void SdlRenderer::drawText(const Text& text, const Affine& m, double alpha) {
     SDL_Color color = toSdl(text.color, alpha);
     if (color.a == 0 || text.text().empty()) return;
     label(m, text.text(), text.font(), text.size(), text.wrapWidth(), LabelBox{}, color);
 }
 
-// The sprite's current frame inside its box; without the sheet image, the frame's coloured rectangle
-// with its number, so every animation can be seen to play.
 void SdlRenderer::drawSprite(const Sprite& sprite, const Affine& m, double alpha) {
     const Frame* frame = sprite.currentFrame();
     if (!frame) return;
@@ -186,7 +176,6 @@ void SdlRenderer::drawSprite(const Sprite& sprite, const Affine& m, double alpha
     label(m, std::to_string(sprite.frame()), "", size, 0, where, withAlpha(SDL_Color{20, 20, 20, 255}, alpha));
 }
 
-// The stand-in of a missing picture: a dim box, outlined, with the file's name in small text wrapped to it.
 void SdlRenderer::drawPlaceholder(const Affine& m, const SDL_FRect& box, const std::string& name, double alpha) {
     double ppu = pixelsPerUnit(m);
     if (ppu <= 0) return;
@@ -197,7 +186,6 @@ void SdlRenderer::drawPlaceholder(const Affine& m, const SDL_FRect& box, const s
     label(m, name, "", 8, box.w - margin, where, withAlpha(SDL_Color{230, 230, 230, 255}, alpha));
 }
 
-// Draws a rectangle of an object's own units: a picture from `source` of `texture`, or a colour fill.
 void SdlRenderer::quad(const Affine& m, const SDL_FRect& local, SDL_Texture* texture, const SDL_Rect* source,
                        SDL_Color color) {
     if (color.a == 0) return;
@@ -254,7 +242,6 @@ void SdlRenderer::quad(const Affine& m, const SDL_FRect& local, SDL_Texture* tex
     SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
 }
 
-// Draws the edge of a rectangle of an object's own units, `thickness` units wide, inside it.
 void SdlRenderer::outline(const Affine& m, const SDL_FRect& r, double thickness, SDL_Color color) {
     float t = static_cast<float>(std::min<double>(thickness, std::min(r.w, r.h) / 2.0));
     if (t <= 0) return;
@@ -264,7 +251,6 @@ void SdlRenderer::outline(const Affine& m, const SDL_FRect& r, double thickness,
     quad(m, SDL_FRect{r.x + r.w - t, r.y + t, t, r.h - 2 * t}, nullptr, nullptr, color);
 }
 
-// Draws a text of `size` units in its box, rendered at the output's pixel size.
 void SdlRenderer::label(const Affine& m, const std::string& text, const std::string& font, double size,
                         double wrapWidth, const LabelBox& where, SDL_Color color) {
     double ppu = pixelsPerUnit(m);

@@ -55,6 +55,7 @@ public:
     // Opens the window, its renderer and the audio, and makes the platform; null (with the reason in
     // `error`) when there is no video.
     static std::unique_ptr<SdlBackend> create(const SdlOptions& options, std::string& error);
+    // Closes everything in the reverse order of opening.
     ~SdlBackend();
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -81,11 +82,15 @@ public:
 
 private:
     SdlBackend() = default;
+    // Hands every waiting SDL event to the platform.
     void pumpEvents(double frameTime);
+    // Turns one SDL event into the platform's touches, keys and system events.
     void handle(const SDL_Event& event, double frameTime);
     // Queues a touch at window coordinates (normalized: 0 to 1 across the window when `normalized`).
     void queueTouch(TouchPhase phase, double x, double y, bool normalized, int id, Uint32 timestamp,
                     double frameTime);
+    // The touch id of a finger: the lowest id from 1 that no finger down holds (0 is the mouse); a lifted
+    // finger frees its id.
     int fingerId(SDL_FingerID finger, bool pressed);
 
     WindowPtr window_;
