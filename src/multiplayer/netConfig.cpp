@@ -2,6 +2,8 @@
 
 #include "multiplayer/netConfig.h"
 
+#include "platform/json.h"
+
 namespace multiplayer {
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/json.h"
 #include "support/gameFixture.h"
 
 namespace {
