@@ -19,7 +19,7 @@
 #include "options.h"
 #include "platform/headless/headless.h"
 #include "platform/quote.h"
-#include "platform/sdl/renderer.h"
+#include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdlBackend.h"
 #include "shell/game.h"
 #include "shell/startup.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/lifetime.h"
+#include "shell/gamePart.h"
 
 namespace shell {
 class Game;
@@ -19,7 +20,7 @@ enum class Direction { up, down };
 // The identifier of a Discipline number in a list indexed from Discipline number - 1; "" outside it.
 std::string identifierOf(const std::vector<std::string>& ids, int discipline);
 
-class GameServicesClient {
+class GameServicesClient : public shell::GamePart {
 public:
     // Starts the game services and the sign-in; returns before it completes.
     explicit GameServicesClient(shell::Game& game);

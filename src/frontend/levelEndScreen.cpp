@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontend/achievements.h"
+#include "frontend/gameParts.h"
 #include "frontend/resultGenerator.h"
 #include "shell/game.h"
 
@@ -61,7 +62,7 @@ pf::GroupPtr LevelEndScreen::create(const shell::LevelEndRequest& request) {
     backTarget_ = request.mode == "multi" ? "levelmenuMultiplayer" : "levelmenuSinglePlayer";
 
     RankedResults ranked;
-    if (game_.RESULT_GENERATOR) ranked = game_.RESULT_GENERATOR->getResults(discipline, request.results);
+    if (ResultGenerator* generator = resultGenerator(game_)) ranked = generator->getResults(discipline, request.results);
     const bool running = competitionRunning(discipline, request.results);
 
     auto background = platform.newImage("GUI - Result Screen.png", 480, 320);
@@ -147,7 +148,7 @@ void LevelEndScreen::checkMedals(int discipline, int place) {
     }
     if (place == 1) {
         game_.AUDIO->playSfx("gold", 0);
-        if (game_.ACHIEVEMENTS) game_.ACHIEVEMENTS->unlock(discipline);
+        if (GameServicesClient* client = achievements(game_)) client->unlock(discipline);
     } else if (place == 2 || place == 3) {
         game_.AUDIO->playSfx("silver", 0);
     }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "frontend/achievements.h"
+#include "frontend/gameParts.h"
 #include "shell/game.h"
 #include "shell/utility.h"
 
@@ -94,9 +95,9 @@ bool MainMenu::onTouch(const pf::TouchEvent& event, const std::string& instance)
         shell::utility::saveValue(game.platform.storage(), game.MUSIC_FILENAME, game.MUSIC);
         game.AUDIO->setMusic(game.MUSIC);
     } else if (instance == "leaderboards") {
-        if (game.ACHIEVEMENTS) game.ACHIEVEMENTS->showLeaderboard();
+        if (GameServicesClient* client = achievements(game)) client->showLeaderboard();
     } else if (instance == "ach") {
-        if (game.ACHIEVEMENTS) game.ACHIEVEMENTS->showAchievements();
+        if (GameServicesClient* client = achievements(game)) client->showAchievements();
     }
     return true;
 }

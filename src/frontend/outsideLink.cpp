@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/json.h"
 #include "shell/settings.h"
 
 namespace frontend {

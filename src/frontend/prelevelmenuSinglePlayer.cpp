@@ -40,8 +40,9 @@ bool PrelevelmenuSinglePlayer::onTouch(const pf::TouchEvent& event, const std::s
 // Keeps the new tournament in the game and fades to its first event.
 void PrelevelmenuSinglePlayer::startTournament(int size) {
     shell::Game& game = this->game();
-    game.tournament = std::make_shared<Tournament>(size);
-    guard_ = game.sceneManager.fadeOut(game.tournament->getNextDiscipline(), group_);
+    auto made = std::make_shared<Tournament>(size);
+    game.tournament = made;
+    guard_ = game.sceneManager.fadeOut(made->getNextDiscipline(), group_);
 }
 
 }  // namespace frontend

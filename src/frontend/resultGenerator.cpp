@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "frontend/achievements.h"
+#include "frontend/gameParts.h"
 #include "shell/game.h"
 
 namespace frontend {
@@ -153,7 +154,7 @@ void ResultGenerator::generateOpponents(int discipline) {
 RankedResults ResultGenerator::getResults(int discipline, const shell::ResultList& list) {
     if (discipline < 1 || discipline > 8) return {};
     RankedResults out;
-    auto& client = game_.ACHIEVEMENTS;
+    GameServicesClient* client = achievements(game_);
 
     if (isTimed(discipline)) {
         const double time = raceTime(list);

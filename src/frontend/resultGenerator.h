@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/gamePart.h"
 #include "shell/results.h"
 
 namespace shell {
@@ -46,7 +47,7 @@ std::string formatValue(const char* format, double value);
 // disciplines, metres "%.2f" of centimetres for the others.
 std::string formatStored(int discipline, double value);
 
-class ResultGenerator {
+class ResultGenerator : public shell::GamePart {
 public:
     explicit ResultGenerator(shell::Game& game);
 

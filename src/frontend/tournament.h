@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "shell/gamePart.h"
+
 namespace frontend {
 
-class Tournament {
+class Tournament : public shell::GamePart {
 public:
     // A tournament of size 4 or 8; any other size has no events.
     explicit Tournament(int size);

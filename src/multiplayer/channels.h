@@ -17,6 +17,7 @@
 
 #include "multiplayer/fileTransfer.h"
 #include "multiplayer/protocol.h"
+#include "platform/net.h"
 #include "platform/platform.h"
 
 namespace multiplayer {

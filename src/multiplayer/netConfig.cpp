@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "platform/json.h"
 #include "shell/startup.h"
 
 namespace multiplayer {

@@ -6,8 +6,8 @@
 
 namespace pf {
 
-// Writes and keeps one line; the oldest kept line goes once the console holds its limit.
 void Console::line(const std::string& text) {
+    // Writes and keeps one line; the oldest kept line goes once the console holds its limit.
     if (echo) std::cout << text << std::endl;
     lines_.push_back(text);
     if (lines_.size() > kKeptLines) lines_.pop_front();

@@ -33,7 +33,6 @@ nlohmann::json wholeNumbersAsIntegers(const nlohmann::json& value) {
 
 }  // namespace
 
-// Counts the brackets outside strings, stopping at the first that goes past the limit.
 bool nestingWithin(const std::string& text, int limit) {
     int depth = 0;
     bool inString = false;
@@ -55,7 +54,6 @@ bool nestingWithin(const std::string& text, int limit) {
     return true;
 }
 
-// Decodes JSON text, or gives no value when it does not decode or nests too deep.
 std::optional<nlohmann::json> decodeJson(const std::string& text) {
     if (!nestingWithin(text)) return std::nullopt;
     try {
@@ -67,7 +65,6 @@ std::optional<nlohmann::json> decodeJson(const std::string& text) {
     }
 }
 
-// Encodes a value with whole numbers written as integers.
 std::string encodeJson(const nlohmann::json& value) {
     return wholeNumbersAsIntegers(value).dump();
 }

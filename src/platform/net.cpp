@@ -84,25 +84,20 @@ Endpoint localEndpoint(int fd) {
 
 }  // namespace
 
-// "address:port".
 std::string Endpoint::text() const { return address + ":" + std::to_string(port); }
 
-// Whether the text is a dotted IPv4 address.
 bool isDottedIPv4(const std::string& text) { return dottedParts(text).has_value(); }
 
-// Whether the address lies in 127.0.0.0/8.
 bool isLoopbackIPv4(const std::string& text) {
     const auto parts = dottedParts(text);
     return parts && (*parts)[0] == 127;
 }
 
-// Whether the address names a single host.
 bool isUnicastIPv4(const std::string& text) {
     const auto parts = dottedParts(text);
     return parts && (*parts)[0] != 0 && (*parts)[0] < 224;
 }
 
-// Parses "address:port".
 std::optional<Endpoint> parseEndpoint(const std::string& text) {
     const std::size_t colon = text.rfind(':');
     if (colon == std::string::npos) return std::nullopt;
@@ -119,13 +114,10 @@ std::optional<Endpoint> parseEndpoint(const std::string& text) {
     return Endpoint{address, value};
 }
 
-// Closes the socket.
 UdpSocket::~UdpSocket() { close(); }
 
-// Takes over another socket's descriptor.
 UdpSocket::UdpSocket(UdpSocket&& other) noexcept { *this = std::move(other); }
 
-// Closes this socket and takes over another's descriptor.
 UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
     if (this == &other) return *this;
     close();
@@ -141,14 +133,12 @@ UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
     return *this;
 }
 
-// Closes the descriptor; safe to repeat.
 void UdpSocket::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     peer_.reset();
 }
 
-// Maps a failed send to a status; a refused port is also reported by the next receive.
 NetStatus UdpSocket::sendFailure(int error, const Endpoint& to) {
     if (error == ECONNREFUSED) {
         refusedBySend_ = true;
@@ -162,7 +152,6 @@ NetStatus UdpSocket::sendFailure(int error, const Endpoint& to) {
     return NetStatus::Error;
 }
 
-// Sends one datagram to a target, allowing broadcast only for the broadcast address.
 NetStatus UdpSocket::sendTo(const std::string& data, const Endpoint& to) {
     if (!isOpen()) return NetStatus::Error;
     if (!net_->allows(to.address, "send to " + to.text())) return NetStatus::Refused;
@@ -184,7 +173,6 @@ NetStatus UdpSocket::sendTo(const std::string& data, const Endpoint& to) {
     }
 }
 
-// Ties the socket to one peer.
 NetStatus UdpSocket::connect(const Endpoint& to) {
     if (!isOpen()) return NetStatus::Error;
     if (!net_->allows(to.address, "connect to " + to.text())) return NetStatus::Refused;
@@ -201,7 +189,6 @@ NetStatus UdpSocket::connect(const Endpoint& to) {
     return NetStatus::Ok;
 }
 
-// Sends one datagram to the connected peer.
 NetStatus UdpSocket::send(const std::string& data) {
     if (!isOpen() || !peer_) return NetStatus::Error;
     if (net_->loss && net_->loss(*peer_, data)) return NetStatus::Ok;
@@ -212,8 +199,8 @@ NetStatus UdpSocket::send(const std::string& data) {
     }
 }
 
-// Takes the next waiting datagram, with its source.
 NetStatus UdpSocket::receive(Datagram& out) {
+    // Takes the next waiting datagram, with its source.
     if (!isOpen()) return NetStatus::Error;
     std::vector<char>& buffer = net_->scratch_;
     sockaddr_in from{};
@@ -246,13 +233,10 @@ NetStatus UdpSocket::receive(Datagram& out) {
     }
 }
 
-// Closes the connection.
 TcpSocket::~TcpSocket() { close(); }
 
-// Takes over another connection.
 TcpSocket::TcpSocket(TcpSocket&& other) noexcept { *this = std::move(other); }
 
-// Closes this connection and takes over another.
 TcpSocket& TcpSocket::operator=(TcpSocket&& other) noexcept {
     if (this == &other) return *this;
     close();
@@ -267,7 +251,6 @@ TcpSocket& TcpSocket::operator=(TcpSocket&& other) noexcept {
     return *this;
 }
 
-// Closes the descriptor and forgets what was queued; safe to repeat.
 void TcpSocket::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -276,7 +259,6 @@ void TcpSocket::close() {
     out_.clear();
 }
 
-// Whether the connection is made, without waiting.
 NetStatus TcpSocket::checkConnected() {
     if (!isOpen()) return NetStatus::Error;
     if (connected_) return NetStatus::Ok;
@@ -294,7 +276,6 @@ NetStatus TcpSocket::checkConnected() {
     return error == ECONNREFUSED ? NetStatus::Closed : NetStatus::Error;
 }
 
-// Queues text and sends what can go now.
 NetStatus TcpSocket::send(const std::string& text) {
     if (!isOpen()) return NetStatus::Error;
     if (out_.size() + text.size() > kTcpQueueLimit) {
@@ -305,7 +286,6 @@ NetStatus TcpSocket::send(const std::string& text) {
     return connected_ ? flush() : NetStatus::Empty;
 }
 
-// Sends queued bytes until the connection takes no more.
 NetStatus TcpSocket::flush() {
     while (!out_.empty()) {
         const ssize_t sent = ::send(fd_, out_.data(), out_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -321,7 +301,6 @@ NetStatus TcpSocket::flush() {
     return NetStatus::Ok;
 }
 
-// Takes one complete line of what has arrived.
 NetStatus TcpSocket::readLine(std::string& line, std::size_t maxLine) {
     if (!isOpen()) return NetStatus::Error;
     if (connected_ && !out_.empty()) flush();
@@ -360,10 +339,8 @@ NetStatus TcpSocket::readLine(std::string& line, std::size_t maxLine) {
     }
 }
 
-// Makes the network with the loopback-only switch as the environment sets it.
 Net::Net(Log& log) : log_(log), loopbackOnly_(loopbackRequiredByEnvironment()), scratch_(kMaxDatagram) {}
 
-// Whether the switch lets a target through.
 bool Net::allows(const std::string& address, const std::string& what) {
     if (!loopbackOnly_ || isLoopbackIPv4(address)) return true;
     ++refusals_;
@@ -374,10 +351,8 @@ bool Net::allows(const std::string& address, const std::string& what) {
     return false;
 }
 
-// Logs a failure of the system's sockets.
 void Net::failure(const std::string& what, int error) { log_.line("net: " + what + ": " + std::strerror(error)); }
 
-// Opens a non-blocking UDP socket bound to an address and port.
 UdpSocket Net::openUdp(const std::string& address, int port, NetStatus& status) {
     const auto bindAddress = socketAddress(Endpoint{address, port});
     if (!bindAddress) {
@@ -405,7 +380,6 @@ UdpSocket Net::openUdp(const std::string& address, int port, NetStatus& status) 
     return UdpSocket(this, fd, localEndpoint(fd));
 }
 
-// Starts a non-blocking TCP connection.
 TcpSocket Net::connectTcp(const Endpoint& to, NetStatus& status) {
     if (!allows(to.address, "connect to " + to.text())) {
         status = NetStatus::Refused;
@@ -434,7 +408,6 @@ TcpSocket Net::connectTcp(const Endpoint& to, NetStatus& status) {
     return TcpSocket(this, fd);
 }
 
-// The dotted IPv4 address of a host name; with loopback-only, only loopback names are looked up.
 std::optional<std::string> Net::resolve(const std::string& host) {
     if (host == "localhost") return std::string("127.0.0.1");
     if (isDottedIPv4(host)) {
@@ -456,7 +429,6 @@ std::optional<std::string> Net::resolve(const std::string& host) {
     return endpoint.address;
 }
 
-// The machine's name.
 std::string Net::deviceName() const {
     char name[256] = {};
     if (::gethostname(name, sizeof name - 1) != 0) return "unknown";

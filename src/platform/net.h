@@ -57,8 +57,11 @@ class Net;
 class UdpSocket {
 public:
     UdpSocket() = default;
+    // Closes the socket.
     ~UdpSocket();
+    // Takes over another socket's descriptor.
     UdpSocket(UdpSocket&& other) noexcept;
+    // Closes this socket and takes over another's descriptor.
     UdpSocket& operator=(UdpSocket&& other) noexcept;
     UdpSocket(const UdpSocket&) = delete;
     UdpSocket& operator=(const UdpSocket&) = delete;
@@ -76,6 +79,7 @@ public:
     NetStatus send(const std::string& data);
     // Takes the next waiting datagram.
     NetStatus receive(Datagram& out);
+    // Closes the descriptor; safe to repeat.
     void close();
 
 private:
@@ -97,8 +101,11 @@ private:
 class TcpSocket {
 public:
     TcpSocket() = default;
+    // Closes the connection.
     ~TcpSocket();
+    // Takes over another connection.
     TcpSocket(TcpSocket&& other) noexcept;
+    // Closes this connection and takes over another.
     TcpSocket& operator=(TcpSocket&& other) noexcept;
     TcpSocket(const TcpSocket&) = delete;
     TcpSocket& operator=(const TcpSocket&) = delete;
@@ -113,6 +120,7 @@ public:
     // Closed once the peer ended the connection and no complete line is left. A line longer than
     // maxLine bytes is skipped whole.
     NetStatus readLine(std::string& line, std::size_t maxLine);
+    // Closes the descriptor and forgets what was queued; safe to repeat.
     void close();
 
 private:
@@ -133,6 +141,7 @@ private:
 // The platform's network: makes sockets, looks up names and keeps the loopback-only switch.
 class Net {
 public:
+    // Makes the network with the loopback-only switch as the environment sets it.
     explicit Net(Log& log);
     Net(const Net&) = delete;
     Net& operator=(const Net&) = delete;

@@ -14,65 +14,36 @@
 // Something added during a dispatch is first considered in the next phase that starts after it;
 // something cancelled or removed is skipped at once.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
+#include "platform/analytics.h"
+#include "platform/audio.h"
 #include "platform/console.h"
+#include "platform/dataFiles.h"
+#include "platform/device.h"
 #include "platform/display.h"
-#include "platform/net.h"
-#include "platform/services.h"
+#include "platform/gameServices.h"
+#include "platform/listeners.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/scheduler.h"
+#include "platform/screen.h"
+#include "platform/socialNetwork.h"
+#include "platform/storage.h"
 #include "platform/types.h"
 
 namespace pf {
 
-// What the screen is, as start-up's screen correction sees it.
-struct ScreenMetrics {
-    double contentWidth = 480;
-    double contentHeight = 320;
-    double xContentScale = 1;  // logical points per screen pixel, horizontally
-    double yContentScale = 1;
-    double screenOriginX = 0;  // logical x of the screen's left edge (0 when stretched)
-    double screenOriginY = 0;
-    int pixelWidth = 480;
-    int pixelHeight = 320;
+class Net;
 
-    // Stretch mode: the 480 by 320 content area fills a screen of w by h pixels, each axis on its own.
-    static ScreenMetrics stretched(int pixelWidth, int pixelHeight);
-
-    // From content points to the pixels of a window of w by h pixels that shows this screen as a device
-    // of its shape would: one scale on both axes, the content area centred in what the screen shows (the
-    // area and, on a screen wider or taller than 3:2, the margins beside or above and below it), all of
-    // that fitted into the window. A window of the screen's own shape is filled; one resized to another
-    // shape shows bars beside or above it.
-    Affine toWindow(double windowWidth, double windowHeight) const;
-};
-
-// Properties a tween moves, linearly from their values at its start.
-struct TweenTarget {
-    double time = 0;  // ms
-    std::optional<double> x{}, y{}, alpha{}, xScale{}, yScale{}, rotation{};
-};
-
-// The folders the game's data (sheets/, assets/, config/) is looked up in, first to last: beside the
-// running program, the share folder of its install prefix ("../share/quorvella" from the program's
-// folder), then the build tree's (the source folder). A game built or installed elsewhere, or moved with
-// its data, finds its own data first.
-std::vector<std::filesystem::path> defaultDataDirs();
-// The folders the generated artwork and sounds are looked up in, after assets/ of every data folder:
-// "artwork" beside the running program, "artwork" in the share folder of its install prefix, then the
-// build tree's (where tools/artgen draws it).
-std::vector<std::filesystem::path> defaultArtworkDirs();
-// Where the data file at a path relative to a data folder is: in the first folder that holds it, else
-// in the first folder (where it is missing).
-std::filesystem::path findDataFile(const std::vector<std::filesystem::path>& dirs,
-                                   const std::filesystem::path& relative);
-
+// What a backend makes a platform with.
 struct PlatformConfig {
     std::filesystem::path documents{};                                  // the saved files' folder
     std::vector<std::filesystem::path> dataDirs = defaultDataDirs();  // hold sheets/, assets/, config/
@@ -88,9 +59,12 @@ public:
     static constexpr double kFps = 30.0;
     static constexpr double kFrameMs = 1000.0 / 30.0;
     // Screen pixels per logical point from which images use their " (960x640)" twin.
-    static constexpr double kImageTwinThreshold = 1.6;
+    static constexpr double kImageTwinThreshold = pf::kImageTwinThreshold;
 
+    // Builds the platform with its services and an empty stage; without an audio it plays nothing, without a
+    // device it records the device calls only.
     Platform(PlatformConfig config, std::unique_ptr<Audio> audio, std::unique_ptr<Device> device);
+    // Drops the display's listeners, the timers, tweens and runtime listeners before anything else goes.
     ~Platform();
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
@@ -99,7 +73,8 @@ public:
     // The millisecond clock: the time stamp of the frame being (or last) processed.
     double now() const { return now_; }
     int frameCount() const { return frameCount_; }
-    // Processes one frame at the given time stamp (backends call it once per frame).
+    // Processes one frame at the given time stamp (backends call it once per frame): input, timers,
+    // tweens, sprites, frame listeners.
     void runFrame(double time);
 
     // --- display ---
@@ -107,9 +82,9 @@ public:
     const GroupPtr& stagePtr() const { return stage_; }
     const ScreenMetrics& screen() const { return config_.screen; }
     // Screen pixels per logical point that the image twin rule uses (the smaller axis).
-    double imagePixelsPerPoint() const;
+    double imagePixelsPerPoint() const { return config_.screen.imagePixelsPerPoint(); }
     // The file an image of this name is drawn from: its " (960x640)" twin on dense screens.
-    std::string imageFileFor(const std::string& file) const;
+    std::string imageFileFor(const std::string& file) const { return config_.screen.imageFileFor(file); }
     // Full path of a data file ("config/settings.json") in the first data folder that holds it; looked up
     // once per name.
     std::filesystem::path dataPath(const std::string& relative) const;
@@ -119,50 +94,69 @@ public:
     std::filesystem::path assetPath(const std::string& file) const;
     const std::vector<std::filesystem::path>& dataDirs() const { return config_.dataDirs; }
 
+    // Makes an empty group (not yet on the stage).
     GroupPtr newGroup();
+    // Makes an image of a file at a logical size.
     std::shared_ptr<Image> newImage(const std::string& file, double width, double height);
+    // Makes a filled rectangle.
     std::shared_ptr<Rect> newRect(double width, double height);
+    // Makes a text measured by the backend's measure.
     std::shared_ptr<Text> newText(const std::string& text, const std::string& font, double size,
                                   double wrapWidth = 0);
+    // Makes an image sheet from a sheet image and its frames.
     std::shared_ptr<ImageSheet> newImageSheet(const std::string& file, std::vector<Frame> frames);
+    // Makes a sprite of a sheet and a sequence.
     SpritePtr newSprite(std::shared_ptr<const ImageSheet> sheet, Sequence sequence);
     // The backend's text measure (SDL_ttf in a window, an estimate headless).
     void setTextMeasure(TextMeasure measure) { textMeasure_ = std::move(measure); }
 
     // --- timers ---
-    // Ticks every delay ms, `iterations` times (0 endlessly). Returns a handle for cancelTimer.
+    // Ticks every delay ms, counted from the current frame time, `iterations` times (0 endlessly). Returns
+    // a handle for cancelTimer.
     ListenerId addTimer(double delayMs, std::function<void(const TimerEvent&)> onTick, int iterations = 1);
+    // Stops a timer; a tick not yet delivered never comes.
     void cancelTimer(ListenerId id);
+    // Whether a timer will still tick.
     bool timerActive(ListenerId id) const;
 
     // --- tweens ---
+    // Starts a linear tween from the target's current values, timed from the current frame.
     ListenerId addTween(const DisplayPtr& target, const TweenTarget& to, std::function<void()> onComplete = {});
     // Stops the tween where it is; its completion never runs.
     void cancelTween(ListenerId id);
+    // Whether a tween is still running.
     bool tweenActive(ListenerId id) const;
 
     // --- listeners of the runtime ---
+    // Adds a listener of every frame.
     ListenerId addEnterFrameListener(std::function<void(const FrameEvent&)> listener);
+    // Removes a frame listener.
     void removeEnterFrameListener(ListenerId id);
     // Runtime touch listeners hear touches that no object took, after every object.
     ListenerId addRuntimeTouchListener(DisplayObject::TouchListener listener);
-    void removeRuntimeTouchListener(ListenerId id);
+    // Adds a listener of application events.
     ListenerId addSystemListener(std::function<void(const SystemEvent&)> listener);
+    // Removes a system listener.
     void removeSystemListener(ListenerId id);
     // Key listeners return true when they handled the key (the platform's default is then skipped).
     ListenerId addKeyListener(std::function<bool(const KeyEvent&)> listener);
+    // Removes a key listener.
     void removeKeyListener(ListenerId id);
 
     // The named runtime event bus: listeners of a name hear every event dispatched under it, at once.
     ListenerId addRuntimeListener(const std::string& name, std::function<void(const nlohmann::json&)> listener);
+    // Removes a runtime event listener.
     void removeRuntimeListener(ListenerId id);
+    // Delivers a named event at once to the listeners of that name.
     void dispatchRuntimeEvent(const std::string& name, const nlohmann::json& event);
 
     // --- input from the backend ---
     // Queues a touch (content coordinates, its own time stamp) for the next frame.
     void queueTouch(const TouchEvent& touch);
+    // Delivers an application event at once.
     void dispatchSystemEvent(const SystemEvent& event);
-    // Returns whether a listener handled the key.
+    // Delivers a key event at once; stops at the first listener that handles it, and returns whether one
+    // did.
     bool dispatchKeyEvent(const KeyEvent& event);
 
     // --- services ---
@@ -176,7 +170,8 @@ public:
     Log& log() { return log_; }
     // Where trace lines go: standard output.
     Console& console() { return console_; }
-    Net& net() { return net_; }
+    // The sockets (platform/net.h).
+    Net& net() { return *net_; }
     // An explicit full garbage collection; memory is freed as soon as it is unreferenced here, so it
     // only counts the requests.
     void collectGarbage() { ++collections_; }
@@ -184,8 +179,6 @@ public:
 
 private:
     struct Impl;
-    // Hit-tests one touch and hands it to the objects under it, then to the runtime listeners.
-    void dispatchTouchEvent(TouchEvent& touch);
     PlatformConfig config_;
     Log log_;
     std::unique_ptr<Audio> audio_;
@@ -196,7 +189,7 @@ private:
     SocialNetwork social_;
     Random random_;
     Console console_;
-    Net net_;
+    std::unique_ptr<Net> net_;
     GroupPtr stage_;
     TextMeasure textMeasure_;
     double now_ = 0;

@@ -4,7 +4,6 @@
 
 namespace pf {
 
-// The quoted, escaped and shortened form of an outside text.
 std::string quote(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out = "\"";

@@ -4,7 +4,6 @@
 
 namespace pf {
 
-// Text of a touch phase.
 const char* phaseName(TouchPhase phase) {
     switch (phase) {
         case TouchPhase::Began: return "began";
@@ -15,7 +14,6 @@ const char* phaseName(TouchPhase phase) {
     return "";
 }
 
-// Text of a sprite event phase.
 const char* phaseName(SpritePhase phase) {
     switch (phase) {
         case SpritePhase::Began: return "began";

@@ -71,6 +71,7 @@ struct TimerEvent {
 
 enum class SpritePhase { Began, Next, Ended };
 
+// Text of a sprite event phase as the game's scripts know it ("began", "next", "ended").
 const char* phaseName(SpritePhase phase);
 
 // "sprite" events: "began" when a sequence starts, one "next" per new frame, "ended" after the last pass.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/artNames.h"
+
 namespace shell {
 
 // One registry entry: which sheet, which frames, how the sequence plays.
@@ -22,9 +24,6 @@ struct AnimationRecord {
 };
 
 using RecordTable = std::map<std::string, AnimationRecord>;
-
-// The three Themes, in their order (Day, Evening, Night).
-inline const char* const kThemes[3] = {"(01-Day)", "(02-Evening)", "(03-Night)"};
 
 // Records written from the sheet catalogues: every athlete key beyond the start sequence's, and every game key.
 void addSheetAthleteRecords(RecordTable& athletes);

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "shell/artNames.h"
+
 namespace shell {
 
 namespace {
 
 constexpr double kHighResolutionAbove = 1.5;
-constexpr const char* kHighResolutionSuffix = " (960x640)";
 
 // The record of a key in a table, or nullptr.
 const AnimationRecord* findRecord(const RecordTable& records, const std::string& key) {
@@ -19,7 +20,7 @@ const AnimationRecord* findRecord(const RecordTable& records, const std::string&
 
 // The sheets' resolution suffix for a scale factor.
 std::string resolutionSuffix(double scaleFactor) {
-    return scaleFactor > kHighResolutionAbove ? kHighResolutionSuffix : "";
+    return scaleFactor > kHighResolutionAbove ? kImageTwinSuffix : "";
 }
 
 // The picked frames of the record's sheet, cut from its image, with a sequence over them.

@@ -12,18 +12,13 @@
 #include "platform/platform.h"
 #include "shell/animationRegistry.h"
 #include "shell/audioplayer.h"
+#include "shell/gamePart.h"
 #include "shell/navigation.h"
 #include "shell/results.h"
 #include "shell/sceneManager.h"
 #include "shell/settings.h"
 #include "shell/sheetData.h"
 #include "shell/transitionManager.h"
-
-namespace frontend {
-class ResultGenerator;
-class GameServicesClient;
-class Tournament;
-}  // namespace frontend
 
 namespace shell {
 
@@ -83,10 +78,11 @@ public:
     std::unique_ptr<AudioPlayer> AUDIO;
     std::unique_ptr<CharAnimations> CHAR_ANIMS;
     std::unique_ptr<GameAnimations> GAME_ANIMS;
-    std::shared_ptr<frontend::ResultGenerator> RESULT_GENERATOR;
-    std::shared_ptr<frontend::GameServicesClient> ACHIEVEMENTS;
-    // The current tournament; none after start-up.
-    std::shared_ptr<frontend::Tournament> tournament;
+    // Made by the layers above the shell: the result generator, the game-services client and the current
+    // tournament (none after start-up).
+    std::shared_ptr<GamePart> RESULT_GENERATOR;
+    std::shared_ptr<GamePart> ACHIEVEMENTS;
+    std::shared_ptr<GamePart> tournament;
     std::string QVR_ANALYTICS_KEY;
     std::string CURRENT_THEME;
 

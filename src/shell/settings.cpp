@@ -8,11 +8,21 @@
 
 namespace shell {
 
+SettingsDocument::SettingsDocument() : json_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
+SettingsDocument::SettingsDocument(const SettingsDocument& other) : json_(std::make_unique<nlohmann::json>(*other)) {}
+SettingsDocument& SettingsDocument::operator=(const SettingsDocument& other) {
+    if (this != &other) json_ = std::make_unique<nlohmann::json>(*other);
+    return *this;
+}
+SettingsDocument::SettingsDocument(SettingsDocument&& other) noexcept = default;
+SettingsDocument& SettingsDocument::operator=(SettingsDocument&& other) noexcept = default;
+SettingsDocument::~SettingsDocument() = default;
+
 namespace {
 
 // The fields that the game reads by name, taken from the document; throws on a field of the wrong type.
 void readFields(Settings& settings) {
-    const nlohmann::json& json = settings.document;
+    const nlohmann::json& json = *settings.document;
     settings.analyticsKey = json.value("analyticsKey", std::string());
     settings.leaderboards = json.value("leaderboards", std::vector<std::string>());
     settings.achievements = json.value("achievements", std::vector<std::string>());
@@ -80,8 +90,8 @@ Settings Settings::load(const std::filesystem::path& file, pf::Log& log) {
     }
     try {
         Settings settings;
-        settings.document = nlohmann::json::parse(text.str());
-        if (!settings.document.is_object()) throw nlohmann::json::type_error::create(302, "not an object", nullptr);
+        *settings.document = nlohmann::json::parse(text.str());
+        if (!settings.document->is_object()) throw nlohmann::json::type_error::create(302, "not an object", nullptr);
         readFields(settings);
         return settings;
     } catch (const nlohmann::json::exception& error) {
@@ -91,11 +101,11 @@ Settings Settings::load(const std::filesystem::path& file, pf::Log& log) {
 }
 
 // Walks the dotted key through nested objects.
-const nlohmann::json* Settings::find(const std::string& key) const { return findIn(document, key); }
+const nlohmann::json* Settings::find(const std::string& key) const { return findIn(*document, key); }
 
 // Overrides one setting for this run, keeping the named fields in step with the document.
 bool Settings::set(const std::string& key, const std::string& value, std::string& error) {
-    nlohmann::json* old = findIn(document, key);
+    nlohmann::json* old = findIn(*document, key);
     if (!old) {
         error = "no setting " + pf::quote(key);
         return false;

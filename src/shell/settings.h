@@ -5,14 +5,36 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "platform/services.h"
+#include "platform/log.h"
 
 namespace shell {
+
+// Every setting as read (and overridden), held by pointer so that this header needs only the JSON
+// library's forward declarations; a copy is a copy of the whole document.
+class SettingsDocument {
+public:
+    // An empty object.
+    SettingsDocument();
+    SettingsDocument(const SettingsDocument& other);
+    SettingsDocument& operator=(const SettingsDocument& other);
+    SettingsDocument(SettingsDocument&& other) noexcept;
+    SettingsDocument& operator=(SettingsDocument&& other) noexcept;
+    ~SettingsDocument();
+
+    nlohmann::json& operator*() { return *json_; }
+    const nlohmann::json& operator*() const { return *json_; }
+    nlohmann::json* operator->() { return json_.get(); }
+    const nlohmann::json* operator->() const { return json_.get(); }
+
+private:
+    std::unique_ptr<nlohmann::json> json_;
+};
 
 struct Settings {
     std::string analyticsKey;                     // 20 upper-case letters and digits
@@ -20,7 +42,7 @@ struct Settings {
     std::vector<std::string> achievements;        // indexed by Discipline number - 1
     std::map<std::string, std::string> links;     // outgoing links by role ("store", "rate", ...)
     std::map<std::string, std::string> values;    // any further configured text by name
-    nlohmann::json document = nlohmann::json::object();  // every setting as read (and overridden)
+    SettingsDocument document;  // every setting as read (and overridden)
 
     static Settings load(const std::filesystem::path& file, pf::Log& log);
 
@@ -29,14 +51,15 @@ struct Settings {
     bool set(const std::string& key, const std::string& value, std::string& error);
     // The setting at a dotted key, or nullptr when there is none.
     const nlohmann::json* find(const std::string& key) const;
-    // The setting at a dotted key as a T, or the fallback when it is missing or of another type.
-    template <class T>
+    // The setting at a dotted key as a T, or the fallback when it is missing or of another type (the
+    // caller includes the JSON library itself, "platform/json.h").
+    template <class T, class Json = nlohmann::json>
     T get(const std::string& key, T fallback) const {
-        const nlohmann::json* value = find(key);
+        const Json* value = find(key);
         if (!value) return fallback;
         try {
-            return value->get<T>();
-        } catch (const nlohmann::json::exception&) {
+            return value->template get<T>();
+        } catch (const typename Json::exception&) {
             return fallback;
         }
     }

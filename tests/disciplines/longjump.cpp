@@ -9,6 +9,7 @@
 #include "fieldRig.h"
 #include "frontend/resultGenerator.h"
 #include "frontend/fixtures/frontendGame.h"
+#include "frontend/gameParts.h"
 #include "platform/json.h"
 
 namespace {
@@ -113,7 +114,7 @@ int placeShown(FieldRig& rig) {
 TEST(LongJumpCompetition, ThreeAttemptsMeetTheSameOpponentsAndRetryStartsANewCompetition) {
     FieldRig rig(pf::HeadlessOptions{}, race_rig::ResultsScreen::Real);
     rig.backend().frames(5);
-    auto& generator = *rig.game().RESULT_GENERATOR;
+    auto& generator = *frontend::resultGenerator(rig.game());
     const auto view = [&rig] { return rig.game().sceneManager.view(); };
     const auto has = [&](const std::string& file) { return frontend_test::findImage(view(), file) != nullptr; };
 

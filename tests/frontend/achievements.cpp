@@ -13,6 +13,7 @@
 #include <stdlib.h>
 
 #include "fixtures/frontendGame.h"
+#include "frontend/gameParts.h"
 #include "platform/json.h"
 
 using frontend::Direction;
@@ -24,7 +25,7 @@ class GameServicesClientTest : public ::testing::Test {
 protected:
     void SetUp() override { g.start(); }
 
-    frontend::GameServicesClient& client() { return *g.game->ACHIEVEMENTS; }
+    frontend::GameServicesClient& client() { return *frontend::achievements(*g.game); }
     pf::GameServices& services() { return g.platform().gameServices(); }
     // The saved Highscore table, as "savegame.dat" holds it.
     nlohmann::json savedTable() {
@@ -159,15 +160,15 @@ TEST(GameServicesAcrossRuns, ListsShowWhatAnEarlierRunRecorded) {
     {
         FrontendGame first(options);
         first.start();
-        first.game->ACHIEVEMENTS->unlock(1);
-        first.game->ACHIEVEMENTS->saveHighscore(9700, "9.700s", 1, Direction::down);
+        frontend::achievements(*first.game)->unlock(1);
+        frontend::achievements(*first.game)->saveHighscore(9700, "9.700s", 1, Direction::down);
     }
     FrontendGame later(options);
     later.start();
     auto& stage = later.platform().stage();
-    later.game->ACHIEVEMENTS->showAchievements();
+    frontend::achievements(*later.game)->showAchievements();
     EXPECT_NE(frontend_test::findText(stage.child(stage.numChildren() - 1), "Gold"), nullptr);
-    later.game->ACHIEVEMENTS->showLeaderboard();
+    frontend::achievements(*later.game)->showLeaderboard();
     EXPECT_NE(frontend_test::findText(stage.child(stage.numChildren() - 1), "9.700 s"), nullptr);
     std::filesystem::remove_all(docs);
 }
@@ -180,7 +181,7 @@ protected:
         std::ofstream(g.documents() / name, std::ios::binary) << content;
         g.start();
     }
-    frontend::GameServicesClient& client() { return *g.game->ACHIEVEMENTS; }
+    frontend::GameServicesClient& client() { return *frontend::achievements(*g.game); }
     // The saved Highscore table, as "savegame.dat" holds it.
     nlohmann::json savedTable() {
         return pf::decodeJson(g.platform().storage().read("savegame.dat").content).value_or(nullptr);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/json.h"
 #include "shell/settings.h"
 
 namespace {
@@ -32,14 +33,14 @@ TEST(OutsideLinkTest, AddressesJoinEncodedPartsBehindAPlainHost) {
 
 TEST(OutsideLinkTest, AppStorePagesComeFromTheConfiguredHostAndNumbers) {
     shell::Settings settings;
-    settings.document = {{"appStore", {{"host", "itunes.apple.com"}, {"numbers", {{"plimset", 583917264}}}}}};
+    *settings.document = {{"appStore", {{"host", "itunes.apple.com"}, {"numbers", {{"plimset", 583917264}}}}}};
     EXPECT_EQ(frontend::appStorePage(settings, "ch", "plimset"),
               "https://itunes.apple.com/ch/app/plimset/id583917264?mt=8");
     EXPECT_EQ(frontend::appStorePage(settings, "us", "quorvella"), std::nullopt);
-    settings.document["appStore"]["numbers"]["plimset"] = "583917264";
+    (*settings.document)["appStore"]["numbers"]["plimset"] = "583917264";
     EXPECT_EQ(frontend::appStorePage(settings, "ch", "plimset"), std::nullopt);
-    settings.document["appStore"]["numbers"]["plimset"] = 1;
-    settings.document["appStore"].erase("host");
+    (*settings.document)["appStore"]["numbers"]["plimset"] = 1;
+    (*settings.document)["appStore"].erase("host");
     EXPECT_EQ(frontend::appStorePage(settings, "ch", "plimset"), std::nullopt);
 }
 

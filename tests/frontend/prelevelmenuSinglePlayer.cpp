@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/frontendGame.h"
+#include "frontend/gameParts.h"
 #include "fixtures/textScreen.h"
 #include "frontend/tournament.h"
 #include "shell/startup.h"
@@ -67,9 +68,9 @@ TEST_F(TournamentSelectorTest, EachTextLeadsWhereItSays) {
             continue;
         }
         ASSERT_NE(g->game->tournament, nullptr);
-        EXPECT_EQ(g->game->tournament->disciplines, c.tournament);
-        EXPECT_EQ(g->game->tournament->currentIndex, 1);
-        EXPECT_EQ(g->game->tournament->getScore(), 0);
+        EXPECT_EQ(frontend::tournament(*g->game)->disciplines, c.tournament);
+        EXPECT_EQ(frontend::tournament(*g->game)->currentIndex, 1);
+        EXPECT_EQ(frontend::tournament(*g->game)->getScore(), 0);
     }
 }
 
@@ -89,7 +90,7 @@ TEST_F(TournamentSelectorTest, TheScreenActsOnceAndOnlyWhenATouchEnds) {
     g->backend.frames(3);
     EXPECT_EQ(g->game->sceneManager.scene(), "hundredMeters");
     ASSERT_NE(g->game->tournament, nullptr);
-    EXPECT_EQ(g->game->tournament->disciplines.size(), 2u);
+    EXPECT_EQ(frontend::tournament(*g->game)->disciplines.size(), 2u);
 }
 
 TEST_F(TournamentSelectorTest, EveryTouchStopsAtTheScreen) {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "fixtures/frontendGame.h"
+#include "frontend/gameParts.h"
 
 using frontend::RankedList;
 using frontend::ResultsRow;
@@ -19,7 +20,7 @@ class ResultGeneratorTest : public ::testing::Test {
 protected:
     void SetUp() override { g.start(); }
 
-    frontend::ResultGenerator& generator() { return *g.game->RESULT_GENERATOR; }
+    frontend::ResultGenerator& generator() { return *frontend::resultGenerator(*g.game); }
     void script(std::vector<double> draws) { g.platform().random().script(std::move(draws)); }
     // The same draw for every opponent value of a call (seven, or 21 for three attempts each).
     void scriptAll(double draw, int count) { script(std::vector<double>(static_cast<std::size_t>(count), draw)); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/json.h"
 #include "shell/startup.h"
 #include "support/gameFixture.h"
 

@@ -10,6 +10,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/json.h"
+#include "platform/recent.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/json.h"
 #include "support/gameFixture.h"
 
 namespace {

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "canvas.h"
+#include "shell/artNames.h"
 
 namespace artgen {
 
-inline const char* const kThemes[3] = {"(01-Day)", "(02-Evening)", "(03-Night)"};
-inline const std::string kTwinSuffix = " (960x640)";
+using shell::kThemes;
+inline const std::string kTwinSuffix = shell::kImageTwinSuffix;
 
 // A rectangle in design units.
 struct Area {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/artNames.h"
+
 namespace sheetgen {
 
 struct Rect {
@@ -33,8 +35,8 @@ struct Sheet {
 
 enum Res { Low = 0, High = 1 };
 
-inline const std::array<std::string, 3> kThemes = {"(01-Day)", "(02-Evening)", "(03-Night)"};
-inline const std::string kHighSuffix = " (960x640)";
+inline const std::array<std::string, 3> kThemes = {shell::kThemes[0], shell::kThemes[1], shell::kThemes[2]};
+inline const std::string kHighSuffix = shell::kImageTwinSuffix;
 
 // The twin's frame name: " (960x640)" before ".png".
 std::string highName(const std::string& pngName);

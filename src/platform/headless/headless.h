@@ -8,73 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headlessAudio.h"
 #include "platform/platform.h"
-#include "platform/recent.h"
+#include "platform/touchScript.h"
 
 namespace pf {
-
-// Audio that plays nothing but keeps track of what would be heard, for tests to read.
-class HeadlessAudio : public Audio {
-public:
-    struct Call {
-        std::string what;   // "play", "stop", "volume", "rewind", "load"
-        std::string file;   // the sound's file, when there is one
-        int channel = 0;
-        int loops = 0;
-        double value = 0;   // volume
-        double time = 0;    // frame time of the call
-    };
-
-    AudioHandle loadSound(const std::string& file) override;
-    AudioHandle loadStream(const std::string& file) override;
-    void play(AudioHandle sound, int channel, int loops) override;
-    void stop(int channel) override;
-    void setVolume(int channel, double volume) override;
-    void rewind(AudioHandle sound) override;
-    int findFreeChannel(int from) override;
-    bool isChannelActive(int channel) const override;
-    void update(double now) override;
-
-    // A sound played once counts as active for this long per pass (ms).
-    double soundLengthMs = 1000;
-    // The recent calls (at least the newest kKeptRecords), oldest first.
-    const std::vector<Call>& calls() const { return calls_; }
-    // The file playing on a channel now, or empty.
-    std::string playing(int channel) const;
-    void clearCalls() { calls_.clear(); }
-
-private:
-    struct Channel {
-        AudioHandle sound = 0;
-        double endsAt = -1;  // < 0: endless
-        bool active = false;
-    };
-    std::vector<std::string> files_{""};
-    std::vector<Channel> channels_ = std::vector<Channel>(33);
-    std::vector<Call> calls_;
-    double now_ = 0;
-};
-
-// One line of a touch script: a touch in content points and the time it is due.
-struct ScriptedTouch {
-    double time = 0;
-    TouchPhase phase = TouchPhase::Began;
-    double x = 0;
-    double y = 0;
-    int id = 0;
-};
-
-// Parses a touch script: lines "time_ms phase x y [id]"; '#' starts a comment. The touches come out in time
-// order, lines of one time in file order. False (and, when asked, why) on a bad line, leaving `out` as it was.
-bool parseTouchScript(const std::string& text, std::vector<ScriptedTouch>& out, std::string* error = nullptr);
-
-// A touch script file larger than this is refused.
-constexpr std::uintmax_t kMaxTouchScriptBytes = 8 << 20;
-
-// Reads a touch script file as parseTouchScript reads its text: a regular file of at most
-// kMaxTouchScriptBytes, line by line. False with a one-line reason when it cannot be read or a line is bad,
-// leaving `out` as it was.
-bool readTouchScript(const std::filesystem::path& file, std::vector<ScriptedTouch>& out, std::string& error);
 
 struct HeadlessOptions {
     std::filesystem::path documents{};  // empty: a fresh temporary folder
@@ -88,7 +26,9 @@ struct HeadlessOptions {
 
 class HeadlessBackend {
 public:
+    // Makes the platform with a stretched screen, recorded audio, a plain device and the estimated text measure.
     explicit HeadlessBackend(HeadlessOptions options = {});
+    // Ends the platform, then removes the temporary documents folder if one was made.
     ~HeadlessBackend();
 
     Platform& platform() { return *platform_; }
@@ -109,6 +49,7 @@ public:
     void runUntil(double timeMs);
 
     // Queues a touch at an exact time (content points); it is delivered in the first frame at or after it.
+    // Touches of equal time keep their order of injection.
     void touch(double timeMs, TouchPhase phase, double x, double y, int id = 0);
     // "began" and "ended" at the same point, `holdMs` apart.
     void tap(double timeMs, double x, double y, int id = 0, double holdMs = 0);
@@ -116,6 +57,7 @@ public:
     bool loadTouchScript(const std::string& text, std::string* error = nullptr);
 
 private:
+    // Hands the platform every injected touch that is due by a frame time.
     void deliverDue(double frameTime);
     std::filesystem::path tempDocuments_;
     HeadlessAudio* audio_ = nullptr;

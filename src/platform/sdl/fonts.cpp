@@ -26,12 +26,10 @@ bool isFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-// Starts SDL_ttf; fonts are opened when first asked for.
 SdlFonts::SdlFonts(AssetResolver assets) : assets_(std::move(assets)) {
     ttfReady_ = TTF_Init() == 0;
 }
 
-// Closes every font opened and lets SDL_ttf go.
 SdlFonts::~SdlFonts() {
     for (auto& [key, font] : fonts_) {
         if (font) TTF_CloseFont(font);
@@ -39,12 +37,10 @@ SdlFonts::~SdlFonts() {
     if (ttfReady_) TTF_Quit();
 }
 
-// Whether SDL_ttf runs and some font file exists.
 bool SdlFonts::available() {
     return ttfReady_ && !fileFor("").empty();
 }
 
-// Whether SDL_ttf can open a font file (always true while SDL_ttf is not running, as nothing is drawn).
 bool SdlFonts::opens(const std::filesystem::path& file) const {
     if (!ttfReady_) return true;
     TTF_Font* probe = TTF_OpenFont(file.string().c_str(), 12);
@@ -53,8 +49,6 @@ bool SdlFonts::opens(const std::filesystem::path& file) const {
     return true;
 }
 
-// Finds the file of a font name once: the assets first (a file SDL_ttf cannot open counts as missing),
-// then the system fonts.
 std::filesystem::path SdlFonts::fileFor(const std::string& name) {
     auto known = files_.find(name);
     if (known != files_.end()) return known->second;
@@ -80,7 +74,6 @@ std::filesystem::path SdlFonts::fileFor(const std::string& name) {
     return found;
 }
 
-// Opens a font at a pixel size once and keeps it.
 TTF_Font* SdlFonts::font(const std::string& name, int pixelSize) {
     if (!ttfReady_) return nullptr;
     auto file = fileFor(name);
@@ -94,7 +87,6 @@ TTF_Font* SdlFonts::font(const std::string& name, int pixelSize) {
     return opened;
 }
 
-// Measures a text's box in content points; without a font, the platform's estimate.
 void SdlFonts::measure(const std::string& text, const std::string& fontName, double size, double wrapWidth,
                        double& outWidth, double& outHeight) {
     int pixelSize = static_cast<int>(std::lround(size));
@@ -121,15 +113,14 @@ void SdlFonts::measure(const std::string& text, const std::string& fontName, dou
     outHeight = h * scale;
 }
 
-// Wraps measure() for the platform, keeping the fonts alive as long as it is used.
 TextMeasure SdlFonts::measureOf(const std::shared_ptr<SdlFonts>& fonts) {
+    // Wraps measure() for the platform, keeping the fonts alive as long as it is used.
     return [fonts](const std::string& text, const std::string& font, double size, double wrapWidth,
                    double& outWidth, double& outHeight) {
         fonts->measure(text, font, size, wrapWidth, outWidth, outHeight);
     };
 }
 
-// Renders white text for the renderer to colour.
 SDL_Surface* SdlFonts::render(const std::string& text, const std::string& fontName, int pixelSize,
                               int wrapPixels, bool centred) {
     if (text.empty()) return nullptr;

@@ -21,6 +21,7 @@ public:
 
     // `assets` finds a file of the assets folder by name.
     explicit SdlFonts(AssetResolver assets);
+    // Closes every font opened and lets SDL_ttf go.
     ~SdlFonts();
     SdlFonts(const SdlFonts&) = delete;
     SdlFonts& operator=(const SdlFonts&) = delete;
@@ -45,6 +46,7 @@ public:
                         bool centred = false);
 
 private:
+    // Whether SDL_ttf can open a font file (always true while SDL_ttf is not running, as nothing is drawn).
     bool opens(const std::filesystem::path& file) const;
 
     AssetResolver assets_;

@@ -4,30 +4,26 @@
 // beside or above it). Pictures that are not there are drawn as visible placeholders, so the game can be
 // played without its artwork.
 
-#include <cstdint>
-#include <filesystem>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 #include <SDL.h>
 
 #include "platform/platform.h"
 #include "platform/sdl/fonts.h"
+#include "platform/sdl/maskCompositor.h"
+#include "platform/sdl/textureCache.h"
 
 namespace pf {
 
 class SdlRenderer {
 public:
+    // Draws into an SDL renderer (which the caller keeps) with the fonts given.
     SdlRenderer(SDL_Renderer* renderer, Platform& platform, std::shared_ptr<SdlFonts> fonts);
-    ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Clears the output to black and draws the platform's stage over it.
+    // Clears the output to black, draws the platform's stage over it and frees texts no longer shown.
     void drawStage();
     // Draws one display tree over what the output holds, laid out like the stage.
     void drawTree(const DisplayObject& root);
@@ -37,71 +33,9 @@ public:
     // one sheet (a meter's back, bar and front) tell apart.
     static SDL_Color placeholderColor(const ImageSheet& sheet);
 
-    // A rectangle of a mask's pixels that all have one coverage above 0.
-    struct MaskPiece {
-        int x = 0;
-        int y = 0;
-        int w = 0;
-        int h = 0;
-        int coverage = 255;
-    };
-
 private:
-    struct MaskImage {
-        int width = 0;
-        int height = 0;
-        std::vector<std::uint8_t> coverage;  // 0 hides, 255 shows
-        std::vector<MaskPiece> pieces;        // every pixel that shows, in rectangles of one coverage
-        bool hard = true;                     // every piece shows fully
-        SDL_Texture* texture = nullptr;       // white, its alpha the coverage; made when the GPU masks
-    };
-    // Where a masked object is drawn: the mask's rectangle in the object's units, the transform from them
-    // to the target's pixels, and the target's pixels the rectangle covers.
-    struct MaskArea {
-        double left = 0;
-        double top = 0;
-        double width = 0;
-        double height = 0;
-        Affine m;
-        int x0 = 0;
-        int y0 = 0;
-        int w = 0;
-        int h = 0;
-    };
-    // The scratch targets of one depth of masks inside masks: the object drawn, and the mask's coverage.
-    struct MaskLayers {
-        SDL_Texture* content = nullptr;
-        SDL_Texture* coverage = nullptr;
-        int width = 0;
-        int height = 0;
-    };
-    struct TextTexture {
-        SDL_Texture* texture = nullptr;
-        int width = 0;
-        int height = 0;
-        int idleDrawings = 0;  // drawings since it was last used
-    };
+    friend class MaskCompositor;
 
-    void drawObject(const DisplayObject& object, double parentAlpha);
-    void drawContent(const DisplayObject& object, double alpha);
-    void drawMasked(const DisplayObject& object, double alpha);
-    bool drawMaskedByClipping(const DisplayObject& object, double alpha, const MaskImage* image, const MaskArea& area);
-    bool drawnAsOnePicture(const DisplayObject& object);
-    bool drawMaskedOnGpu(const DisplayObject& object, double alpha, MaskImage* image, const MaskArea& area);
-    void drawMaskedByReadBack(const DisplayObject& object, double alpha, const MaskImage* image, const MaskArea& area);
-    void clearLayer(const SDL_Rect& region);
-    const MaskLayers* maskLayers(int w, int h);
-    void destroyLayers(MaskLayers& layers);
-    SDL_Texture* imageMaskTexture(MaskImage& image);
-    void drawImage(const Image& image, const Affine& m, double alpha);
-    void drawRect(const Rect& rect, const Affine& m, double alpha);
-    void drawText(const Text& text, const Affine& m, double alpha);
-    void drawSprite(const Sprite& sprite, const Affine& m, double alpha);
-    void drawPlaceholder(const Affine& m, const SDL_FRect& box, const std::string& label, double alpha);
-
-    void quad(const Affine& m, const SDL_FRect& local, SDL_Texture* texture, const SDL_Rect* source,
-              SDL_Color color);
-    void outline(const Affine& m, const SDL_FRect& local, double thickness, SDL_Color color);
     // Where a label goes: centred on (cx, cy), shrunk to fit maxWidth by maxHeight (each when above 0).
     struct LabelBox {
         double cx = 0;
@@ -110,37 +44,39 @@ private:
         double maxHeight = 0;
         bool centredLines = false;
     };
+
+    // Draws an object that is shown, with its mask when it has one.
+    void drawObject(const DisplayObject& object, double parentAlpha);
+    // Draws what an object shows, ignoring its mask.
+    void drawContent(const DisplayObject& object, double alpha);
+    // An image from its file (the dense screen's twin where that applies), or its placeholder.
+    void drawImage(const Image& image, const Affine& m, double alpha);
+    // A filled rectangle with its stroke centred on its edge.
+    void drawRect(const Rect& rect, const Affine& m, double alpha);
+    // A text in its colour, centred in its box.
+    void drawText(const Text& text, const Affine& m, double alpha);
+    // The sprite's current frame inside its box; without the sheet image, the frame's coloured rectangle
+    // with its number, so every animation can be seen to play.
+    void drawSprite(const Sprite& sprite, const Affine& m, double alpha);
+    // The stand-in of a missing picture: a dim box, outlined, with the file's name in small text wrapped to it.
+    void drawPlaceholder(const Affine& m, const SDL_FRect& box, const std::string& label, double alpha);
+
+    // Draws a rectangle of an object's own units: a picture from `source` of `texture`, or a colour fill.
+    void quad(const Affine& m, const SDL_FRect& local, SDL_Texture* texture, const SDL_Rect* source,
+              SDL_Color color);
+    // Draws the edge of a rectangle of an object's own units, `thickness` units wide, inside it.
+    void outline(const Affine& m, const SDL_FRect& local, double thickness, SDL_Color color);
+    // Draws a text of `size` units in its box, rendered at the output's pixel size.
     void label(const Affine& m, const std::string& text, const std::string& font, double size,
                double wrapWidth, const LabelBox& box, SDL_Color color);
 
-    SDL_Texture* texture(const std::string& file);
-    MaskImage* maskImage(const std::string& file);
-    TextTexture* textTexture(const std::string& text, const std::string& font, int pixelSize, int wrapPixels,
-                             bool centredLines);
-    void dropUnusedTexts();
-
     SDL_Renderer* renderer_;
     Platform& platform_;
-    std::shared_ptr<SdlFonts> fonts_;
     Affine view_;  // content points to pixels of the current target
     int targetWidth_ = 0;
     int targetHeight_ = 0;
-    bool maskFailureLogged_ = false;
-    bool gpuMasks_ = true;  // until the renderer shows it cannot blend as the GPU masks need
-    int maskDepth_ = 0;
-    std::vector<MaskLayers> maskLayers_;
-    std::map<std::string, SDL_Texture*> textures_;  // by file name; null: the file is missing
-    std::map<std::string, std::optional<MaskImage>> masks_;
-    std::unordered_map<std::string, TextTexture> texts_;
+    TextureCache textures_;
+    MaskCompositor masks_;
 };
-
-// Writes what the renderer's output holds now as a PNG file, whole or not at all; false (with a log line and,
-// when asked, why) when that fails.
-bool saveRendererPng(SDL_Renderer* renderer, const std::filesystem::path& file, Log& log,
-                     std::string* error = nullptr);
-// Draws the platform's stage into a software surface of width by height pixels and writes it as a PNG file,
-// whole or not at all; false (and, when asked, why) when that fails.
-bool writeStagePng(Platform& platform, int width, int height, const std::filesystem::path& file,
-                   std::string* error = nullptr);
 
 }  // namespace pf

@@ -4,16 +4,16 @@
 #include <cstdlib>
 #include <set>
 
+#include "platform/sdl/screenshot.h"
+
 namespace pf {
 
-// The frame to run next: the following one, or the present one when the loop has fallen far behind.
 std::int64_t FramePacer::next(std::int64_t k, std::uint64_t nowMs) {
     std::int64_t present = static_cast<std::int64_t>(nowMs * 30 / 1000);
     if (present - (k + 1) > kMaxLagFrames) return present;
     return k + 1;
 }
 
-// Starts SDL's video once to see which driver it picks, unless the environment chose one.
 bool displayFound() {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (asked && *asked) return true;
@@ -23,7 +23,6 @@ bool displayFound() {
     return shown;
 }
 
-// Opens SDL's video, a window with a renderer, the audio, and the platform drawn into the window.
 std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -33,22 +32,22 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::s
         return nullptr;
     }
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
-    backend->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    backend->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         std::max(1, options.width), std::max(1, options.height),
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!backend->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    backend->sdlRenderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (!backend->sdlRenderer_) backend->sdlRenderer_ = SDL_CreateRenderer(backend->window_, -1, 0);
+    backend->sdlRenderer_.reset(SDL_CreateRenderer(backend->window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+    if (!backend->sdlRenderer_) backend->sdlRenderer_.reset(SDL_CreateRenderer(backend->window_.get(), -1, 0));
     if (!backend->sdlRenderer_) {
         error = std::string("cannot make a renderer: ") + SDL_GetError();
         return nullptr;
     }
     int pixelWidth = 0;
     int pixelHeight = 0;
-    SDL_GetRendererOutputSize(backend->sdlRenderer_, &pixelWidth, &pixelHeight);
+    SDL_GetRendererOutputSize(backend->sdlRenderer_.get(), &pixelWidth, &pixelHeight);
 
     PlatformConfig config;
     config.documents = options.documents;
@@ -61,7 +60,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::s
     auto device = std::make_unique<SdlDevice>();
     backend->audio_ = audio.get();
     backend->device_ = device.get();
-    device->setWindow(backend->window_);
+    device->setWindow(backend->window_.get());
     backend->platform_ = std::make_unique<Platform>(std::move(config), std::move(audio), std::move(device));
     Platform& platform = *backend->platform_;
     backend->audio_->attach(&platform.log(), [&platform](const std::string& f) { return platform.assetPath(f); });
@@ -72,22 +71,20 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::s
     } else {
         platform.log().line("sdl: no font found, texts are not drawn");
     }
-    backend->renderer_ = std::make_unique<SdlRenderer>(backend->sdlRenderer_, platform, backend->fonts_);
+    backend->renderer_ = std::make_unique<SdlRenderer>(backend->sdlRenderer_.get(), platform, backend->fonts_);
     backend->startClock();
     return backend;
 }
 
-// Closes everything in the reverse order of opening.
 SdlBackend::~SdlBackend() {
     renderer_.reset();
     platform_.reset();
     fonts_.reset();
-    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    sdlRenderer_.reset();
+    window_.reset();
     SDL_Quit();
 }
 
-// Keeps a script's touches in time order until their frames come.
 void SdlBackend::scriptTouches(const std::vector<ScriptedTouch>& touches) {
     for (const auto& line : touches) {
         TouchEvent touch;
@@ -102,17 +99,14 @@ void SdlBackend::scriptTouches(const std::vector<ScriptedTouch>& touches) {
     }
 }
 
-// Starts the frame clock now.
 void SdlBackend::startClock() {
     clockStart_ = SDL_GetTicks64();
 }
 
-// Milliseconds on the frame clock.
 std::uint64_t SdlBackend::elapsed() const {
     return SDL_GetTicks64() - clockStart_;
 }
 
-// Runs one frame: answers, events, due script touches, the platform frame, drawing.
 void SdlBackend::frame(std::int64_t k) {
     double frameTime = static_cast<double>(k) * 1000.0 / 30.0;
     device_->deliverAnswers();
@@ -125,22 +119,19 @@ void SdlBackend::frame(std::int64_t k) {
     scripted_.erase(scripted_.begin(), due);
     platform_->runFrame(frameTime);
     renderer_->drawStage();
-    SDL_RenderPresent(sdlRenderer_);
+    SDL_RenderPresent(sdlRenderer_.get());
 }
 
-// Draws the stage again and saves the window as a PNG.
 bool SdlBackend::saveScreenshot(const std::filesystem::path& file, std::string* error) {
     renderer_->drawStage();
-    return saveRendererPng(sdlRenderer_, file, platform_->log(), error);
+    return saveRendererPng(sdlRenderer_.get(), file, platform_->log(), error);
 }
 
-// Hands every waiting SDL event to the platform.
 void SdlBackend::pumpEvents(double frameTime) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event, frameTime);
 }
 
-// Turns one SDL event into the platform's touches, keys and system events.
 void SdlBackend::handle(const SDL_Event& event, double frameTime) {
     switch (event.type) {
         case SDL_QUIT:
@@ -191,13 +182,13 @@ void SdlBackend::handle(const SDL_Event& event, double frameTime) {
     }
 }
 
-// Queues a touch in content points, the inverse of how the window shows them, with its time stamp in the
-// frame clock, never after the frame itself.
 void SdlBackend::queueTouch(TouchPhase phase, double x, double y, bool normalized, int id, Uint32 timestamp,
                             double frameTime) {
+    // Queues a touch in content points, the inverse of how the window shows them, with its time stamp in the
+    // frame clock, never after the frame itself.
     int w = 1;
     int h = 1;
-    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowSize(window_.get(), &w, &h);
     if (normalized) {
         x *= w;
         y *= h;
@@ -213,8 +204,6 @@ void SdlBackend::queueTouch(TouchPhase phase, double x, double y, bool normalize
     platform_->queueTouch(touch);
 }
 
-// The touch id of a finger: the lowest id from 1 that no finger down holds (0 is the mouse); a lifted
-// finger frees its id.
 int SdlBackend::fingerId(SDL_FingerID finger, bool pressed) {
     auto known = fingers_.find(finger);
     int id = 1;

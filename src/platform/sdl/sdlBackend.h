@@ -13,12 +13,13 @@
 
 #include <SDL.h>
 
-#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdlAudio.h"
 #include "platform/sdl/sdlDevice.h"
+#include "platform/sdl/sdlHandles.h"
+#include "platform/touchScript.h"
 
 namespace pf {
 
@@ -54,6 +55,7 @@ public:
     // Opens the window, its renderer and the audio, and makes the platform; null (with the reason in
     // `error`) when there is no video.
     static std::unique_ptr<SdlBackend> create(const SdlOptions& options, std::string& error);
+    // Closes everything in the reverse order of opening.
     ~SdlBackend();
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -61,7 +63,7 @@ public:
     Platform& platform() { return *platform_; }
     SdlAudio& audio() { return *audio_; }
     SdlDevice& device() { return *device_; }
-    SDL_Window* window() const { return window_; }
+    SDL_Window* window() const { return window_.get(); }
 
     // Queues touches of a script for the first frame at or after their times; equal times keep their order.
     void scriptTouches(const std::vector<ScriptedTouch>& touches);
@@ -80,15 +82,19 @@ public:
 
 private:
     SdlBackend() = default;
+    // Hands every waiting SDL event to the platform.
     void pumpEvents(double frameTime);
+    // Turns one SDL event into the platform's touches, keys and system events.
     void handle(const SDL_Event& event, double frameTime);
     // Queues a touch at window coordinates (normalized: 0 to 1 across the window when `normalized`).
     void queueTouch(TouchPhase phase, double x, double y, bool normalized, int id, Uint32 timestamp,
                     double frameTime);
+    // The touch id of a finger: the lowest id from 1 that no finger down holds (0 is the mouse); a lifted
+    // finger frees its id.
     int fingerId(SDL_FingerID finger, bool pressed);
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdlRenderer_ = nullptr;
+    WindowPtr window_;
+    RendererPtr sdlRenderer_;
     SdlAudio* audio_ = nullptr;
     SdlDevice* device_ = nullptr;
     std::unique_ptr<Platform> platform_;

@@ -10,9 +10,6 @@
 
 namespace pf {
 
-// Shows the alert in a message box and keeps the chosen button for the next frame. Once boxes have
-// failed, later alerts stay open without trying again, so the answers kept always belong, in order, to
-// the oldest open alerts.
 void SdlDevice::showAlert(Alert alert) {
     int button = 0;
     bool shown = !boxesFailed_ && runMessageBox(alert, button);
@@ -20,14 +17,12 @@ void SdlDevice::showAlert(Alert alert) {
     if (shown) answers_.push_back(button);
 }
 
-// Delivers the buttons chosen since the last frame to their alerts.
 void SdlDevice::deliverAnswers() {
     std::vector<int> answers;
     answers.swap(answers_);
     for (int button : answers) answerAlert(button);
 }
 
-// False for the drivers that draw into no visible window.
 bool showsWindows(const char* videoDriver) {
     if (!videoDriver) return true;
     for (const char* invisible : {"offscreen", "dummy", "evdev"}) {
@@ -36,12 +31,11 @@ bool showsWindows(const char* videoDriver) {
     return true;
 }
 
-// Boxes are shown where windows are seen.
 bool SdlDevice::showsBoxesUnder(const char* videoDriver) { return showsWindows(videoDriver); }
 
-// Runs the message box; closing it without a button counts as the last button (the escape default).
-// Under an invisible video driver (the running one, else the one asked for) no box is tried.
 bool SdlDevice::runMessageBox(const Alert& alert, int& button) {
+    // Runs the message box; closing it without a button counts as the last button (the escape default).
+    // Under an invisible video driver (the running one, else the one asked for) no box is tried.
     int count = static_cast<int>(alert.buttons.size());
     if (count == 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -73,9 +67,9 @@ bool SdlDevice::runMessageBox(const Alert& alert, int& button) {
     return true;
 }
 
-// Records the link, then hands it to "xdg-open" as one argument in a grandchild process that nobody
-// waits for; the child in between ends at once and is reaped here, so no zombie is left.
 void SdlDevice::openURL(const std::string& url) {
+    // Records the link, then hands it to "xdg-open" as one argument in a grandchild process that nobody
+    // waits for; the child in between ends at once and is reaped here, so no zombie is left.
     Device::openURL(url);
     std::string program = "xdg-open";
     std::vector<char*> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};

@@ -1,0 +1,75 @@
+#pragma once
+// Groups of the display list: ordered children, bottom to top, that move, fade and hide together.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/displayObject.h"
+
+namespace pf {
+
+class Group : public DisplayObject {
+public:
+    // Makes an empty group.
+    static std::shared_ptr<Group> create();
+
+    DisplayKind kind() const override { return DisplayKind::Group; }
+    // Width of the children's extent.
+    double width() const override;
+    // Height of the children's extent.
+    double height() const override;
+
+    // Inserts on top; an object that already has a parent moves here. Removed objects, and a group
+    // that holds this one (a loop), are refused.
+    void insert(const DisplayPtr& child);
+    // Inserts at a 0-based index (clamped), drawing order bottom to top.
+    void insert(int index, const DisplayPtr& child);
+    // Takes a child out without removing it (it can be inserted elsewhere); the caller keeps it alive. Each
+    // child knows its place, so nothing is searched, and its place becomes a hole, so nothing is shifted.
+    void detach(DisplayObject* child);
+    int numChildren() const { return static_cast<int>(children_.size() - holes_); }
+    // The child at a drawing position, or none.
+    DisplayPtr child(int index) const;
+    // The children bottom to top, without holes.
+    const std::vector<DisplayPtr>& children() const;
+
+    // Lets children outlive their group without a dangling parent.
+    ~Group() override;
+
+protected:
+    Group() = default;
+    // Marks the group and everything inside it removed.
+    void markRemoved() override;
+    // Drops the listeners of the group and of everything inside it.
+    void dropListeners() override;
+    // The extent of the children in the group's units.
+    void localBounds(double& minX, double& minY, double& maxX, double& maxY) const override;
+
+private:
+    friend class DisplayObject;
+    friend class TouchRoute;
+    // Gives the children from position `from` on their positions again.
+    void renumber(std::size_t from) const;
+    // Closes the holes that detached children left, so that positions are drawing indices again.
+    void closeHoles() const;
+    // Notes that a child's tree holds touch listeners now (kept in drawing order), or no longer.
+    void keepListening(DisplayObject* child);
+    // Takes a child out of the listening children.
+    void forgetListening(DisplayObject* child);
+    // Bottom to top. A detached child leaves a hole (null) until the holes are closed, which happens when
+    // they are many or the children are read, so taking children out one by one costs no shifting.
+    mutable std::vector<DisplayPtr> children_;
+    mutable std::size_t holes_ = 0;
+    mutable std::size_t leadingHoles_ = 0;  // holes before the bottom child
+    std::vector<DisplayObject*> listeningChildren_;  // the children whose trees hold touch listeners, bottom to top
+};
+
+using GroupPtr = std::shared_ptr<Group>;
+
+// Every object of a tree, parents before children, bottom to top (drawing order); the visitor must not
+// change the tree.
+void forEachInTree(const DisplayPtr& root, const std::function<void(const DisplayPtr&)>& visit);
+
+}  // namespace pf

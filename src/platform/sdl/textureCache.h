@@ -1,0 +1,74 @@
+#pragma once
+// The renderer's textures: pictures by file, mask coverages by file, and rendered texts while they are drawn.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/platform.h"
+#include "platform/sdl/fonts.h"
+#include "platform/sdl/sdlHandles.h"
+
+namespace pf {
+
+// A rectangle of a mask's pixels that all have one coverage above 0.
+struct MaskPiece {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    int coverage = 255;
+};
+
+// A mask file's coverage (its brightness times its alpha), cut into pieces of one coverage.
+struct MaskImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> coverage;  // 0 hides, 255 shows
+    std::vector<MaskPiece> pieces;        // every pixel that shows, in rectangles of one coverage
+    bool hard = true;                     // every piece shows fully
+    TexturePtr texture;                   // white, its alpha the coverage; made when the GPU masks
+};
+
+// A rendered text, white, and how many drawings have gone by since it was last used.
+struct TextTexture {
+    TexturePtr texture;
+    int width = 0;
+    int height = 0;
+    int idleDrawings = 0;
+};
+
+class TextureCache {
+public:
+    // Loads into an SDL renderer the files the platform finds, with the fonts given.
+    TextureCache(SDL_Renderer* renderer, Platform& platform, std::shared_ptr<SdlFonts> fonts);
+
+    // The texture of an image file, found and loaded once; null (remembered) when no folder has a file that
+    // loads.
+    SDL_Texture* texture(const std::string& file);
+    // A mask file's coverage, loaded once; null when it is missing.
+    MaskImage* maskImage(const std::string& file);
+    // A white text texture for a text at a pixel size, made once while it keeps being drawn; null without a
+    // font.
+    TextTexture* textTexture(const std::string& text, const std::string& font, int pixelSize, int wrapPixels,
+                             bool centredLines);
+    // Frees the text textures that no drawing of the last second used; a text that keeps changing (a
+    // running figure) finds its earlier textures again instead of rendering them anew.
+    void dropUnusedTexts();
+
+private:
+    SDL_Renderer* renderer_;
+    Platform& platform_;
+    std::shared_ptr<SdlFonts> fonts_;
+    std::map<std::string, TexturePtr> textures_;  // by file name; null: the file is missing
+    std::map<std::string, std::optional<MaskImage>> masks_;
+    std::unordered_map<std::string, TextTexture> texts_;
+};
+
+}  // namespace pf

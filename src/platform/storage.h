@@ -1,0 +1,63 @@
+#pragma once
+// The documents folder, and whole-file writes that a crash never leaves half done.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/log.h"
+
+namespace pf {
+
+// Writes a whole file so that a crash leaves either the old or the new one: a temporary file beside it,
+// synced and renamed over it. False with the reason when a step fails; no temporary file stays behind.
+bool replaceFile(const std::filesystem::path& file, const std::string& content, std::string& error);
+// Whether replaceFile could write there: the folder exists and takes new files, and nothing but a regular
+// file stands at that name. False with the reason.
+bool canReplaceFile(const std::filesystem::path& file, std::string& error);
+
+// The documents folder: whole-file reads and atomic whole-file writes of plain file names.
+class Storage {
+public:
+    enum class Status { Ok, Missing, Unreadable, TooLarge, BadName };
+    struct ReadResult {
+        Status status = Status::Missing;
+        std::string content;
+    };
+    // A larger file reads as TooLarge: saved files are small.
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024;
+    // How many copies of a broken file keepAside keeps ("NAME.broken", "NAME.broken-2" and on).
+    static constexpr int kMaxKeptAside = 10;
+
+    // Opens the documents folder, making it when it is not there yet.
+    Storage(std::filesystem::path documents, Log& log);
+
+    // A plain file name: not empty, no folder part, not "." or "..", not absolute.
+    static bool isPlainName(const std::string& name);
+    const std::filesystem::path& folder() const { return folder_; }
+
+    // Reads a whole file of the documents folder, no larger than kMaxFileBytes.
+    ReadResult read(const std::string& name) const;
+    // Whether a plain file of that name is in the documents folder.
+    bool exists(const std::string& name) const;
+    // Writes to a temporary file in the same folder, syncs it and renames it over the old file.
+    bool write(const std::string& name, const std::string& content);
+    // Moves a file out of the way to the first free name of "NAME.broken", "NAME.broken-2" up to
+    // kMaxKeptAside, never over another file; when all are taken, the oldest copy ("NAME.broken") is
+    // removed, the others move down a name and the file takes the last. The new name, or none (with a log
+    // line) when it cannot.
+    std::optional<std::string> keepAside(const std::string& name);
+    // Removes the temporary files that interrupted writes of that name left behind.
+    void removeStaleTemporaries(const std::string& name);
+
+private:
+    // Removes "NAME.broken" and renames each later copy to the name before it; false with the reason, and
+    // nothing removed when the file NAME itself is not there.
+    bool dropOldestKeptAside(const std::string& name, std::string& reason);
+
+    std::filesystem::path folder_;
+    Log& log_;
+};
+
+}  // namespace pf
