@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/blockRecycler.h"
 #include "platform/headless/headless.h"
 #include "platform/listeners.h"
 
@@ -120,6 +121,7 @@ struct Platform::Impl {
         ListenerList<DisplayObject::TouchListener>::EntryPtr listener;
     };
 
+    std::shared_ptr<BlockRecycler> timerBlocks = std::make_shared<BlockRecycler>();  // memory of the timers
     std::vector<std::shared_ptr<Timer>> timers;
     std::vector<std::shared_ptr<Tween>> tweens;
     ListenerId lastId = 0;
@@ -298,7 +300,7 @@ SpritePtr Platform::newSprite(std::shared_ptr<const ImageSheet> sheet, Sequence 
 
 // Starts a timer counted from the current frame time.
 ListenerId Platform::addTimer(double delayMs, std::function<void(const TimerEvent&)> onTick, int iterations) {
-    auto timer = std::make_shared<Impl::Timer>();
+    auto timer = std::allocate_shared<Impl::Timer>(RecyclingAllocator<Impl::Timer>(impl_->timerBlocks));
     timer->id = ++impl_->lastId;
     timer->delay = std::max(delayMs, 0.0);
     timer->createdAt = now_;
