@@ -99,9 +99,10 @@ TEST_F(SdlAudioTest, MusicIsStreamedFromItsFileOnTheChannelItWasStartedOn) {
     pf::SdlAudio audio;
     if (!audio.deviceOpen()) GTEST_SKIP() << "no audio device";
     open(audio);
-    writeWav(folder / "other.wav", 5);
+    // Known by what it holds, as the generated tracks are: WAV data under an MP3 name.
+    writeWav(folder / "Title Screen.mp3", 5);
     pf::AudioHandle music = audio.loadStream("long.wav");
-    pf::AudioHandle other = audio.loadStream("other.wav");
+    pf::AudioHandle other = audio.loadStream("Title Screen.mp3");
     pf::AudioHandle effect = audio.loadSound("long.wav");
     EXPECT_FALSE(Mix_PlayingMusic());
 

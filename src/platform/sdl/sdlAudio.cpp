@@ -51,7 +51,10 @@ AudioHandle SdlAudio::load(const std::string& file, bool stream) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(path, ec)) {
             if (stream) {
-                loaded.music = Mix_LoadMUS(path.string().c_str());
+                // Known by its content, not its name: the generated tracks are WAV files named ".mp3".
+                if (SDL_RWops* file = SDL_RWFromFile(path.string().c_str(), "rb")) {
+                    loaded.music = Mix_LoadMUSType_RW(file, MUS_NONE, 1);
+                }
             } else {
                 loaded.chunk = Mix_LoadWAV(path.string().c_str());
             }
