@@ -95,21 +95,27 @@ Case field(const std::string& scene, int runMs) {
     return c;
 }
 
-// High jump and crawl: the how-to, the high jump's OK, then taps every `everyMs` from `fromMs` on, every
+// Touches k = first to last - 1 over the bar at the bottom, at originMs + everyMs * k: taps, every ninth a
+// hold of 450 ms.
+void barTouches(std::vector<Touch>& touches, double originMs, double everyMs, int first, int last) {
+    for (int k = first; k < last; ++k) {
+        const double t = originMs + everyMs * k;
+        if (k % 9 == 4) {
+            touches.push_back({t, pf::TouchPhase::Began, 240, 280, 4});
+            touches.push_back({t + 450, pf::TouchPhase::Ended, 240, 280, 4});
+        } else {
+            tap(touches, t, 240, 280, 1);
+        }
+    }
+}
+
+// High jump: the how-to, the OK, then taps every `everyMs` from `fromMs` on, every
 // ninth a hold, over the bar at the bottom.
 Case rhythm(const std::string& scene, int everyMs, int fromMs) {
     Case c{scene, {}, static_cast<double>(fromMs)};
     tap(c.touches, 1500, 240, 160, 0);
     for (int t : {3000, 4000, 5000}) tap(c.touches, t, 320, 160, 0);
-    for (int k = 0; k < 200; ++k) {
-        const double t = fromMs + everyMs * k;
-        if (k % 9 == 4) {
-            c.touches.push_back({t, pf::TouchPhase::Began, 240, 280, 4});
-            c.touches.push_back({t + 450, pf::TouchPhase::Ended, 240, 280, 4});
-        } else {
-            tap(c.touches, t, 240, 280, 1);
-        }
-    }
+    barTouches(c.touches, fromMs, everyMs, 0, 200);
     return c;
 }
 
@@ -199,15 +205,7 @@ struct PlayedGame {
 Case crawl() {
     Case c{"swimming", {}, 300, true, 60000};
     tap(c.touches, 300, 240, 280, 1);
-    for (int k = 1; k < 400; ++k) {
-        const double t = 300 + 500 * k;
-        if (k % 9 == 4) {
-            c.touches.push_back({t, pf::TouchPhase::Began, 240, 280, 4});
-            c.touches.push_back({t + 450, pf::TouchPhase::Ended, 240, 280, 4});
-        } else {
-            tap(c.touches, t, 240, 280, 1);
-        }
-    }
+    barTouches(c.touches, 300, 500, 1, 400);
     return c;
 }
 
