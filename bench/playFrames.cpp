@@ -168,6 +168,7 @@ struct PlayedGame {
             return real(request);
         };
     }
+    // Headless options with the seed.
     static pf::HeadlessOptions options(std::uint64_t seed) {
         pf::HeadlessOptions o;
         o.seed = seed;

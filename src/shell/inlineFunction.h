@@ -38,7 +38,7 @@ public:
             ::new (static_cast<void*>(room_)) D(std::forward<F>(f));
             ops_ = &kInside<D>;
         } else {
-            *reinterpret_cast<D**>(room_) = new D(std::forward<F>(f));
+            ::new (static_cast<void*>(room_)) D*(new D(std::forward<F>(f)));
             ops_ = &kOutside<D>;
         }
     }
@@ -96,10 +96,12 @@ private:
     template <class D>
     static constexpr Ops kOutside = {
         [](unsigned char* room, Args&&... args) -> R {
-            return std::invoke(**reinterpret_cast<D**>(room), std::forward<Args>(args)...);
+            return std::invoke(**std::launder(reinterpret_cast<D**>(room)), std::forward<Args>(args)...);
         },
-        [](unsigned char* from, unsigned char* to) { *reinterpret_cast<D**>(to) = *reinterpret_cast<D**>(from); },
-        [](unsigned char* room) { delete *reinterpret_cast<D**>(room); },
+        [](unsigned char* from, unsigned char* to) {
+            ::new (static_cast<void*>(to)) D*(*std::launder(reinterpret_cast<D**>(from)));
+        },
+        [](unsigned char* room) { delete *std::launder(reinterpret_cast<D**>(room)); },
     };
 
     // Moves the other's callable here; this one is empty.

@@ -26,7 +26,9 @@ void TimerHandle::tick(const pf::TimerEvent& event) {
         // The callback stays while it runs, even if it cancels its own handle (or throws).
         struct Running {
             TimerHandle& handle;
+            // Marks the callback running.
             explicit Running(TimerHandle& h) : handle(h) { handle.ticking_ = true; }
+            // Marks it done and lets it go if its handle was cancelled meanwhile.
             ~Running() {
                 handle.ticking_ = false;
                 if (handle.shouldRemove) handle.callback = nullptr;
