@@ -156,7 +156,9 @@ struct PlayedGame {
         backend.platform().console().echo = false;
         std::string error;
         for (const auto& [key, value] : settings) {
-            if (!game.settings.set(key, value, error)) std::printf("playFrames: setting %s: %s\n", key.c_str(), error.c_str());
+            if (!game.settings.set(key, value, error)) {
+                std::printf("playFrames: setting %s: %s\n", key.c_str(), error.c_str());
+            }
         }
         frontend::install(game);
         auto context = std::make_shared<disciplines::Context>();
@@ -284,7 +286,9 @@ void playTwoPlayerRace() {
         host.frame(8000, touches);
         joiner.frame(8000, touches);
     }
-    if (!host.resultsLaid || !joiner.resultsLaid) std::printf("playFrames: the two-player race did not finish on both sides\n");
+    if (!host.resultsLaid || !joiner.resultsLaid) {
+        std::printf("playFrames: the two-player race did not finish on both sides\n");
+    }
     host.play.print("two-player host");
     joiner.play.print("two-player joiner");
 }

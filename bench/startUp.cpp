@@ -25,6 +25,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Milliseconds since a moment.
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 // Milliseconds of one start-up to its first frame.
 double startUpMs() {
     const auto start = Clock::now();
@@ -36,11 +41,8 @@ double startUpMs() {
     multiplayer::install(game, context);
     shell::startUp(game);
     backend.frames(1);
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return msSince(start);
 }
-
-// Milliseconds since a moment.
-double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
 // Prints what loading the music and the effects of the game takes on SDL_mixer.
 void soundLoading() {
@@ -60,7 +62,8 @@ void soundLoading() {
     for (const char* effect : {"SFX - Voice - Ready.wav", "SFX - Voice - Set.wav", "SFX - Voice - Go.wav",
                                "SFX - Crowd - Angry.wav", "SFX - Crowd - Normal.wav", "SFX - Crowd - PB.wav",
                                "SFX - Crowd - Gold.wav", "SFX - Crowd - SilverBronze.wav",
-                               "SFX - Char - Long Jump and High Jump Land.wav", "SFX - Char - Jump and Javelin Throw.wav",
+                               "SFX - Char - Long Jump and High Jump Land.wav",
+                               "SFX - Char - Jump and Javelin Throw.wav",
                                "Bark01.wav", "Bark02.wav"}) {
         audio.loadSound(effect);
     }

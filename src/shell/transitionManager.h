@@ -92,7 +92,9 @@ using TransitionPtr = std::shared_ptr<TransitionHandle>;
 class TransitionManager {
 public:
     explicit TransitionManager(pf::Platform& platform)
-        : platform_(platform), names_(std::make_shared<TimerNames>()), handleBlocks_(std::make_shared<pf::BlockRecycler>()) {}
+        : platform_(platform),
+          names_(std::make_shared<TimerNames>()),
+          handleBlocks_(std::make_shared<pf::BlockRecycler>()) {}
     // Handles that outlive the registry no longer report to it, and their timers tick no more.
     ~TransitionManager();
     TransitionManager(const TransitionManager&) = delete;
