@@ -48,7 +48,7 @@ Scheduler::~Scheduler() = default;
 
 ListenerId Scheduler::addTimer(double delayMs, std::function<void(const TimerEvent&)> onTick, int iterations,
                                double now, std::uint64_t createdIn) {
-    auto timer = std::make_shared<Timer>();
+    auto timer = std::allocate_shared<Timer>(RecyclingAllocator<Timer>(timerBlocks_));
     timer->id = ++lastId_;
     timer->delay = std::max(delayMs, 0.0);
     timer->createdAt = now;

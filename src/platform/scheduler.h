@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/blockRecycler.h"
 #include "platform/displayObject.h"
 #include "platform/listeners.h"
 #include "platform/types.h"
@@ -63,6 +64,7 @@ public:
     Released release();
 
 private:
+    std::shared_ptr<BlockRecycler> timerBlocks_ = std::make_shared<BlockRecycler>();  // memory of the timers
     std::vector<std::shared_ptr<Timer>> timers_;
     std::vector<std::shared_ptr<Tween>> tweens_;
     ListenerId lastId_ = 0;

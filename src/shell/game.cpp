@@ -27,7 +27,7 @@ Game::Game(pf::Platform& platform)
 Game::Game(pf::Platform& platform, Settings settings)
     : platform(platform),
       settings(std::move(settings)),
-      sheets(platform.dataDirs(), platform.log()),
+      sheets(platform.log()),
       transitionManager(platform),
       sceneManager(*this),
       navigation(*this),

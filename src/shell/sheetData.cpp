@@ -1,16 +1,20 @@
 #include "shell/sheetData.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/json.h"
 #include "platform/platform.h"
+#include "shell/sheetTables.h"
 
 namespace shell {
 
 namespace {
+
+constexpr const char* kFolders[] = {"athlete", "scenery"};
 
 // A rectangle of a frame record.
 pf::IntRect readRect(const nlohmann::json& json) {
@@ -35,14 +39,84 @@ std::vector<pf::Frame> readFrames(const nlohmann::json& json) {
     return frames;
 }
 
+// Parses sheets/athlete/<name>.json, or else sheets/scenery/<name>.json, of the first data folder holding it.
+SheetLibrary::Entry readSheet(const std::vector<std::filesystem::path>& dataDirs, const std::string& name) {
+    for (const char* folder : kFolders) {
+        const std::filesystem::path file =
+            pf::findDataFile(dataDirs, std::filesystem::path("sheets") / folder / (name + ".json"));
+        std::ifstream in(file, std::ios::binary);
+        if (!in) continue;
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!pf::nestingWithin(text.str())) return {std::nullopt, "nests too deep (" + file.string() + ")"};
+        try {
+            return {readFrames(nlohmann::json::parse(text.str())), ""};
+        } catch (const nlohmann::json::exception& error) {
+            return {std::nullopt, "does not parse (" + file.string() + "): " + error.what()};
+        }
+    }
+    return {std::nullopt, "has no sheet data file"};
+}
+
+// Every sheet of the data folders, read and parsed now.
+std::shared_ptr<const SheetLibrary::Entries> readSheets(const std::vector<std::filesystem::path>& dataDirs) {
+    std::set<std::string> names;
+    std::error_code error;
+    for (const std::filesystem::path& dir : dataDirs) {
+        for (const char* folder : kFolders) {
+            for (std::filesystem::directory_iterator it(dir / "sheets" / folder, error), end; !error && it != end;
+                 it.increment(error)) {
+                const std::string name = it->path().stem().string();
+                if (it->path().extension() == ".json" && pf::Storage::isPlainName(name)) names.insert(name);
+            }
+            error.clear();
+        }
+    }
+    auto sheets = std::make_shared<SheetLibrary::Entries>();
+    for (const std::string& name : names) sheets->emplace(name, readSheet(dataDirs, name));
+    return sheets;
+}
+
+// The sheets built into the program as frame lists, made once for the whole process.
+std::shared_ptr<const SheetLibrary::Entries> builtInSheets() {
+    static const std::shared_ptr<const SheetLibrary::Entries> sheets = [] {
+        auto made = std::make_shared<SheetLibrary::Entries>();
+        for (const SheetTable& table : sheetTables()) {
+            std::vector<pf::Frame> frames;
+            frames.reserve(table.count);
+            for (const SheetFrameRecord& r : std::span(table.frames, table.count)) {
+                frames.push_back({r.name, r.spriteColorRect, r.textureRect, r.spriteSourceSize, r.spriteTrimmed,
+                                  r.textureRotated});
+            }
+            made->emplace(table.name, SheetLibrary::Entry{std::move(frames), ""});
+        }
+        return made;
+    }();
+    return sheets;
+}
+
 }  // namespace
 
-// The named sheet's frames, parsed on first use and shared with every caller.
+// A library of the built-in sheets.
+SheetLibrary::SheetLibrary(pf::Log& log) : log_(&log), sheets_(builtInSheets()) {}
+
+// A library of the data folders' sheets, read now.
+SheetLibrary::SheetLibrary(const std::vector<std::filesystem::path>& dataDirs, pf::Log& log)
+    : log_(&log), sheets_(readSheets(dataDirs)) {}
+
+// The named sheet's frames, shared with every caller.
 const std::vector<pf::Frame>* SheetLibrary::getSpriteSheetData(const std::string& name) {
-    auto found = loaded_.find(name);
-    if (found == loaded_.end()) found = loaded_.emplace(name, load(name)).first;
+    if (!pf::Storage::isPlainName(name)) {
+        log_->line("sheets: \"" + name + "\" is not a plain sheet name");
+        return nullptr;
+    }
+    const auto found = sheets_->find(name);
+    if (found == sheets_->end()) {
+        log_->line("sheets: \"" + name + "\" has no sheet data file");
+        return nullptr;
+    }
     if (!found->second.frames) {
-        log_.line("sheets: \"" + name + "\" " + found->second.problem);
+        log_->line("sheets: \"" + name + "\" " + found->second.problem);
         return nullptr;
     }
     return &*found->second.frames;
@@ -66,27 +140,6 @@ std::shared_ptr<const pf::ImageSheet> SheetLibrary::imageSheet(const std::string
     }
     cut_.emplace(CutKey{name, file, positions}, sheet);
     return sheet;
-}
-
-// Parses sheets/athlete/<name>.json, or else sheets/scenery/<name>.json; a name is a plain file name, as
-// the names of the saved files are, so none reaches outside the two folders.
-SheetLibrary::Entry SheetLibrary::load(const std::string& name) const {
-    if (!pf::Storage::isPlainName(name)) return {std::nullopt, "is not a plain sheet name"};
-    for (const char* folder : {"athlete", "scenery"}) {
-        const std::filesystem::path file =
-            pf::findDataFile(dataDirs_, std::filesystem::path("sheets") / folder / (name + ".json"));
-        std::ifstream in(file, std::ios::binary);
-        if (!in) continue;
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!pf::nestingWithin(text.str())) return {std::nullopt, "nests too deep (" + file.string() + ")"};
-        try {
-            return {readFrames(nlohmann::json::parse(text.str())), ""};
-        } catch (const nlohmann::json::exception& error) {
-            return {std::nullopt, "does not parse (" + file.string() + "): " + error.what()};
-        }
-    }
-    return {std::nullopt, "has no sheet data file"};
 }
 
 }  // namespace shell

@@ -1,6 +1,7 @@
 #pragma once
-// Sheet data by name: parsed once from sheets/athlete/ or sheets/scenery/ and shared from then on, with the
-// image sheets cut from it.
+// Sheet data by name: the game's sheets built into the program (or, for a test over a data folder of its
+// own, the sheets read from that folder when the library is made), with the image sheets cut from them.
+// Nothing reads or parses a sheet after that.
 
 #include <filesystem>
 #include <map>
@@ -18,9 +19,11 @@ namespace shell {
 
 class SheetLibrary {
 public:
-    // Sheets are looked up in sheets/ of the data folders, first to last.
-    SheetLibrary(std::vector<std::filesystem::path> dataDirs, pf::Log& log)
-        : dataDirs_(std::move(dataDirs)), log_(log) {}
+    // The game's own sheets, built into the program and shared by every library of the process.
+    explicit SheetLibrary(pf::Log& log);
+    // The sheets of sheets/athlete/ and sheets/scenery/ in the data folders, all read now: a name is looked
+    // for in athlete/ of every folder, first to last, then in scenery/.
+    SheetLibrary(const std::vector<std::filesystem::path>& dataDirs, pf::Log& log);
 
     // The frame list of the named sheet ("run_anim (01-Day) (960x640)"), the same list for every caller
     // for the rest of the run; null (and one log line) when there is no such sheet, its file does not
@@ -32,20 +35,18 @@ public:
     std::shared_ptr<const pf::ImageSheet> imageSheet(const std::string& name, const std::string& file,
                                                      const std::vector<int>& positions);
 
-private:
-    // A sheet as parsed: its frames, or why there are none.
+    // A sheet as held: its frames, or why there are none.
     struct Entry {
         std::optional<std::vector<pf::Frame>> frames;
         std::string problem;
     };
-    // Reads and parses the sheet's file.
-    Entry load(const std::string& name) const;
+    using Entries = std::map<std::string, Entry, std::less<>>;
 
+private:
     using CutKey = std::tuple<std::string, std::string, std::vector<int>>;
 
-    std::vector<std::filesystem::path> dataDirs_;
-    pf::Log& log_;
-    std::map<std::string, Entry> loaded_;
+    pf::Log* log_;
+    std::shared_ptr<const Entries> sheets_;
     std::map<CutKey, std::shared_ptr<const pf::ImageSheet>, std::less<>> cut_;
 };
 

@@ -5,12 +5,38 @@
 
 namespace shell {
 
-// Stops the platform timer for good, marks the handle removed, drops its callback and leaves the list.
+// Stops the platform timer for good, marks the handle removed, drops its callback (after the running tick,
+// when it cancels its own handle) and leaves the list.
 void TimerHandle::cancel() {
     if (platform_ && t != 0) platform_->cancelTimer(t);
     shouldRemove = true;
-    callback = nullptr;
+    if (!ticking_) callback = nullptr;
     if (TransitionManager* registry = std::exchange(registry_, nullptr)) registry->unlist(this);
+}
+
+// Calls back with the tick; a handle without a callback ends, as does one that has ticked its count.
+void TimerHandle::tick(const pf::TimerEvent& event) {
+    // Kept alive through its callback, which may let go of the last handle elsewhere.
+    const TimerPtr self = shared_from_this();
+    if (!callback) {
+        cancel();
+        return;
+    }
+    {
+        // The callback stays while it runs, even if it cancels its own handle (or throws).
+        struct Running {
+            TimerHandle& handle;
+            // Marks the callback running.
+            explicit Running(TimerHandle& h) : handle(h) { handle.ticking_ = true; }
+            // Marks it done and lets it go if its handle was cancelled meanwhile.
+            ~Running() {
+                handle.ticking_ = false;
+                if (handle.shouldRemove) handle.callback = nullptr;
+            }
+        } running(*this);
+        callback(TimerEvent{event, *nameText_, userData});
+    }
+    if (!isInfinite && ++counter >= count) cancel();
 }
 
 // Stops the tween where it is; a finished or cancelled one is left alone. Either way its completion is let
@@ -21,9 +47,13 @@ void TransitionHandle::cancel() {
     params.onComplete = nullptr;
 }
 
-// Handles kept elsewhere no longer point at the registry.
+// Handles kept elsewhere no longer point at the registry, and their platform timers, which call them
+// through the registry's hold on them, stop.
 TransitionManager::~TransitionManager() {
-    for (const auto& timer : timers_) timer->registry_ = nullptr;
+    for (const auto& timer : timers_) {
+        timer->registry_ = nullptr;
+        if (timer->t != 0) platform_.cancelTimer(timer->t);
+    }
 }
 
 // Takes a timer handle off the timer list.
@@ -33,33 +63,24 @@ void TransitionManager::unlist(const TimerHandle* handle) {
 }
 
 // Makes a listed timer that calls back every duration ms, count times (0 endlessly).
-TimerPtr TransitionManager::newTimer(double duration, std::function<void(const TimerEvent&)> callback,
-                                     int count, const std::string& name, std::any userData) {
-    auto handle = std::make_shared<TimerHandle>();
+TimerPtr TransitionManager::newTimer(double duration, TimerCallback callback, int count, std::string_view name,
+                                     std::any userData) {
+    auto handle = std::allocate_shared<TimerHandle>(pf::RecyclingAllocator<TimerHandle>(handleBlocks_));
+    auto kept = names_->find(name);
+    if (kept == names_->end()) kept = names_->emplace(name).first;
     handle->duration = duration;
     handle->callback = std::move(callback);
     handle->count = count;
     handle->isInfinite = count == 0;
-    handle->name = name;
+    handle->name = *kept;
+    handle->nameText_ = &*kept;
+    handle->names_ = names_;
     handle->userData = std::move(userData);
     handle->platform_ = &platform_;
     handle->registry_ = this;
-    std::weak_ptr<TimerHandle> weak = handle;
-    handle->t = platform_.addTimer(
-        duration,
-        [weak](const pf::TimerEvent& event) {
-            TimerPtr self = weak.lock();
-            if (!self) return;
-            if (!self->callback) {
-                self->cancel();
-                return;
-            }
-            // A copy, since the callback may cancel its own handle.
-            auto callback = self->callback;
-            callback(TimerEvent{event, self->name, self->userData});
-            if (!self->isInfinite && ++self->counter >= self->count) self->cancel();
-        },
-        count);
+    // The platform timer lives no longer than the handle is listed here, so its plain pointer stays valid.
+    TimerHandle* ticked = handle.get();
+    handle->t = platform_.addTimer(duration, [ticked](const pf::TimerEvent& event) { ticked->tick(event); }, count);
     timers_.push_back(handle);
     return handle;
 }

@@ -2,34 +2,47 @@
 // The timer and transition registry: every timer and tween a scene starts goes through it, so each can be
 // cancelled on its own and all of them at once. A timer is listed while it is live: one that has finished
 // or been cancelled leaves the list at once, so taps that re-arm timers do not fill it over a session.
+// Re-arming a timer takes nothing from the heap once a few have come and gone: handles come from recycled
+// memory, callbacks are kept inside them and names are kept once by the registry.
 
 #include <any>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/blockRecycler.h"
 #include "platform/platform.h"
+#include "shell/inlineFunction.h"
 
 namespace shell {
 
 class TransitionManager;
 
-// The tick event of a registry timer: the platform's tick with the timer's name and user data.
+// The tick event of a registry timer: the platform's tick with the timer's name and user data, both the
+// handle's own (valid while the callback runs).
 struct TimerEvent : pf::TimerEvent {
-    std::string name;
-    std::any userData;
+    const std::string& name;
+    const std::any& userData;
 };
 
+// What a registry timer calls with every tick; room for a guarded callback that captures a few values.
+using TimerCallback = InlineFunction<void(const TimerEvent&), 48>;
+
+// The names of a registry's timers, each kept once.
+using TimerNames = std::set<std::string, std::less<>>;
+
 // A timer made by newTimer.
-struct TimerHandle {
+struct TimerHandle : std::enable_shared_from_this<TimerHandle> {
     double duration = 0;
-    std::function<void(const TimerEvent&)> callback;  // cleared by cancel
+    TimerCallback callback;  // cleared by cancel (once a running tick returns)
     int count = 1;       // ticks; 0 endless
     int counter = 0;     // ticks delivered so far
     bool isInfinite = false;
-    std::string name;
+    std::string_view name;  // kept by the registry's names for as long as the handle lives
     std::any userData;  // handed to the callback with every tick
     bool shouldRemove = false;
     pf::ListenerId t = 0;  // the platform timer
@@ -39,8 +52,14 @@ struct TimerHandle {
 
 private:
     friend class TransitionManager;
+    // Delivers one tick of the platform timer to the callback and ends the handle after its last tick.
+    void tick(const pf::TimerEvent& event);
+
     pf::Platform* platform_ = nullptr;
     TransitionManager* registry_ = nullptr;  // while listed
+    std::shared_ptr<const TimerNames> names_;  // where `name` is kept
+    const std::string* nameText_ = nullptr;
+    bool ticking_ = false;  // the callback runs now
 };
 
 // Target properties of a transition: time and any of alpha, x and y, with an optional completion.
@@ -75,16 +94,19 @@ inline constexpr std::size_t kKeptEndedTransitions = 64;
 
 class TransitionManager {
 public:
-    explicit TransitionManager(pf::Platform& platform) : platform_(platform) {}
-    // Handles that outlive the registry no longer report to it.
+    explicit TransitionManager(pf::Platform& platform)
+        : platform_(platform),
+          names_(std::make_shared<TimerNames>()),
+          handleBlocks_(std::make_shared<pf::BlockRecycler>()) {}
+    // Handles that outlive the registry no longer report to it, and their timers tick no more.
     ~TransitionManager();
     TransitionManager(const TransitionManager&) = delete;
     TransitionManager& operator=(const TransitionManager&) = delete;
 
     // Ticks every duration ms, count times (0 endlessly), calling callback with the tick event, which
     // carries the timer's name and user data.
-    TimerPtr newTimer(double duration, std::function<void(const TimerEvent&)> callback, int count = 1,
-                      const std::string& name = "", std::any userData = {});
+    TimerPtr newTimer(double duration, TimerCallback callback, int count = 1, std::string_view name = "",
+                      std::any userData = {});
     // Tweens target linearly from its current values towards params.
     TransitionPtr newTransition(const pf::DisplayPtr& target, const TransitionParams& params,
                                 const std::string& name = "");
@@ -104,6 +126,8 @@ private:
     void dropOldEndedTransitions();
 
     pf::Platform& platform_;
+    std::shared_ptr<TimerNames> names_;
+    std::shared_ptr<pf::BlockRecycler> handleBlocks_;  // memory of the timer handles
     std::vector<TimerPtr> timers_;
     std::vector<TransitionPtr> transitions_;
 };

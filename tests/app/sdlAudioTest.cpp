@@ -93,6 +93,52 @@ TEST_F(SdlAudioTest, SoundsPlayOnTheirChannelsUntilStopped) {
     EXPECT_FALSE(audio.isChannelActive(32));
 }
 
+// Music is a stream: loading it plays and decodes nothing, and it plays on the mixer's music stream (read
+// from its file as it plays), counted on the game channel it was started on, at that channel's volume.
+TEST_F(SdlAudioTest, MusicIsStreamedFromItsFileOnTheChannelItWasStartedOn) {
+    pf::SdlAudio audio;
+    if (!audio.deviceOpen()) GTEST_SKIP() << "no audio device";
+    open(audio);
+    // Known by what it holds, as the generated tracks are: WAV data under an MP3 name.
+    writeWav(folder / "Title Screen.mp3", 5);
+    pf::AudioHandle music = audio.loadStream("long.wav");
+    pf::AudioHandle other = audio.loadStream("Title Screen.mp3");
+    pf::AudioHandle effect = audio.loadSound("long.wav");
+    EXPECT_FALSE(Mix_PlayingMusic());
+
+    audio.setVolume(1, 0.6);
+    audio.play(music, 1, -1);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(Mix_Playing(0), 0) << "a stream is not held whole on a mixer channel";
+    EXPECT_EQ(Mix_VolumeMusic(-1), 77);
+    EXPECT_TRUE(audio.isChannelActive(1));
+    EXPECT_EQ(audio.findFreeChannel(1), 2);
+    audio.setVolume(1, 1.0);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 128);
+    audio.rewind(music);
+    EXPECT_TRUE(Mix_PlayingMusic());
+
+    audio.play(effect, 2, 0);
+    audio.stop(2);
+    EXPECT_TRUE(audio.isChannelActive(1)) << "stopping another channel leaves the music";
+    audio.stop(1);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_FALSE(audio.isChannelActive(1));
+
+    // A sound started on the music's channel replaces the music; a stream started elsewhere moves it there.
+    audio.play(music, 1, 0);
+    audio.play(effect, 1, 0);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_TRUE(audio.isChannelActive(1));
+    audio.play(other, 3, -1);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(audio.isChannelActive(3));
+    audio.stop(0);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    for (int channel : {1, 3}) EXPECT_FALSE(audio.isChannelActive(channel)) << channel;
+    EXPECT_TRUE(log.lines().empty());
+}
+
 TEST_F(SdlAudioTest, VolumeOfAGameChannelIsItsMixerChannelsOnTheScaleTo128) {
     pf::SdlAudio audio;
     if (!audio.deviceOpen()) GTEST_SKIP() << "no audio device";

@@ -120,7 +120,7 @@ struct Registries : testing::Test {
     }
     pf::HeadlessBackend backend{options()};
     pf::Platform& platform = backend.platform();
-    shell::SheetLibrary sheets{{QUORVELLA_SOURCE_DIR}, platform.log()};
+    shell::SheetLibrary sheets{platform.log()};
     shell::CharAnimations athletes;
     shell::GameAnimations game{platform, sheets, 1};
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <type_traits>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,29 @@ TEST(SheetLibrary, NamesWithAFolderPartAreRefused) {
             << log.lines().back();
     }
     EXPECT_TRUE(sheets.getSpriteSheetData("banners"));
+}
+
+// The game's sheets are built into it: a game whose data folder holds no sheets/ shows every one of them,
+// and every library of the process hands out the same lists.
+TEST(SheetLibrary, TheGamesOwnSheetsNeedNoDataFolder) {
+    const fs::path empty = fs::temp_directory_path() / ("quorvella-no-sheets-" + std::to_string(::getpid()));
+    fs::create_directories(empty);
+    pf::HeadlessOptions options;
+    options.dataDirs = {empty};
+    pf::HeadlessBackend backend(options);
+    shell::Game game(backend.platform());
+    const pf::Log& log = backend.platform().log();
+    const std::size_t lines = log.lines().size();
+    const std::vector<pf::Frame>* run = game.sheets.getSpriteSheetData("run_anim (01-Day) (960x640)");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->size(), 12u);
+    shell::SheetLibrary other(backend.platform().log());
+    EXPECT_EQ(other.getSpriteSheetData("run_anim (01-Day) (960x640)"), run);
+    EXPECT_EQ(log.lines().size(), lines);
+    EXPECT_FALSE(game.sheets.getSpriteSheetData("broken"));
+    ASSERT_EQ(log.lines().size(), lines + 1);
+    EXPECT_EQ(log.lines().back(), "sheets: \"broken\" has no sheet data file");
+    fs::remove_all(empty);
 }
 
 TEST(SheetLibrary, EverySheetOfTheGameLoads) {

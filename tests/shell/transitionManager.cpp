@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/headless/headless.h"
 
 namespace {
@@ -243,6 +245,76 @@ TEST_F(Registry, EndedTransitionsAreKeptOnlyUpToABound) {
     EXPECT_TRUE(live->shouldRemove);
     backend.advance(2000000);
     EXPECT_EQ(completions, 0);
+}
+
+// A callback that cancels its own timer runs to its end with everything it holds, and is let go after it.
+TEST_F(Registry, ACallbackThatCancelsItsOwnTimerKeepsWhatItHoldsUntilItReturns) {
+    std::vector<int> dropped;
+    std::vector<int> seen;
+    shell::TimerPtr timer;
+    {
+        auto marker = std::make_shared<DropMarker>(7, &dropped);
+        timer = manager.newTimer(
+            50,
+            [marker, &timer, &seen](const pf::TimerEvent&) {
+                timer->cancel();
+                timer.reset();
+                seen.push_back(marker->id);
+            },
+            0);
+    }
+    backend.advance(200);
+    EXPECT_EQ(seen, std::vector<int>{7});
+    EXPECT_EQ(dropped, std::vector<int>{7});
+    EXPECT_TRUE(manager.timers().empty());
+}
+
+// Callbacks of every size tick, keep their captures apart and drop them once; re-arming one timer again
+// and again (as every tap does) leaves one listed handle.
+TEST_F(Registry, CallbacksSmallAndLargeTickAndAreDroppedOnce) {
+    std::vector<int> dropped;
+    std::array<int, 64> table{};
+    table[63] = 5;
+    int sum = 0;
+    auto small = std::make_shared<DropMarker>(1, &dropped);
+    auto large = std::make_shared<DropMarker>(2, &dropped);
+    manager.newTimer(100, [small, &sum](const pf::TimerEvent&) { sum += small->id; }, 2);
+    manager.newTimer(100, [large, table, &sum](const pf::TimerEvent&) { sum += large->id * table[63]; }, 2);
+    small.reset();
+    large.reset();
+    backend.advance(250);
+    EXPECT_EQ(sum, 2 * (1 + 2 * 5));
+    EXPECT_EQ(dropped, (std::vector<int>{1, 2}));
+
+    shell::TimerPtr idle;
+    int idleTicks = 0;
+    for (int tap = 0; tap < 50; ++tap) {
+        if (idle) idle->cancel();
+        idle = manager.newTimer(300, [&idleTicks](const pf::TimerEvent&) { ++idleTicks; }, 1, "zeroIntervalTimerRight");
+        backend.advance(100);
+    }
+    EXPECT_EQ(idleTicks, 0);
+    EXPECT_EQ(manager.timers(), std::vector<shell::TimerPtr>{idle});
+    EXPECT_EQ(idle->name, "zeroIntervalTimerRight");
+    backend.advance(300);
+    EXPECT_EQ(idleTicks, 1);
+}
+
+// The timers of a registry that is gone tick no more, even where their handles are still held.
+TEST(RegistryLifetime, TheTimersOfARegistryThatIsGoneNeverTick) {
+    pf::HeadlessBackend backend;
+    int ticks = 0;
+    shell::TimerPtr kept;
+    {
+        shell::TransitionManager manager(backend.platform());
+        kept = manager.newTimer(100, [&ticks](const pf::TimerEvent&) { ++ticks; }, 0, "angleTimer");
+        backend.advance(150);
+    }
+    backend.advance(1000);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(kept->name, "angleTimer");
+    kept->cancel();
+    EXPECT_TRUE(kept->shouldRemove);
 }
 
 }  // namespace

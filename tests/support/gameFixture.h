@@ -2,6 +2,7 @@
 // A fresh headless game for scene tests: virtual clock, injected touches, seeded random, recorded audio.
 // Layers above the shell plug themselves in through `install` before start-up.
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -33,9 +34,15 @@ inline pf::HeadlessOptions shellFixtureOptions(int screenWidth = 480, int screen
 }
 
 struct HeadlessGame {
+    // A game over the shell's fixture folder shows that folder's few sheets (and its broken one) in place of
+    // the sheets built into the game.
     explicit HeadlessGame(pf::HeadlessOptions options = {},
                           const std::function<void(shell::Game&)>& install = {})
         : backend(std::move(options)), game(std::make_unique<shell::Game>(backend.platform())) {
+        const auto& dirs = backend.platform().dataDirs();
+        if (std::find(dirs.begin(), dirs.end(), shellFixtureData()) != dirs.end()) {
+            game->sheets = shell::SheetLibrary(dirs, backend.platform().log());
+        }
         if (install) install(*game);
     }
 

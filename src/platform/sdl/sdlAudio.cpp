@@ -9,7 +9,7 @@
 namespace pf {
 
 // Opens SDL's audio and the mixer with one mixer channel per game channel.
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio() : levels_(static_cast<std::size_t>(channelCount()) + 1, MIX_MAX_VOLUME) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         openError_ = SDL_GetError();
         return;
@@ -30,79 +30,120 @@ void SdlAudio::attach(Log* log, AssetResolver resolve) {
     if (!open_ && log_) log_->line("sdl audio: no audio device, sound off: " + openError_);
 }
 
-// Stops every sound, frees them and closes the device.
+// Stops every sound and the music, frees them and closes the device.
 SdlAudio::~SdlAudio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
-    for (Mix_Chunk* chunk : chunks_) {
-        if (chunk) Mix_FreeChunk(chunk);
+    Mix_HaltMusic();
+    for (const Loaded& loaded : loaded_) {
+        if (loaded.chunk) Mix_FreeChunk(loaded.chunk);
+        if (loaded.music) Mix_FreeMusic(loaded.music);
     }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-// Loads a whole file into memory under a new handle.
-AudioHandle SdlAudio::load(const std::string& file) {
-    Mix_Chunk* chunk = nullptr;
+// Loads a whole file into memory, or opens it as a stream, under a new handle.
+AudioHandle SdlAudio::load(const std::string& file, bool stream) {
+    Loaded loaded;
     if (open_ && resolve_) {
         auto path = resolve_(file);
         std::error_code ec;
         if (std::filesystem::is_regular_file(path, ec)) {
-            chunk = Mix_LoadWAV(path.string().c_str());
-            if (!chunk && log_) log_->line("sdl audio: cannot load " + path.string() + ": " + Mix_GetError());
+            if (stream) {
+                // Known by its content, not its name: the generated tracks are WAV files named ".mp3".
+                if (SDL_RWops* file = SDL_RWFromFile(path.string().c_str(), "rb")) {
+                    loaded.music = Mix_LoadMUSType_RW(file, MUS_NONE, 1);
+                }
+            } else {
+                loaded.chunk = Mix_LoadWAV(path.string().c_str());
+            }
+            if (!loaded.chunk && !loaded.music && log_) {
+                log_->line("sdl audio: cannot load " + path.string() + ": " + Mix_GetError());
+            }
         } else if (log_) {
             log_->line("sdl audio: missing " + file + ", silent");
         }
     }
-    chunks_.push_back(chunk);
-    return static_cast<AudioHandle>(chunks_.size() - 1);
+    loaded_.push_back(loaded);
+    return static_cast<AudioHandle>(loaded_.size() - 1);
 }
 
-// Loads an effect.
+// Loads an effect whole.
 AudioHandle SdlAudio::loadSound(const std::string& file) {
-    return load(file);
+    return load(file, false);
 }
 
-// Loads music, held whole like an effect so that it plays on a numbered channel.
+// Opens music as a stream: its file is read and decoded while it plays, not now.
 AudioHandle SdlAudio::loadStream(const std::string& file) {
-    return load(file);
+    return load(file, true);
 }
 
-// Plays a sound on a channel in place of what played there; a silent sound leaves it free.
+// Stops the mixer channel of a game channel, and the music when it was started there.
+void SdlAudio::halt(int channel) {
+    Mix_HaltChannel(channel - 1);
+    if (channel == musicChannel_) {
+        Mix_HaltMusic();
+        musicChannel_ = 0;
+    }
+}
+
+// Plays a sound on a channel in place of what played there; a silent sound leaves it free. A stream
+// replaces the music wherever that played.
 void SdlAudio::play(AudioHandle sound, int channel, int loops) {
     if (!open_ || !validChannel(channel)) return;
-    Mix_HaltChannel(channel - 1);
-    if (sound <= 0 || sound >= static_cast<AudioHandle>(chunks_.size())) return;
-    Mix_Chunk* chunk = chunks_[static_cast<std::size_t>(sound)];
-    if (!chunk) return;
-    if (Mix_PlayChannel(channel - 1, chunk, std::max(-1, loops)) < 0 && log_) {
+    halt(channel);
+    if (sound <= 0 || sound >= static_cast<AudioHandle>(loaded_.size())) return;
+    const Loaded& loaded = loaded_[static_cast<std::size_t>(sound)];
+    if (loaded.music) {
+        // The mixer counts the plays of music, not its repeats.
+        if (Mix_PlayMusic(loaded.music, loops < 0 ? -1 : loops + 1) < 0) {
+            if (log_) log_->line(std::string("sdl audio: cannot play: ") + Mix_GetError());
+            return;
+        }
+        musicChannel_ = channel;
+        music_ = sound;
+        Mix_VolumeMusic(levels_[static_cast<std::size_t>(channel)]);
+        return;
+    }
+    if (!loaded.chunk) return;
+    if (Mix_PlayChannel(channel - 1, loaded.chunk, std::max(-1, loops)) < 0 && log_) {
         log_->line(std::string("sdl audio: cannot play: ") + Mix_GetError());
     }
 }
 
-// Stops one channel, or every channel for 0.
+// Stops one channel, or every channel and the music for 0.
 void SdlAudio::stop(int channel) {
     if (!open_) return;
     if (channel == 0) {
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        musicChannel_ = 0;
     } else if (validChannel(channel)) {
-        Mix_HaltChannel(channel - 1);
+        halt(channel);
     }
 }
 
-// Sets the volume of one channel (every channel for 0), 0 to 1.
+// Sets the volume of one channel (every channel for 0), 0 to 1; the music follows its channel's.
 void SdlAudio::setVolume(int channel, double volume) {
     if (!open_) return;
     int level = static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME));
     if (channel == 0) {
         Mix_Volume(-1, level);
+        std::fill(levels_.begin(), levels_.end(), level);
+        Mix_VolumeMusic(level);
     } else if (validChannel(channel)) {
         Mix_Volume(channel - 1, level);
+        levels_[static_cast<std::size_t>(channel)] = level;
+        if (channel == musicChannel_) Mix_VolumeMusic(level);
     }
 }
 
-// Nothing to do: sounds are held whole in memory and every play starts at their beginning.
-void SdlAudio::rewind(AudioHandle /*sound*/) {}
+// Starts the stream again from its beginning when it is the music that plays now; sounds, and streams
+// that do not play, start at their beginning on every play.
+void SdlAudio::rewind(AudioHandle sound) {
+    if (open_ && sound > 0 && sound == music_ && musicChannel_ != 0 && Mix_PlayingMusic()) Mix_RewindMusic();
+}
 
 // The first channel from `from` upward that plays nothing.
 int SdlAudio::findFreeChannel(int from) {
@@ -112,9 +153,10 @@ int SdlAudio::findFreeChannel(int from) {
     return 0;
 }
 
-// Whether a channel plays now.
+// Whether a channel plays now, a sound or the music started there.
 bool SdlAudio::isChannelActive(int channel) const {
-    return open_ && validChannel(channel) && Mix_Playing(channel - 1) != 0;
+    if (!open_ || !validChannel(channel)) return false;
+    return Mix_Playing(channel - 1) != 0 || (channel == musicChannel_ && Mix_PlayingMusic() != 0);
 }
 
 }  // namespace pf

@@ -1,6 +1,8 @@
 #pragma once
-// Audio through SDL2_mixer: the game's channel n is mixer channel n - 1, streams are held like sounds.
-// Without an audio device every call does nothing and the game plays on in silence.
+// Audio through SDL2_mixer: the game's channel n is mixer channel n - 1 for sounds, which are held whole in
+// memory; a stream (the music) is read from its file while it plays, on SDL_mixer's one music stream, and
+// counts as playing on the game channel it was started on. Without an audio device every call does nothing
+// and the game plays on in silence.
 
 #include <filesystem>
 #include <functional>
@@ -38,15 +40,25 @@ public:
     bool isChannelActive(int channel) const override;
 
 private:
-    // Loads a file into a new handle; a file that cannot be loaded gets a silent one.
-    AudioHandle load(const std::string& file);
+    // A loaded file: a sound held whole or a stream opened on its file; neither plays nothing.
+    struct Loaded {
+        Mix_Chunk* chunk = nullptr;
+        Mix_Music* music = nullptr;
+    };
+    // Loads a file into a new handle, whole or as a stream; a file that cannot be loaded gets a silent one.
+    AudioHandle load(const std::string& file, bool stream);
+    // Stops what plays on a game channel, the music included.
+    void halt(int channel);
     bool validChannel(int channel) const { return channel >= 1 && channel <= channelCount(); }
 
     Log* log_ = nullptr;
     AssetResolver resolve_;
     bool open_ = false;
     std::string openError_;
-    std::vector<Mix_Chunk*> chunks_{nullptr};  // by handle; null plays nothing
+    std::vector<Loaded> loaded_{Loaded{}};  // by handle
+    std::vector<int> levels_;               // volume by game channel, 0 to MIX_MAX_VOLUME
+    int musicChannel_ = 0;                  // the game channel the music was started on; 0 none
+    AudioHandle music_ = 0;                 // the stream started there
 };
 
 }  // namespace pf
