@@ -9,37 +9,36 @@ namespace disciplines {
 namespace {
 
 constexpr ClockPlaces kClockPlaces{{212, 229, 251, 268}, DisciplineFrame::kCentreX, DisciplineFrame::kDigitY};
-constexpr double kFirstFrameMs = 33;
 constexpr double kRunnerStartX = 70;
 constexpr double kRunnerStartY = 150;
 constexpr double kBackdropWidth = 118;
 constexpr double kBackdropHeight = 45;
 constexpr double kFaultFadeMs = 300;
 
+// The run's settings in a discipline's table.
+RunSettings runSettings(const DisciplineValues& values) {
+    return RunSettings{values.acceleration, values.topSpeed, values.drag,          values.distance,
+                       TapRules{values.bands, values.idleSample}, values.tapHistory, values.lastTapTime};
+}
+
 }  // namespace
-
-const std::vector<HintItem> kTwoHandHint = {
-    {HintItem::Kind::Zone, 165, 210},         {HintItem::Kind::Zone, 315, 210},
-    {HintItem::Kind::Glow, 160, 220},         {HintItem::Kind::Glow, 320, 200},
-    {HintItem::Kind::Finger, 150, 270},       {HintItem::Kind::Finger, 330, 260, true},
-};
-
-const std::vector<HintItem> kOneFingerHint = {
-    {HintItem::Kind::Glow, 280, 200},
-    {HintItem::Kind::Finger, 260, 260},
-};
 
 // Configures the shared speed model with the discipline's parameters, as the scene is loaded.
 DisciplineFrame::DisciplineFrame(shell::Game& game, std::shared_ptr<Context> context, DisciplineValues values)
     : DisciplineScene(game),
       context_(std::move(context)),
-      model_(context_->sprintAlgorithm),
       values_(std::move(values)),
-      tapInput_(game.transitionManager, lifetime(), TapRules{values_.bands, values_.idleSample},
-                values_.tapHistory, values_.lastTapTime),
-      raceClock_(game, kClockPlaces) {
-    model_.create(values_.acceleration, values_.topSpeed, values_.drag, values_.distance);
-}
+      run_(game.transitionManager, lifetime(), context_->sprintAlgorithm, runSettings(values_)),
+      start_(*this, StartSettings{},
+             StartCues{[this] { runner_->play(); },
+                       [this] {
+                           if (values_.setAnimation.empty()) return;
+                           switchRunner(values_.setAnimation);
+                           runner_->play();
+                       },
+                       [this](double ms) { updateTime(ms); }}),
+      camera_(CameraSettings{values_.cameraX, values_.scrollLimit}),
+      raceClock_(game, kClockPlaces) {}
 
 // Builds the scene: layers, scenery, interface, runner, navigation and the how-to overlay; a further
 // attempt (given the result list so far and the Theme) keeps the Theme and starts at once.
@@ -53,6 +52,7 @@ pf::GroupPtr DisciplineFrame::create(const shell::SceneArgs& args) {
     timeDisplay_ = platform.newGroup();
     timeDisplay_->alpha = 0;
     timeDisplay_->insert(raceClock_.group());
+    camera_.view(trackLayer_, parallaxLayer_);
 
     const auto* givenTheme = std::any_cast<std::string>(&args.p2);
     theme_ = givenTheme ? *givenTheme : shell::kThemes[platform.random().range(1, 3) - 1];
@@ -78,7 +78,7 @@ pf::GroupPtr DisciplineFrame::create(const shell::SceneArgs& args) {
     }
     if (values_.startLights) root_->insert(timeDisplay_);
     addInterface();
-    if (values_.startLights) startLight_ = place(root_, "start_red", kCentreX, kClockY);
+    if (values_.startLights) start_.placeRed(root_, timeDisplay_);
 
     initPlayers();
 
@@ -128,42 +128,7 @@ void DisciplineFrame::addBanners(int count) { disciplines::addBanners(game(), tr
 
 // The instruction screen over everything; its dismissal starts the start lights.
 void DisciplineFrame::buildHowTo() {
-    pf::Platform& platform = game().platform;
-    const HowTo& howTo = values_.howTo;
-    howTo_ = platform.newGroup();
-    auto add = [&](const pf::DisplayPtr& object, double x, double y) {
-        object->x = x;
-        object->y = y;
-        howTo_->insert(object);
-    };
-    add(platform.newImage("GUI - HowTo Screen.png", 480, 320), 240, 160);
-    auto title = platform.newText(howTo.title, game().FONT, 20);
-    title->color = pf::Color{99, 99, 99};
-    add(title, 240, 51);
-    auto text = platform.newText(howTo.text, game().FONT, howTo.textSize, 360);
-    text->color = pf::Color{194, 133, 128};
-    add(text, 240, howTo.textY);
-    add(platform.newImage(howTo.help, 240, 160), 240, 200);
-    for (const HintItem& item : howTo.hint) {
-        switch (item.kind) {
-            case HintItem::Kind::Zone: {
-                auto zone = platform.newRect(80, 120);
-                zone->fill = pf::Color{103, 218, 8};
-                zone->alpha = 0.5;
-                add(zone, item.x, item.y);
-                break;
-            }
-            case HintItem::Kind::Glow:
-                add(platform.newImage("GUI - ZZZ - Finger FX1.png", 70, 70), item.x, item.y);
-                break;
-            case HintItem::Kind::Finger: {
-                auto finger = platform.newImage("GUI - ZZZ - Finger.png", 70, 130);
-                if (item.mirrored) finger->xScale = -1;
-                add(finger, item.x, item.y);
-                break;
-            }
-        }
-    }
+    howTo_ = makeHowTo(game(), values_.howTo);
     howToListener_ = howTo_->addTouchListener(guard([this](pf::TouchEvent& event) { return onTouch(event); }));
     root_->insert(howTo_);
 }
@@ -171,7 +136,7 @@ void DisciplineFrame::buildHowTo() {
 // The runner in its crouch at the start, both hands at rest.
 void DisciplineFrame::initPlayers() {
     makeRunner("ready_set_anim" + theme_, kRunnerStartX, kRunnerStartY);
-    tapInput_.bindHands(runner_->rspeed, runner_->lspeed);
+    run_.taps().bindHands(runner_->rspeed, runner_->lspeed);
 }
 
 // Makes the athlete in runnerLayer with an animation at (x, y), its runner fields at 0.
@@ -198,45 +163,11 @@ bool DisciplineFrame::onTouch(const pf::TouchEvent& event) {
     return true;
 }
 
-// Starts the start lights once the how-to overlay has gone (at once for a further attempt).
-void DisciplineFrame::startGame() { initCountdown(2); }
-
-// One step of the start sequence: red (2), orange (1), green (0).
-void DisciplineFrame::initCountdown(int step) {
-    auto& timers = game().transitionManager;
-    pf::Random& random = game().platform.random();
-    if (step == 2) {
-        gameStarted_ = true;
-        attachTouch();
-        if (startLight_) startLight_->play();
-        runner_->play();
-        playSfx("ready", 0);
-        timers.newTimer(1000 + random.range(1, 600), guard([this](const pf::TimerEvent&) { initCountdown(1); }), 1,
-                        "countdownTimer");
-    } else if (step == 1) {
-        startLight_ = replaceLight(game(), startLight_, root_, "start_orange", kCentreX, kClockY);
-        if (startLight_) startLight_->play();
-        if (!values_.setAnimation.empty()) {
-            switchRunner(values_.setAnimation);
-            runner_->play();
-        }
-        playSfx("set", 0);
-        timers.newTimer(1400 + random.range(1, 800), guard([this](const pf::TimerEvent&) { initCountdown(0); }), 1,
-                        "countdownTimer");
-    } else {
-        startLight_ = replaceLight(game(), startLight_, root_, "start_green", kCentreX, kClockY);
-        playSfx("go", 0);
-        playGreenLight(*this, startLight_, timeDisplay_, [this] { beginClock(); });
-    }
-}
-
-// The green light has begun: the race starts now, and the clock runs until the start tap.
-void DisciplineFrame::beginClock() {
-    if (raceStarted_) return;
-    raceStarted_ = true;
-    raceStartTime_ = game().platform.now();
-    clockListener_ =
-        game().platform.addEnterFrameListener(guard([this](const pf::FrameEvent& frame) { startClock(frame); }));
+// Starts the start lights, with the race touches, once the how-to overlay has gone.
+void DisciplineFrame::startGame() {
+    gameStarted_ = true;
+    attachTouch();
+    start_.begin();
 }
 
 // Attaches the race touch handler to the root group.
@@ -246,43 +177,44 @@ void DisciplineFrame::attachTouch() {
 
 // The race touch handler: the start tap (or a false start) on a touch's beginning, then race touches.
 bool DisciplineFrame::buttonTouch(const pf::TouchEvent& event) {
-    if (startTapPending_) {
-        if (event.phase != pf::TouchPhase::Began) return true;
-        startTapPending_ = false;
-        if (!raceStarted_) {
+    switch (start_.judge(event)) {
+        case StartTouch::Ignored:
+            break;
+        case StartTouch::FalseStart:
             falseStart();
-        } else {
+            break;
+        case StartTouch::Start:
             startTap(event);
-        }
-        return true;
+            break;
+        case StartTouch::Race:
+            raceTouch(event);
+            break;
     }
-    raceTouch(event);
     return true;
 }
 
 // A race touch after the start tap: a tap of either hand.
 void DisciplineFrame::raceTouch(const pf::TouchEvent& event) {
-    if (event.phase == pf::TouchPhase::Began) tapInput_.tap(handOf(event.x, kContentWidth), event.time);
+    if (event.phase == pf::TouchPhase::Began) run_.taps().tap(handOf(event.x, kContentWidth), event.time);
 }
 
 // The start tap: the push-off plays and the race step takes over from the clock.
 void DisciplineFrame::startTap(const pf::TouchEvent& event) {
-    tapInput_.startTap(event.time);
+    run_.taps().startTap(event.time);
     switchRunner("go_anim");
     runner_->play();
     startRace();
     whenRunnerEnds([this] {
         switchRunner("run");
         runner_->play();
-        tapInput_.armIdleTimers();
+        run_.taps().armIdleTimers();
     });
 }
 
 // Hands the frames from the race clock to the race step, which begins with the next frame.
 void DisciplineFrame::startRace() {
     pf::Platform& platform = game().platform;
-    platform.removeEnterFrameListener(clockListener_);
-    clockListener_ = 0;
+    start_.stopClock();
     firstRaceFrame_ = platform.frameCount();
     renderListener_ = platform.addEnterFrameListener(guard([this](const pf::FrameEvent& frame) {
         if (frame.frame >= firstRaceFrame_) render(frame);
@@ -291,7 +223,7 @@ void DisciplineFrame::startRace() {
 
 // Takes race touches and race frames at once, without the start sequence.
 void DisciplineFrame::openRace() {
-    startTapPending_ = false;
+    start_.skip();
     attachTouch();
     startRace();
 }
@@ -307,29 +239,18 @@ void DisciplineFrame::whenRunnerEnds(std::function<void()> f) {
     }));
 }
 
-// Draws the race clock between the green light and the start tap.
-void DisciplineFrame::startClock(const pf::FrameEvent& event) { updateTime(event.time - raceStartTime_); }
-
 // One race frame: model step, speedometer, runner, clock, camera and finish test.
 void DisciplineFrame::render(const pf::FrameEvent& event) {
-    const double frameStep = nextFrameStep(event.time);
-    const double pixels = model_.run(tapPower(), frameStep, takeReplacementSpeed());
+    const double pixels = run_.step(event.time, tapPower(), takeReplacementSpeed());
     runner_->speed = pixels;
-    const double shown = speedShown(pixels, frameStep);
+    const double shown = run_.shown(pixels);
     showSpeed(shown);
     afterSpeedometer(pixels, shown);
     if (values_.pausesAtRest) animateBySpeed();
-    updateTime(event.time - raceStartTime_);
-    moveCamera();
+    updateTime(event.time - raceStartTime());
+    camera_.follow(*runner_);
     afterCamera(pixels, shown);
     if (trackLayer_->x < values_.finishThreshold) finish(event.time);
-}
-
-// The ms since the previous race frame (33 on the first), counting this frame as the previous one.
-double DisciplineFrame::nextFrameStep(double time) {
-    const double step = time - previousFrameTime_.value_or(time - kFirstFrameMs);
-    previousFrameTime_ = time;
-    return step;
 }
 
 // Pauses the runner's animation while it stands and plays it while it moves.
@@ -343,26 +264,12 @@ void DisciplineFrame::animateBySpeed() {
     }
 }
 
-// The camera: a runner past the camera's x stays while the world scrolls under it (the far scenery at a
-// quarter of the speed) up to the scroll limit; otherwise the runner moves.
-void DisciplineFrame::moveCamera() {
-    auto& sprite = runner_->sprite;
-    if (!sprite) return;
-    if (sprite->x > values_.cameraX && trackLayer_->x > -values_.scrollLimit) {
-        trackLayer_->x -= runner_->speed;
-        parallaxLayer_->x -= runner_->speed / 4;
-        trackMoved();
-    } else {
-        sprite->x += runner_->speed;
-    }
-}
-
 // The finish: the race stops in this frame and the results screen follows after the discipline's delay.
 void DisciplineFrame::finish(double time) {
     if (!values_.finishSound.empty()) playSfx(values_.finishSound, 0);
     detachHandlers();
     runner_->pause();
-    raceTime_ = time - raceStartTime_;
+    raceTime_ = time - raceStartTime();
     updateTime(*raceTime_);
     const double raceTime = *raceTime_;
     game().transitionManager.newTimer(
@@ -379,10 +286,7 @@ void DisciplineFrame::layResults(const shell::ResultList& results, std::optional
 
 // The false start: everything pending stops, the fault sign fades in, and the scene reloads.
 void DisciplineFrame::falseStart() {
-    auto& timers = game().transitionManager;
-    timers.cancelAllTimers();
-    timers.cancelAllTransitions();
-    showFaultSign([this] {
+    start_.falseStart([this] {
         game().transitionManager.newTimer(1000, guard([this](const pf::TimerEvent&) { restart(); }), 1,
                                           "fehlstartTimer");
     });
@@ -421,6 +325,12 @@ void DisciplineFrame::restart() {
     game().sceneManager.fadeOutRestart(values_.sceneName, root_);
 }
 
+// Stops like pause and reloads the scene for its next attempt with the results so far and the Theme.
+void DisciplineFrame::reloadForNextAttempt(const shell::ResultList& results, const std::string& theme) {
+    leave();
+    game().sceneManager.fadeOutRestart(values_.sceneName, root_, results, theme);
+}
+
 // Forces a collection and stops input, frames and the idle timers before the scene is left.
 void DisciplineFrame::clean() {
     game().platform.collectGarbage();
@@ -450,10 +360,9 @@ void DisciplineFrame::detachRender() {
 void DisciplineFrame::detachHandlers() {
     detachTouch();
     detachRender();
-    if (clockListener_) game().platform.removeEnterFrameListener(clockListener_);
-    clockListener_ = 0;
-    tapInput_.stopIdleTimers();
-    if (startLight_) startLight_->pause();
+    start_.stopClock();
+    run_.taps().stopIdleTimers();
+    start_.holdLight();
 }
 
 // Switches the runner in place to an animation of the current Theme.

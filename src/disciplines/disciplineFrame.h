@@ -1,9 +1,11 @@
 #pragma once
-// The discipline scene frame: what every discipline scene is built of. Layers and scenery, the how-to
-// overlay, the start lights with the false start, the start tap and push-off, the per-frame race step
-// with speed model, speedometer, camera and finish test, the race clock, the hand-off to the results
-// screen, pause, restart and teardown. A discipline gives its values in a DisciplineValues table and
-// overrides the hooks it plays differently (scenery, athlete, start tap, race touches, race frame).
+// The race scene base: what every discipline scene has, and the parts it holds. The base keeps the layers,
+// the how-to overlay, the navigation overlay, leaving (Back, Retry, a reload) with its `leaving` guard,
+// the listener set and the hand-off to the results screen. The parts do the rest: the start sequence
+// (lights, false start, clock to the start tap), the camera, the run (speed model and tap input), the
+// speedometer bar and the race clock. A discipline gives its values in a DisciplineValues table and wires
+// what is its own; the sprint's race step (step, speedometer, runner, clock, camera, finish) is the
+// default race frame.
 
 #include <functional>
 #include <memory>
@@ -12,39 +14,19 @@
 #include <utility>
 #include <vector>
 
+#include "disciplines/camera.h"
 #include "disciplines/context.h"
+#include "disciplines/howTo.h"
 #include "disciplines/raceClock.h"
 #include "disciplines/raceStage.h"
+#include "disciplines/run.h"
+#include "disciplines/startSequence.h"
 #include "disciplines/tapInput.h"
 #include "shell/charSprite.h"
 #include "shell/results.h"
 #include "shell/scene.h"
 
 namespace disciplines {
-
-// One piece of the how-to overlay's hint of where to tap.
-struct HintItem {
-    enum class Kind { Zone, Glow, Finger };
-    Kind kind;
-    double x;
-    double y;
-    bool mirrored = false;
-};
-
-// The how-to overlay of a discipline.
-struct HowTo {
-    std::string title;
-    std::string text;
-    std::string help;  // the help image, 240 by 160
-    double textSize = 18;
-    double textY = 86;
-    std::vector<HintItem> hint;
-};
-
-// The two-hand hint of the sprints: two tap zones, two glows, two fingers.
-extern const std::vector<HintItem> kTwoHandHint;
-// The one-finger hint of the rhythm scenes: a glow and a finger.
-extern const std::vector<HintItem> kOneFingerHint;
 
 // The values of one discipline, as its file's table gives them.
 struct DisciplineValues {
@@ -102,7 +84,7 @@ public:
 
     const DisciplineValues& values() const { return values_; }
     // The shared speed model as this scene configured it.
-    const SprintAlgorithm& sprintAlgorithm() const { return model_; }
+    const SprintAlgorithm& sprintAlgorithm() const { return run_.model(); }
     const std::string& theme() const { return theme_; }
     const pf::GroupPtr& root() const { return root_; }
     const pf::GroupPtr& trackLayer() const { return trackLayer_; }
@@ -114,9 +96,9 @@ public:
     // The Back and Retry buttons' group, on top of the scene's own layers.
     const pf::GroupPtr& navigation() const { return navigation_; }
     const shell::CharSprite& runner() const { return *runner_; }
-    const TapInput& tapInput() const { return tapInput_; }
-    bool raceStarted() const { return raceStarted_; }
-    double raceStartTime() const { return raceStartTime_; }
+    const TapInput& tapInput() const { return run_.taps(); }
+    bool raceStarted() const { return start_.raceStarted(); }
+    double raceStartTime() const { return start_.raceStartTime(); }
     // The race time once the finish has been taken.
     std::optional<double> raceTime() const { return raceTime_; }
     // Whether the scene is being left (Back, Retry, a reload): what its animations would start next
@@ -140,25 +122,27 @@ protected:
     virtual void render(const pf::FrameEvent& event);
     // Acts on one race frame after the speedometer, given the model's pixels and the speed shown.
     virtual void afterSpeedometer(double /*pixels*/, double /*shown*/) {}
-    // Keeps what scrolls with the track in step with it, after the camera has moved it.
-    virtual void trackMoved() {}
-
     // Lays track items of the discipline between the distance signs and the start line.
     virtual void addTrackItems() {}
     // The tap power the race step runs on.
-    virtual double tapPower() const { return tapInput_.power(); }
+    virtual double tapPower() const { return run_.taps().power(); }
     // The speed in m/s the next model step starts from, when the discipline replaces it.
     virtual std::optional<double> takeReplacementSpeed() { return {}; }
     // Acts on one race frame after the camera, given the model's pixels and the speed shown.
     virtual void afterCamera(double /*pixels*/, double /*shown*/) {}
 
+    // The parts: the start lights, the camera and the run.
+    StartSequence& start() { return start_; }
+    Camera& camera() { return camera_; }
+    Run& run() { return run_; }
     shell::CharSprite& runnerSprite() { return *runner_; }
-    SprintAlgorithm& model() { return model_; }
-    TapInput& taps() { return tapInput_; }
+    TapInput& taps() { return run_.taps(); }
     // How far the track has scrolled left.
-    double scroll() const { return -trackLayer_->x; }
+    double scroll() const { return camera_.scroll(); }
     // Stops input and frames for good: the scene is being left.
     void leave();
+    // Reloads the scene for its next attempt with the result list so far and the Theme.
+    void reloadForNextAttempt(const shell::ResultList& results, const std::string& theme);
     // Brings one of the scene's layers to the top, with the navigation overlay above it, so that Back and
     // Retry stay within reach and a touch on them stays theirs.
     void raiseLayer(const pf::GroupPtr& layer);
@@ -182,12 +166,8 @@ protected:
     void openRace();
     void detachTouch();
     void detachRender();
-    // The ms since the previous race frame (33 on the first), counting this frame as the previous one.
-    double nextFrameStep(double time);
     // Pauses the runner's animation while it stands and plays it while it moves.
     void animateBySpeed();
-    // Scrolls the world under a runner past the camera's x, or moves the runner, by its speed.
-    void moveCamera();
     // The speedometer bar's mask shows the speed against the discipline's top speed.
     void showSpeed(double shown);
     // The finish: the race stops in this frame and the results screen follows.
@@ -204,35 +184,31 @@ protected:
     void playSfx(const std::string& key, int loops);
     // Draws the race clock.
     void updateTime(double ms);
-    // Shows the fault sign and reloads the scene after it.
-    void falseStart();
     // The fault sign fades in on top with the false-start sound; `shown` runs when it has.
     void showFaultSign(std::function<void()> shown);
     // Removes the navigation overlay and lays the results screen, fading it in over fadeMs.
     void layResults(const shell::ResultList& results, std::optional<std::string> theme = {}, double fadeMs = 500);
 
 private:
+    // The how-to overlay over everything; a lifted finger fades it out and starts the game.
     void buildHowTo();
     bool onTouch(const pf::TouchEvent& event);
-    void initCountdown(int step);
     void attachTouch();
+    // The race touch handler: the start's judgement first, then race touches.
     bool buttonTouch(const pf::TouchEvent& event);
-    void startClock(const pf::FrameEvent& event);
+    // Shows the fault sign and reloads the scene after it.
+    void falseStart();
     void detachHandlers();
-    void beginClock();
 
     std::shared_ptr<Context> context_;
-    SprintAlgorithm& model_;
     DisciplineValues values_;
-    TapInput tapInput_;
+    Run run_;
+    StartSequence start_;
+    Camera camera_;
     std::string theme_;
 
     bool gameStarted_ = false;
-    bool startTapPending_ = true;
-    bool raceStarted_ = false;
     bool leaving_ = false;
-    double raceStartTime_ = 0;
-    std::optional<double> previousFrameTime_;
     int firstRaceFrame_ = 0;
     std::optional<double> raceTime_;
 
@@ -246,7 +222,6 @@ private:
     pf::SpritePtr speedBar_;
     pf::DisplayPtr clockBackdrop_;
     double maskScale_ = 1;
-    pf::SpritePtr startLight_;
     pf::GroupPtr navigation_;
     pf::GroupPtr howTo_;
     std::shared_ptr<shell::CharSprite> runner_;
@@ -254,7 +229,6 @@ private:
     pf::ListenerId howToListener_ = 0;
     pf::ListenerId touchListener_ = 0;
     pf::ListenerId renderListener_ = 0;
-    pf::ListenerId clockListener_ = 0;
 };
 
 }  // namespace disciplines

@@ -179,17 +179,16 @@ void FieldEvent::release() {
 
 // One run-up frame: model, speedometer until the lock, then the run-on speed; camera, lock and foul point.
 void FieldEvent::render(const pf::FrameEvent& event) {
-    const double step = nextFrameStep(event.time);
     shell::CharSprite& athlete = runnerSprite();
-    athlete.speed = model().run(taps().power(), step);
-    speedMS_ = speedShown(athlete.speed, step);
+    athlete.speed = run().step(event.time, taps().power());
+    speedMS_ = run().shown(athlete.speed);
     if (locked_) {
         athlete.speed = runOnSpeed_;
     } else {
         showSpeed(speedMS_);
     }
     animateBySpeed();
-    moveCamera();
+    camera().follow(athlete);
     if (scroll() > field_.lockPoint && !takeoffSpeed_) lock();
     if (scroll() > field_.foulPoint) foul();
 }
@@ -240,8 +239,7 @@ void FieldEvent::move() {
     const double scrolled = (releaseX_ - trackLayer()->x) / SprintAlgorithm::kPixelsPerMetre;
     const double dx = (target->x - scrolled) * SprintAlgorithm::kPixelsPerMetre;
     flown_ += dx;
-    trackLayer()->x -= dx;
-    parallaxLayer()->x -= dx / 4;
+    camera().scrollBy(dx);
     if (field_.athleteScrolls) runnerLayer()->x -= dx;
     if (pf::DisplayObject* object = flyer()) object->y = target->y;
 }
@@ -268,8 +266,7 @@ void FieldEvent::updateScore(double cm) {
 
 // Reloads the scene for the next attempt with the Attempt list and the Theme.
 void FieldEvent::nextAttempt(const shell::ResultList& results, const std::string& theme) {
-    leave();
-    game().sceneManager.fadeOutRestart(values().sceneName, root(), results, theme);
+    reloadForNextAttempt(results, theme);
 }
 
 }  // namespace disciplines

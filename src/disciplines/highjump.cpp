@@ -140,7 +140,10 @@ bool clearsBar(double lockGrade, double jumpPower, double barHeight) {
 
 // A high jump of the frame without start lights or race clock, running on rhythm marks.
 HighJump::HighJump(shell::Game& game, std::shared_ptr<Context> context)
-    : DisciplineFrame(game, std::move(context), kHighJumpFrame), rhythm_(game, lifetime()) {}
+    : DisciplineFrame(game, std::move(context), kHighJumpFrame), rhythm_(game, lifetime()) {
+    // The front post stands on the track.
+    camera().onScroll([this](double) { frontPost_->x = kHighJump.frontPostX + trackLayer()->x; });
+}
 
 // Takes the record so far, or starts a competition at the personal best plus 1 cm (at least 190).
 pf::GroupPtr HighJump::create(const shell::SceneArgs& args) {
@@ -291,13 +294,10 @@ void HighJump::render(const pf::FrameEvent& /*event*/) {
         if (athlete.speed < kHighJump.stillSpeed && athlete.sprite->isPlaying()) athlete.pause();
         if (athlete.speed > kHighJump.stillSpeed && !athlete.sprite->isPlaying()) athlete.play();
     }
-    moveCamera();
+    camera().follow(athlete);
     if (!locked_ && trackLayer()->x < -kHighJump.lockX) lock();
     if (locked_ && trackLayer()->x < -kHighJump.takeOffX) takeOff();
 }
-
-// The front post stands on the track.
-void HighJump::trackMoved() { frontPost_->x = kHighJump.frontPostX + trackLayer()->x; }
 
 // The lock point: the run-up speed freezes and the take-off mark comes; its press and release make the
 // jump power, and a miss takes it all.
@@ -378,8 +378,7 @@ void HighJump::land() {
 
 // Reloads the scene for the next jump with the record and the Theme.
 void HighJump::nextAttempt(const shell::ResultList& results, const std::string& theme) {
-    leave();
-    game().sceneManager.fadeOutRestart(values().sceneName, root(), results, theme);
+    reloadForNextAttempt(results, theme);
 }
 
 // A fresh high-jump scene.

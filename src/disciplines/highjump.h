@@ -70,8 +70,6 @@ protected:
     void raceTouch(const pf::TouchEvent& event) override;
     // One run-up frame: speed from the mean grade, speedometer, camera, lock and take-off points.
     void render(const pf::FrameEvent& event) override;
-    // The front post stands on the track.
-    void trackMoved() override;
 
 private:
     // Builds the height selector for the next jump.

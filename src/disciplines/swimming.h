@@ -34,8 +34,6 @@ protected:
     void raceTouch(const pf::TouchEvent& event) override;
     // One race frame: clock, speed from the mean grade, speedometer, camera and finish test.
     void render(const pf::FrameEvent& event) override;
-    // The pool's foreground scrolls with the pool.
-    void trackMoved() override;
 
 private:
     // The end of the dive: the swimmer goes behind the foreground and the strokes begin.
