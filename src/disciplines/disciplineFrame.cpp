@@ -43,48 +43,35 @@ DisciplineFrame::DisciplineFrame(shell::Game& game, std::shared_ptr<Context> con
 // Builds the scene: layers, scenery, interface, runner, navigation and the how-to overlay; a further
 // attempt (given the result list so far and the Theme) keeps the Theme and starts at once.
 pf::GroupPtr DisciplineFrame::create(const shell::SceneArgs& args) {
-    pf::Platform& platform = game().platform;
-    root_ = platform.newGroup();
-    skyLayer_ = platform.newGroup();
-    parallaxLayer_ = platform.newGroup();
-    trackLayer_ = platform.newGroup();
-    runnerLayer_ = platform.newGroup();
-    timeDisplay_ = platform.newGroup();
+    layers_ = makeRaceLayers(game());
+    timeDisplay_ = game().platform.newGroup();
     timeDisplay_->alpha = 0;
     timeDisplay_->insert(raceClock_.group());
-    camera_.view(trackLayer_, parallaxLayer_);
-
-    const auto* givenTheme = std::any_cast<std::string>(&args.p2);
-    theme_ = givenTheme ? *givenTheme : shell::kThemes[platform.random().range(1, 3) - 1];
-    game().CURRENT_THEME = theme_;
-
-    root_->insert(skyLayer_);
-    root_->insert(parallaxLayer_);
-    root_->insert(trackLayer_);
-    root_->insert(runnerLayer_);
-    addSky(game(), skyLayer_, theme_);
+    camera_.view(layers_.track, layers_.parallax);
+    theme_ = chooseTheme(game(), std::any_cast<std::string>(&args.p2));
+    addSky(game(), layers_.sky, theme_);
     buildScenery();
 
-    speedBar_ = addSpeedometer(game(), root_, kCentreX, kSpeedometerY);
+    speedBar_ = addSpeedometer(game(), layers_.root, kCentreX, kSpeedometerY);
     if (speedBar_) {
         maskScale_ = 1 / speedBar_->xScale;
         maskSpeedBar(*speedBar_, maskScale_);
         showSpeed(0);
     }
     if (values_.clockBackdrop.empty()) {
-        clockBackdrop_ = place(root_, "timedisplay_shadow", kCentreX, kClockY);
+        clockBackdrop_ = place(layers_.root, "timedisplay_shadow", kCentreX, kClockY);
     } else {
-        clockBackdrop_ = addImage(root_, values_.clockBackdrop, kBackdropWidth, kBackdropHeight, kCentreX, kClockY);
+        clockBackdrop_ = addImage(layers_.root, values_.clockBackdrop, kBackdropWidth, kBackdropHeight, kCentreX, kClockY);
     }
-    if (values_.startLights) root_->insert(timeDisplay_);
+    if (values_.startLights) layers_.root->insert(timeDisplay_);
     addInterface();
-    if (values_.startLights) start_.placeRed(root_, timeDisplay_);
+    if (values_.startLights) start_.placeRed(layers_.root, timeDisplay_);
 
     initPlayers();
 
     auto self = std::static_pointer_cast<shell::DisciplineScene>(shared_from_this());
-    navigation_ = game().navigation.create(self, root_, "single");
-    if (navigation_) root_->insert(navigation_);
+    navigation_ = game().navigation.create(self, layers_.root, "single");
+    if (navigation_) layers_.root->insert(navigation_);
 
     if (std::any_cast<shell::ResultList>(&args.p1)) {
         gameStarted_ = true;
@@ -92,16 +79,16 @@ pf::GroupPtr DisciplineFrame::create(const shell::SceneArgs& args) {
     } else {
         buildHowTo();
     }
-    return root_;
+    return layers_.root;
 }
 
 // Parallax rows, track tiles, distance signs, start and end lines and banners.
 void DisciplineFrame::buildScenery() {
-    addScenery(game(), parallaxLayer_, theme_, values_.farImages, values_.nearImages);
-    addTrack(game(), trackLayer_, theme_, values_.trackPairs);
-    addSigns(game(), trackLayer_, theme_, values_.signs);
+    addScenery(game(), layers_.parallax, theme_, values_.farImages, values_.nearImages);
+    addTrack(game(), layers_.track, theme_, values_.trackPairs);
+    addSigns(game(), layers_.track, theme_, values_.signs);
     addTrackItems();
-    addLines(game(), trackLayer_, values_.endLineX);
+    addLines(game(), layers_.track, values_.endLineX);
     addBanners(values_.banners);
 }
 
@@ -113,8 +100,8 @@ void DisciplineFrame::addRow(const pf::GroupPtr& layer, const std::function<std:
 
 // Brings a layer to the top of the root group; the navigation overlay, while it is there, goes back above it.
 void DisciplineFrame::raiseLayer(const pf::GroupPtr& layer) {
-    root_->insert(layer);
-    if (navigation_ && navigation_->parent() == root_.get()) root_->insert(navigation_);
+    layers_.root->insert(layer);
+    if (navigation_ && navigation_->parent() == layers_.root.get()) layers_.root->insert(navigation_);
 }
 
 // A sized image at (x, y) on top of layer.
@@ -124,13 +111,13 @@ std::shared_ptr<pf::Image> DisciplineFrame::addImage(const pf::GroupPtr& layer, 
 }
 
 // The advert boards along the track, one every 120 points: banner2, banner3, banner4, banner1, ...
-void DisciplineFrame::addBanners(int count) { disciplines::addBanners(game(), trackLayer_, theme_, count); }
+void DisciplineFrame::addBanners(int count) { disciplines::addBanners(game(), layers_.track, theme_, count); }
 
 // The instruction screen over everything; its dismissal starts the start lights.
 void DisciplineFrame::buildHowTo() {
     howTo_ = makeHowTo(game(), values_.howTo);
     howToListener_ = howTo_->addTouchListener(guard([this](pf::TouchEvent& event) { return onTouch(event); }));
-    root_->insert(howTo_);
+    layers_.root->insert(howTo_);
 }
 
 // The runner in its crouch at the start, both hands at rest.
@@ -141,7 +128,7 @@ void DisciplineFrame::initPlayers() {
 
 // Makes the athlete in runnerLayer with an animation at (x, y), its runner fields at 0.
 void DisciplineFrame::makeRunner(const std::string& key, double x, double y) {
-    runner_ = std::make_shared<shell::CharSprite>(game(), runnerLayer_);
+    runner_ = std::make_shared<shell::CharSprite>(game(), layers_.runners);
     standAt(*runner_, key, x, y);
 }
 
@@ -172,7 +159,7 @@ void DisciplineFrame::startGame() {
 
 // Attaches the race touch handler to the root group.
 void DisciplineFrame::attachTouch() {
-    touchListener_ = root_->addTouchListener(guard([this](pf::TouchEvent& event) { return buttonTouch(event); }));
+    touchListener_ = layers_.root->addTouchListener(guard([this](pf::TouchEvent& event) { return buttonTouch(event); }));
 }
 
 // The race touch handler: the start tap (or a false start) on a touch's beginning, then race touches.
@@ -250,7 +237,7 @@ void DisciplineFrame::render(const pf::FrameEvent& event) {
     updateTime(event.time - raceStartTime());
     camera_.follow(*runner_);
     afterCamera(pixels, shown);
-    if (trackLayer_->x < values_.finishThreshold) finish(event.time);
+    if (layers_.track->x < values_.finishThreshold) finish(event.time);
 }
 
 // Pauses the runner's animation while it stands and plays it while it moves.
@@ -281,7 +268,7 @@ void DisciplineFrame::finish(double time) {
 // Removes the navigation overlay and lays the results screen over the scene, fading it in over fadeMs.
 void DisciplineFrame::layResults(const shell::ResultList& results, std::optional<std::string> theme,
                                  double fadeMs) {
-    showResultsScreen(*this, root_, results, values_.discipline, std::move(theme), fadeMs, navigation_);
+    showResultsScreen(*this, layers_.root, results, values_.discipline, std::move(theme), fadeMs, navigation_);
 }
 
 // The false start: everything pending stops, the fault sign fades in, and the scene reloads.
@@ -294,7 +281,7 @@ void DisciplineFrame::falseStart() {
 
 // The fault sign fades in on top with the false-start sound; `shown` runs when it has.
 void DisciplineFrame::showFaultSign(std::function<void()> shown) {
-    disciplines::showFaultSign(*this, root_, kFaultFadeMs, std::move(shown));
+    disciplines::showFaultSign(*this, layers_.root, kFaultFadeMs, std::move(shown));
 }
 
 // Draws the race clock: seconds with two decimals, five characters; each digit sprite shows its figure.
@@ -322,13 +309,13 @@ void DisciplineFrame::pause() { leave(); }
 // Stops like pause and reloads the scene as a fresh competition.
 void DisciplineFrame::restart() {
     leave();
-    game().sceneManager.fadeOutRestart(values_.sceneName, root_);
+    game().sceneManager.fadeOutRestart(values_.sceneName, layers_.root);
 }
 
 // Stops like pause and reloads the scene for its next attempt with the results so far and the Theme.
 void DisciplineFrame::reloadForNextAttempt(const shell::ResultList& results, const std::string& theme) {
     leave();
-    game().sceneManager.fadeOutRestart(values_.sceneName, root_, results, theme);
+    game().sceneManager.fadeOutRestart(values_.sceneName, layers_.root, results, theme);
 }
 
 // Forces a collection and stops input, frames and the idle timers before the scene is left.
@@ -345,7 +332,7 @@ void DisciplineFrame::leave() {
 
 // Detaches the race touch handler from the root group.
 void DisciplineFrame::detachTouch() {
-    if (root_ && touchListener_) root_->removeTouchListener(touchListener_);
+    if (layers_.root && touchListener_) layers_.root->removeTouchListener(touchListener_);
     touchListener_ = 0;
 }
 

@@ -86,10 +86,10 @@ public:
     // The shared speed model as this scene configured it.
     const SprintAlgorithm& sprintAlgorithm() const { return run_.model(); }
     const std::string& theme() const { return theme_; }
-    const pf::GroupPtr& root() const { return root_; }
-    const pf::GroupPtr& trackLayer() const { return trackLayer_; }
-    const pf::GroupPtr& parallaxLayer() const { return parallaxLayer_; }
-    const pf::GroupPtr& runnerLayer() const { return runnerLayer_; }
+    const pf::GroupPtr& root() const { return layers_.root; }
+    const pf::GroupPtr& trackLayer() const { return layers_.track; }
+    const pf::GroupPtr& parallaxLayer() const { return layers_.parallax; }
+    const pf::GroupPtr& runnerLayer() const { return layers_.runners; }
     const pf::GroupPtr& timeDisplay() const { return timeDisplay_; }
     const pf::SpritePtr& speedBar() const { return speedBar_; }
     const pf::DisplayPtr& clockBackdrop() const { return clockBackdrop_; }
@@ -212,11 +212,7 @@ private:
     int firstRaceFrame_ = 0;
     std::optional<double> raceTime_;
 
-    pf::GroupPtr root_;
-    pf::GroupPtr skyLayer_;
-    pf::GroupPtr parallaxLayer_;
-    pf::GroupPtr trackLayer_;
-    pf::GroupPtr runnerLayer_;
+    RaceLayers layers_;
     pf::GroupPtr timeDisplay_;
     RaceClock raceClock_;
     pf::SpritePtr speedBar_;

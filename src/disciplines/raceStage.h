@@ -24,6 +24,22 @@ namespace disciplines {
 // The track x of a distance sign: 48 points to the metre.
 double signX(int n);
 
+// The layers every race scene lays its world in, in its root group bottom to top: the sky, the far
+// scenery (parallax), the track and the runners.
+struct RaceLayers {
+    pf::GroupPtr root;
+    pf::GroupPtr sky;
+    pf::GroupPtr parallax;
+    pf::GroupPtr track;
+    pf::GroupPtr runners;
+};
+
+// New race layers, each in the root group in its place.
+RaceLayers makeRaceLayers(shell::Game& game);
+// The Theme of a new race (one of the three at random) or of a further attempt (the one given), which
+// becomes the game's CURRENT_THEME.
+std::string chooseTheme(shell::Game& game, const std::string* given);
+
 // A new sprite of the game registry at (x, y), inserted on top of group when there is one.
 pf::SpritePtr place(shell::Game& game, const pf::GroupPtr& group, const std::string& key, double x, double y);
 // Plays an effect by Sound key (0 once, -1 endlessly).

@@ -83,20 +83,14 @@ HundredMetersMp::HundredMetersMp(shell::Game& game, std::shared_ptr<disciplines:
 // Builds the layers, the runners and the Back button, then has the link take the Race role.
 pf::GroupPtr HundredMetersMp::create(const shell::SceneArgs& args) {
     pf::Platform& platform = game().platform;
-    root_ = platform.newGroup();
-    skyLayer_ = platform.newGroup();
-    farLayer_ = platform.newGroup();
-    trackLayer_ = platform.newGroup();
-    runnerLayer_ = platform.newGroup();
+    layers_ = disciplines::makeRaceLayers(game());
     hostGroup_ = platform.newGroup();
     joinerGroup_ = platform.newGroup();
     clock_ = platform.newGroup();
     clock_->alpha = 0;
     clock_->insert(raceClock_.group());
-    camera_.view(trackLayer_, farLayer_);
-
-    theme_ = shell::kThemes[platform.random().range(1, 3) - 1];
-    game().CURRENT_THEME = theme_;
+    camera_.view(layers_.track, layers_.parallax);
+    theme_ = disciplines::chooseTheme(game(), nullptr);
     maskScale_ = std::min(kMaxMaskScale, 1 / platform.screen().xContentScale);
     if (const auto* role = std::any_cast<shell::RaceRole>(&args.p1)) role_ = *role;
     trace("isClient? " + std::string(role_.joins ? "true" : "false") + " " +
@@ -106,35 +100,30 @@ pf::GroupPtr HundredMetersMp::create(const shell::SceneArgs& args) {
     initPlayers();
 
     auto self = std::static_pointer_cast<shell::DisciplineScene>(shared_from_this());
-    if (pf::GroupPtr navigation = game().navigation.create(self, root_, "")) root_->insert(navigation);
+    if (pf::GroupPtr navigation = game().navigation.create(self, layers_.root, "")) layers_.root->insert(navigation);
 
     RaceEvents events{[this] { startGame(); }, [this](const PositionMessage& position) { movePeer(position); },
                       [this] { peerFalseStart(); }, [this] { teardown(true); }};
     link_ = std::make_unique<RaceLink>(*this, role_.joins, transports_(game(), role_.joins), std::move(events));
     link_->take(role_.hostAddress);
-    return root_;
+    return layers_.root;
 }
 
 // Sky, far scenery, track with signs, lines and boards, runners, speed meter, clock and the red light.
 void HundredMetersMp::buildLayers() {
-    disciplines::addSky(game(), skyLayer_, theme_);
-    disciplines::addScenery(game(), farLayer_, theme_, kFarImages, kNearImages);
-    disciplines::addTrack(game(), trackLayer_, theme_, kTrackPairs);
-    disciplines::addSigns(game(), trackLayer_, theme_, kSigns);
-    disciplines::addLines(game(), trackLayer_, kEndLineX);
-    disciplines::addBanners(game(), trackLayer_, theme_, kBanners);
-
-    root_->insert(skyLayer_);
-    root_->insert(farLayer_);
-    root_->insert(trackLayer_);
-    root_->insert(runnerLayer_);
-    runnerLayer_->insert(joinerGroup_);
-    runnerLayer_->insert(hostGroup_);
-    speedBar_ = disciplines::addSpeedometer(game(), root_, kCentreX, kSpeedometerY);
+    disciplines::addSky(game(), layers_.sky, theme_);
+    disciplines::addScenery(game(), layers_.parallax, theme_, kFarImages, kNearImages);
+    disciplines::addTrack(game(), layers_.track, theme_, kTrackPairs);
+    disciplines::addSigns(game(), layers_.track, theme_, kSigns);
+    disciplines::addLines(game(), layers_.track, kEndLineX);
+    disciplines::addBanners(game(), layers_.track, theme_, kBanners);
+    layers_.runners->insert(joinerGroup_);
+    layers_.runners->insert(hostGroup_);
+    speedBar_ = disciplines::addSpeedometer(game(), layers_.root, kCentreX, kSpeedometerY);
     if (speedBar_) disciplines::maskSpeedBar(*speedBar_, maskScale_);
-    disciplines::place(game(), root_, "timedisplay_shadow", kCentreX, kLightY);
-    root_->insert(clock_);
-    start_.placeRed(root_, clock_);
+    disciplines::place(game(), layers_.root, "timedisplay_shadow", kCentreX, kLightY);
+    layers_.root->insert(clock_);
+    start_.placeRed(layers_.root, clock_);
 }
 
 // Both runners in their crouch: the host's in front at (70, 150), the joining one behind at (110, 110).
@@ -154,7 +143,7 @@ void HundredMetersMp::standAtStart(shell::CharSprite& runner, double x, double y
 // The start sequence from the red light, with the race touches.
 void HundredMetersMp::startGame() {
     if (!touchListener_) {
-        touchListener_ = root_->addTouchListener(guard([this](pf::TouchEvent& event) { return buttonTouch(event); }));
+        touchListener_ = layers_.root->addTouchListener(guard([this](pf::TouchEvent& event) { return buttonTouch(event); }));
     }
     start_.begin();
 }
@@ -228,7 +217,7 @@ void HundredMetersMp::render(const pf::FrameEvent& event) {
     }
     updateTime(frameTime - raceStartTime());
     camera_.follow(own);
-    if (trackLayer_->x < kFinishX) finish(frameTime);
+    if (layers_.track->x < kFinishX) finish(frameTime);
     link_->send(positionMessage(own.sprite ? own.sprite->x : 0, own.speed));
 }
 
@@ -237,7 +226,7 @@ void HundredMetersMp::finish(double time) {
     pause();
     ownRunner().pause();
     raceTime_ = time - raceStartTime();
-    disciplines::showResultsScreen(*this, root_, shell::RaceTimeList{*raceTime_}, kDiscipline, {}, kResultsFadeMs);
+    disciplines::showResultsScreen(*this, layers_.root, shell::RaceTimeList{*raceTime_}, kDiscipline, {}, kResultsFadeMs);
 }
 
 // The own false start: the fault sign fades in, then the other device hears of it and both restart.
@@ -285,7 +274,7 @@ void HundredMetersMp::resetGame() {
     faultSign_.reset();
     standAtStart(*host_, kHostX, kHostY);
     standAtStart(*joiner_, kJoinerX, kJoinerY);
-    for (const pf::GroupPtr& layer : {trackLayer_, farLayer_, hostGroup_, joinerGroup_}) layer->x = 0;
+    for (const pf::GroupPtr& layer : {layers_.track, layers_.parallax, hostGroup_, joinerGroup_}) layer->x = 0;
     start_.reset();
     run_.restart();
 }
@@ -308,7 +297,7 @@ void HundredMetersMp::pause() {
 void HundredMetersMp::restart() {
     trace("custom restart");
     detachHandlers();
-    game().sceneManager.fadeOutRestart("hundredMetersMp", root_, shell::RaceRole{role_.joins, ""});
+    game().sceneManager.fadeOutRestart("hundredMetersMp", layers_.root, shell::RaceRole{role_.joins, ""});
 }
 
 // The scene is being left: the link lets the other device go, and nothing of the race runs on.
@@ -327,13 +316,13 @@ void HundredMetersMp::teardown(bool leave) {
     if (game.AUDIO) game.AUDIO->stopAllSounds();
     detachHandlers();
     link_->close();
-    if (leave) game.sceneManager.fadeOut(kMenu, root_);
+    if (leave) game.sceneManager.fadeOut(kMenu, layers_.root);
 }
 
 // Detaches the race touch handler, the frame step and the clock handler.
 void HundredMetersMp::detachHandlers() {
     pf::Platform& platform = game().platform;
-    if (root_ && touchListener_) root_->removeTouchListener(touchListener_);
+    if (layers_.root && touchListener_) layers_.root->removeTouchListener(touchListener_);
     if (renderListener_) platform.removeEnterFrameListener(renderListener_);
     touchListener_ = renderListener_ = 0;
     start_.stopClock();

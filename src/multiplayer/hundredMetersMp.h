@@ -11,6 +11,7 @@
 #include "disciplines/camera.h"
 #include "disciplines/context.h"
 #include "disciplines/raceClock.h"
+#include "disciplines/raceStage.h"
 #include "disciplines/run.h"
 #include "disciplines/startSequence.h"
 #include "multiplayer/raceLink.h"
@@ -39,9 +40,9 @@ public:
     shell::CharSprite& peerRunner() { return role_.joins ? *host_ : *joiner_; }
     const shell::CharSprite& hostRunner() const { return *host_; }
     const shell::CharSprite& joiningRunner() const { return *joiner_; }
-    const pf::GroupPtr& root() const { return root_; }
-    const pf::GroupPtr& trackLayer() const { return trackLayer_; }
-    const pf::GroupPtr& farLayer() const { return farLayer_; }
+    const pf::GroupPtr& root() const { return layers_.root; }
+    const pf::GroupPtr& trackLayer() const { return layers_.track; }
+    const pf::GroupPtr& farLayer() const { return layers_.parallax; }
     const pf::GroupPtr& clock() const { return clock_; }
     const pf::GroupPtr& timeDisplay() const { return raceClock_.group(); }
     const pf::SpritePtr& speedBar() const { return speedBar_; }
@@ -101,11 +102,7 @@ private:
     std::optional<double> raceTime_;
     double maskScale_ = 1;
 
-    pf::GroupPtr root_;
-    pf::GroupPtr skyLayer_;
-    pf::GroupPtr farLayer_;
-    pf::GroupPtr trackLayer_;
-    pf::GroupPtr runnerLayer_;
+    disciplines::RaceLayers layers_;
     pf::GroupPtr hostGroup_;
     pf::GroupPtr joinerGroup_;
     pf::GroupPtr clock_;
