@@ -98,6 +98,29 @@ void DisciplineFrame::addRow(const pf::GroupPtr& layer, const std::function<std:
     disciplines::addRow(game(), layer, file, count, width, height, y);
 }
 
+// The locked bar over the whole speedometer, with the clock backdrop put back on top of it.
+void DisciplineFrame::lockSpeedometer() {
+    place(layers_.root, "speedometer_bar_locked", kCentreX, kSpeedometerY);
+    if (clockBackdrop_) layers_.root->insert(clockBackdrop_);
+}
+
+// The two parallax rows (y 40 and 102.5) and the two track rows (y 130 and 290) of a field: far, near and
+// tiles images of the Theme, the upper track tile of each place named by upper(i).
+void DisciplineFrame::addFieldRows(int far, int near, int tiles, const std::function<std::string(int)>& upper) {
+    const std::string& t = theme_;
+    addRow(layers_.parallax, [&t](int) { return "Game - Back04 " + t + ".png"; }, far, 480, 80, 40);
+    addRow(layers_.parallax, [&t](int) { return "Game - Back03 " + t + ".png"; }, near, 480, 46, 102.5);
+    addRow(layers_.track, [&t, &upper](int i) { return "Game - Back02 " + t + upper(i); }, tiles, 480, 260, 130);
+    addRow(layers_.track, [&t](int) { return "Game - Back01 " + t + ".png"; }, tiles, 480, 60, 290);
+}
+
+// The countdown signs "red_signs_" 1 to 5 of the Theme before the take-off, at the given x along the track.
+void DisciplineFrame::addCountdownSigns(const std::vector<double>& xs, double y) {
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        place(layers_.track, "red_signs_" + std::to_string(i + 1) + theme_, xs[i], y);
+    }
+}
+
 // Brings a layer to the top of the root group; the navigation overlay, while it is there, goes back above it.
 void DisciplineFrame::raiseLayer(const pf::GroupPtr& layer) {
     layers_.root->insert(layer);
@@ -291,13 +314,7 @@ void DisciplineFrame::updateTime(double ms) { raceClock_.show(ms); }
 // "timer_point" for the point, at y.
 pf::GroupPtr DisciplineFrame::drawDigits(const std::string& text,
                                          const std::vector<std::pair<std::size_t, double>>& places, double y) {
-    pf::GroupPtr digits = game().platform.newGroup();
-    for (const auto& [index, x] : places) {
-        if (index >= text.size()) continue;
-        const char c = text[index];
-        place(digits, c == '.' ? std::string("timer_point") : std::string("timer_") + c, x, y);
-    }
-    return digits;
+    return disciplines::drawDigits(game(), text, places, y);
 }
 
 // The text the race clock shows for a time in ms; a negative time shows as 0.

@@ -170,6 +170,13 @@ protected:
     void animateBySpeed();
     // The speedometer bar's mask shows the speed against the discipline's top speed.
     void showSpeed(double shown);
+    // The speedometer locks: the locked bar over it, the clock backdrop back on top.
+    void lockSpeedometer();
+    // The parallax and track rows of a field: far, near and tile images, the upper track tile of each
+    // place named (after the Theme) by upper(i).
+    void addFieldRows(int far, int near, int tiles, const std::function<std::string(int)>& upper);
+    // The countdown signs before a take-off, at the given x along the track and at y.
+    void addCountdownSigns(const std::vector<double>& xs, double y);
     // The finish: the race stops in this frame and the results screen follows.
     void finish(double time);
     // A new group of clock digits: the character at each (index, x) of text as "timer_" + character, or

@@ -64,21 +64,13 @@ pf::GroupPtr FieldEvent::create(const shell::SceneArgs& args) {
 
 // Parallax, five lane tiles and the field's own, the discipline's track items, countdown signs, banners.
 void FieldEvent::buildScenery() {
-    const std::string& t = theme();
     const auto& tiles = field_.fieldTiles;
-    addRow(parallaxLayer(), [&t](int) { return "Game - Back04 " + t + ".png"; }, values().farImages, 480, 80, 40);
-    addRow(parallaxLayer(), [&t](int) { return "Game - Back03 " + t + ".png"; }, values().nearImages, 480, 46,
-           102.5);
-    const auto upper = [&t, &tiles](int i) {
+    addFieldRows(values().farImages, values().nearImages, values().trackPairs, [&tiles](int i) {
         const int k = std::min(i - kLaneTiles, static_cast<int>(tiles.size()) - 1);
-        return "Game - Back02 " + t + (i < kLaneTiles ? " - Lane01.png" : tiles[static_cast<std::size_t>(k)]);
-    };
-    addRow(trackLayer(), upper, values().trackPairs, 480, 260, 130);
-    addRow(trackLayer(), [&t](int) { return "Game - Back01 " + t + ".png"; }, values().trackPairs, 480, 60, 290);
+        return i < kLaneTiles ? std::string(" - Lane01.png") : tiles[static_cast<std::size_t>(k)];
+    });
     addTrackItems();
-    for (std::size_t i = 0; i < field_.countdownSigns.size(); ++i) {
-        place(trackLayer(), "red_signs_" + std::to_string(i + 1) + t, field_.countdownSigns[i], kCountdownSignY);
-    }
+    addCountdownSigns(field_.countdownSigns, kCountdownSignY);
     addBanners(values().banners);
 }
 
@@ -199,8 +191,7 @@ void FieldEvent::lock() {
     takeoffSpeed_ = speedMS_;
     runOnSpeed_ = runnerSprite().speed / 2;
     locked_ = true;
-    place(root(), "speedometer_bar_locked", kCentreX, kSpeedometerY);
-    if (clockBackdrop()) root()->insert(clockBackdrop());
+    lockSpeedometer();
 }
 
 // The foul: frames, taps, hold, angle and idle ticks stop, the fault sign fades in, the attempt scores 0.

@@ -55,6 +55,19 @@ void playSfx(shell::Game& game, const std::string& key, int loops) {
     if (game.AUDIO) game.AUDIO->playSfx(key, loops);
 }
 
+// A new group of clock digits: the character at each (index, x) of text as "timer_" + character, or
+// "timer_point" for the point, at y.
+pf::GroupPtr drawDigits(shell::Game& game, const std::string& text,
+                        const std::vector<std::pair<std::size_t, double>>& places, double y) {
+    pf::GroupPtr digits = game.platform.newGroup();
+    for (const auto& [index, x] : places) {
+        if (index >= text.size()) continue;
+        const char c = text[index];
+        place(game, digits, c == '.' ? std::string("timer_point") : std::string("timer_") + c, x, y);
+    }
+    return digits;
+}
+
 // A sized image at (x, y) on top of layer.
 std::shared_ptr<pf::Image> addImage(shell::Game& game, const pf::GroupPtr& layer, const std::string& file,
                                     double width, double height, double x, double y) {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/display.h"
 #include "shell/results.h"
@@ -44,6 +46,11 @@ std::string chooseTheme(shell::Game& game, const std::string* given);
 pf::SpritePtr place(shell::Game& game, const pf::GroupPtr& group, const std::string& key, double x, double y);
 // Plays an effect by Sound key (0 once, -1 endlessly).
 void playSfx(shell::Game& game, const std::string& key, int loops);
+
+// A new group of clock digits: the character at each (index, x) of text as "timer_" + character, or
+// "timer_point" for the point, at y.
+pf::GroupPtr drawDigits(shell::Game& game, const std::string& text,
+                        const std::vector<std::pair<std::size_t, double>>& places, double y);
 
 // A sized image at (x, y) on top of layer.
 std::shared_ptr<pf::Image> addImage(shell::Game& game, const pf::GroupPtr& layer, const std::string& file,
