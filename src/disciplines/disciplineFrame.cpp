@@ -17,8 +17,8 @@ constexpr double kFaultFadeMs = 300;
 
 // The run's settings in a discipline's table.
 RunSettings runSettings(const DisciplineValues& values) {
-    return RunSettings{values.acceleration, values.topSpeed, values.drag,          values.distance,
-                       TapRules{values.bands, values.idleSample}, values.tapHistory, values.lastTapTime};
+    return RunSettings{TapRules{values.bands, values.idleSample}, values.tapHistory, values.lastTapTime,
+                       values.acceleration, values.topSpeed, values.drag, values.distance};
 }
 
 }  // namespace

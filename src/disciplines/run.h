@@ -1,25 +1,23 @@
 #pragma once
 // The run of a race scene as a part its scene holds: the shared speed model configured with the scene's
-// values and the tap input of both hands. One step a frame turns the frame's time and the tap power
+// values, and the tap input of both hands; one step a frame turns the frame's time and the tap power
 // (and, for one step, a replacement speed) into the points the runner moves.
 
-#include <optional>
-#include <vector>
-
-#include "disciplines/sprintAlgorithm.h"
-#include "disciplines/tapInput.h"
+#include "disciplines/sprintAlgorithm.h"  // the model, and std::optional
+#include "disciplines/tapInput.h"         // both hands' taps, and std::vector
 
 namespace disciplines {
 
-// The speed model's values and the tap rules of one scene.
+// The tap rules and the speed model's values of one scene: the tap rules, the Tap history and both hands'
+// last tap at the start; acceleration, top speed, drag and distance as the model takes them.
 struct RunSettings {
+    TapRules taps{};
+    std::vector<double> tapHistory{};  // at the start
+    double lastTapTime = 0;            // of both hands at the start, ms on the platform clock
     double acceleration = 0;
     double topSpeed = 1;
     double drag = 0;
     double distance = 0;  // metres
-    TapRules taps{};
-    std::vector<double> tapHistory{};  // at the start
-    double lastTapTime = 0;            // of both hands at the start, ms on the platform clock
 };
 
 class Run {

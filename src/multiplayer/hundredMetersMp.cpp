@@ -18,13 +18,13 @@ const disciplines::TapBands kTapBands{120, 220, 400};  // short, middle and long
 constexpr double kStartHistory = 1;                    // each of the ten Tap history entries at entry
 constexpr double kNoTapYet = 9999;                     // last tap time of each hand at entry
 const disciplines::RunSettings kRun{
+    .taps = {kTapBands, 0, false},
+    .tapHistory = std::vector<double>(disciplines::TapHistory::kLength, kStartHistory),
+    .lastTapTime = kNoTapYet,
     .acceleration = 0.76,
     .topSpeed = 12.5,  // m/s
     .drag = 0.5,
     .distance = 100,  // m
-    .taps = {kTapBands, 0, false},
-    .tapHistory = std::vector<double>(disciplines::TapHistory::kLength, kStartHistory),
-    .lastTapTime = kNoTapYet,
 };
 constexpr disciplines::CameraSettings kCamera{.followX = 240, .scrollLimit = 4800};
 constexpr double kFinishX = -4600;                     // the finish: track x below this
