@@ -9,8 +9,6 @@ namespace disciplines {
 namespace {
 
 constexpr ClockPlaces kClockPlaces{{212, 229, 251, 268}, DisciplineFrame::kCentreX, DisciplineFrame::kDigitY};
-constexpr double kRunnerStartX = 70;
-constexpr double kRunnerStartY = 150;
 constexpr double kBackdropWidth = 118;
 constexpr double kBackdropHeight = 45;
 constexpr double kFaultFadeMs = 300;
@@ -82,16 +80,6 @@ pf::GroupPtr DisciplineFrame::create(const shell::SceneArgs& args) {
     return layers_.root;
 }
 
-// Parallax rows, track tiles, distance signs, start and end lines and banners.
-void DisciplineFrame::buildScenery() {
-    addScenery(game(), layers_.parallax, theme_, values_.farImages, values_.nearImages);
-    addTrack(game(), layers_.track, theme_, values_.trackPairs);
-    addSigns(game(), layers_.track, theme_, values_.signs);
-    addTrackItems();
-    addLines(game(), layers_.track, values_.endLineX);
-    addBanners(values_.banners);
-}
-
 // A row of count images, the i-th (from 0) named by file(i) and standing at x 240 + 480 i.
 void DisciplineFrame::addRow(const pf::GroupPtr& layer, const std::function<std::string(int)>& file, int count,
                              double width, double height, double y) {
@@ -141,12 +129,6 @@ void DisciplineFrame::buildHowTo() {
     howTo_ = makeHowTo(game(), values_.howTo);
     howToListener_ = howTo_->addTouchListener(guard([this](pf::TouchEvent& event) { return onTouch(event); }));
     layers_.root->insert(howTo_);
-}
-
-// The runner in its crouch at the start, both hands at rest.
-void DisciplineFrame::initPlayers() {
-    makeRunner("ready_set_anim" + theme_, kRunnerStartX, kRunnerStartY);
-    run_.taps().bindHands(runner_->rspeed, runner_->lspeed);
 }
 
 // Makes the athlete in runnerLayer with an animation at (x, y), its runner fields at 0.
@@ -203,24 +185,6 @@ bool DisciplineFrame::buttonTouch(const pf::TouchEvent& event) {
     return true;
 }
 
-// A race touch after the start tap: a tap of either hand.
-void DisciplineFrame::raceTouch(const pf::TouchEvent& event) {
-    if (event.phase == pf::TouchPhase::Began) run_.taps().tap(handOf(event.x, kContentWidth), event.time);
-}
-
-// The start tap: the push-off plays and the race step takes over from the clock.
-void DisciplineFrame::startTap(const pf::TouchEvent& event) {
-    run_.taps().startTap(event.time);
-    switchRunner("go_anim");
-    runner_->play();
-    startRace();
-    whenRunnerEnds([this] {
-        switchRunner("run");
-        runner_->play();
-        run_.taps().armIdleTimers();
-    });
-}
-
 // Hands the frames from the race clock to the race step, which begins with the next frame.
 void DisciplineFrame::startRace() {
     pf::Platform& platform = game().platform;
@@ -247,20 +211,6 @@ void DisciplineFrame::whenRunnerEnds(std::function<void()> f) {
         *done = true;
         f();
     }));
-}
-
-// One race frame: model step, speedometer, runner, clock, camera and finish test.
-void DisciplineFrame::render(const pf::FrameEvent& event) {
-    const double pixels = run_.step(event.time, tapPower(), takeReplacementSpeed());
-    runner_->speed = pixels;
-    const double shown = run_.shown(pixels);
-    showSpeed(shown);
-    afterSpeedometer(pixels, shown);
-    if (values_.pausesAtRest) animateBySpeed();
-    updateTime(event.time - raceStartTime());
-    camera_.follow(*runner_);
-    afterCamera(pixels, shown);
-    if (layers_.track->x < values_.finishThreshold) finish(event.time);
 }
 
 // Pauses the runner's animation while it stands and plays it while it moves.

@@ -68,6 +68,9 @@ public:
     static constexpr double kSpeedometerY = 46;
     static constexpr double kClockY = 28;
     static constexpr double kDigitY = 26;
+    // Where the runner crouches at the start (and where it shows when it had no sprite yet).
+    static constexpr double kRunnerStartX = 70;
+    static constexpr double kRunnerStartY = 150;
 
     DisciplineFrame(shell::Game& game, std::shared_ptr<Context> context, DisciplineValues values);
 
@@ -109,27 +112,17 @@ public:
 
 protected:
     // Lays the discipline's scenery into the layers, which the root group already holds.
-    virtual void buildScenery();
+    virtual void buildScenery() = 0;
     // Lays interface pieces of the discipline between the race clock and the red light.
     virtual void addInterface() {}
     // Creates the athlete in runnerLayer.
-    virtual void initPlayers();
-    // The start tap: the push-off plays and the race step takes over from the clock.
-    virtual void startTap(const pf::TouchEvent& event);
-    // A race touch after the start tap: a tap of either hand.
-    virtual void raceTouch(const pf::TouchEvent& event);
-    // One race frame: model step, speedometer, runner, clock, camera and finish test.
-    virtual void render(const pf::FrameEvent& event);
-    // Acts on one race frame after the speedometer, given the model's pixels and the speed shown.
-    virtual void afterSpeedometer(double /*pixels*/, double /*shown*/) {}
-    // Lays track items of the discipline between the distance signs and the start line.
-    virtual void addTrackItems() {}
-    // The tap power the race step runs on.
-    virtual double tapPower() const { return run_.taps().power(); }
-    // The speed in m/s the next model step starts from, when the discipline replaces it.
-    virtual std::optional<double> takeReplacementSpeed() { return {}; }
-    // Acts on one race frame after the camera, given the model's pixels and the speed shown.
-    virtual void afterCamera(double /*pixels*/, double /*shown*/) {}
+    virtual void initPlayers() = 0;
+    // The start tap after the green light (a scene without start lights never has one).
+    virtual void startTap(const pf::TouchEvent& /*event*/) {}
+    // A race touch: after the start tap, or any touch of a race opened without a start.
+    virtual void raceTouch(const pf::TouchEvent& event) = 0;
+    // One race frame, from the frame after the race began.
+    virtual void render(const pf::FrameEvent& event) = 0;
 
     // The parts: the start lights, the camera and the run.
     StartSequence& start() { return start_; }

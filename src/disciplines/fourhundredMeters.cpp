@@ -42,7 +42,7 @@ const StaminaValues kStamina;
 
 // A 400 m with full stamina.
 FourhundredMeters::FourhundredMeters(shell::Game& game, std::shared_ptr<Context> context)
-    : DisciplineFrame(game, std::move(context), kFourhundredMeters), stamina_(kStamina.start) {}
+    : SprintScene(game, std::move(context), kFourhundredMeters), stamina_(kStamina.start) {}
 
 // The stamina bar between the race clock and the red light, its mask showing the whole bar.
 void FourhundredMeters::addInterface() {

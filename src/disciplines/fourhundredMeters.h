@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "disciplines/disciplineFrame.h"
+#include "disciplines/sprintScene.h"
 
 namespace disciplines {
 
-class FourhundredMeters : public DisciplineFrame {
+class FourhundredMeters : public SprintScene {
 public:
     FourhundredMeters(shell::Game& game, std::shared_ptr<Context> context);
 
