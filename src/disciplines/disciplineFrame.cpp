@@ -36,6 +36,7 @@ DisciplineFrame::DisciplineFrame(shell::Game& game, std::shared_ptr<Context> con
                        },
                        [this](double ms) { updateTime(ms); }}),
       camera_(CameraSettings{values_.cameraX, values_.scrollLimit}),
+      speedometer_(game, SpeedometerSettings{values_.topSpeed, values_.widenedSpeedometer}),
       raceClock_(game, kClockPlaces) {}
 
 // Builds the scene: layers, scenery, interface, runner, navigation and the how-to overlay; a further
@@ -50,12 +51,7 @@ pf::GroupPtr DisciplineFrame::create(const shell::SceneArgs& args) {
     addSky(game(), layers_.sky, theme_);
     buildScenery();
 
-    speedBar_ = addSpeedometer(game(), layers_.root, kCentreX, kSpeedometerY);
-    if (speedBar_) {
-        maskScale_ = 1 / speedBar_->xScale;
-        maskSpeedBar(*speedBar_, maskScale_);
-        showSpeed(0);
-    }
+    speedometer_.lay(layers_.root, kCentreX, kSpeedometerY);
     if (values_.clockBackdrop.empty()) {
         clockBackdrop_ = place(layers_.root, "timedisplay_shadow", kCentreX, kClockY);
     } else {
@@ -87,10 +83,7 @@ void DisciplineFrame::addRow(const pf::GroupPtr& layer, const std::function<std:
 }
 
 // The locked bar over the whole speedometer, with the clock backdrop put back on top of it.
-void DisciplineFrame::lockSpeedometer() {
-    place(layers_.root, "speedometer_bar_locked", kCentreX, kSpeedometerY);
-    if (clockBackdrop_) layers_.root->insert(clockBackdrop_);
-}
+void DisciplineFrame::lockSpeedometer() { speedometer_.lock(layers_.root, clockBackdrop_); }
 
 // The two parallax rows (y 40 and 102.5) and the two track rows (y 130 and 290) of a field: far, near and
 // tiles images of the Theme, the upper track tile of each place named by upper(i).
@@ -325,11 +318,7 @@ void DisciplineFrame::switchRunner(const std::string& animation) {
 }
 
 // The speedometer bar's mask shows the speed against the discipline's top speed.
-void DisciplineFrame::showSpeed(double shown) {
-    const double correction = game().DEVICE_CORRECTION_X;
-    const double travel = kBarTravel + (values_.widenedSpeedometer ? correction : 0);
-    showOnBar(speedBar_, shown / values_.topSpeed, travel, maskScale_, correction / 2);
-}
+void DisciplineFrame::showSpeed(double shown) { speedometer_.show(shown); }
 
 // A new sprite of the game registry at (x, y), inserted on top of group when there is one.
 pf::SpritePtr DisciplineFrame::place(const pf::GroupPtr& group, const std::string& key, double x, double y) {

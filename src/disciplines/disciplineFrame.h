@@ -20,6 +20,7 @@
 #include "disciplines/raceClock.h"
 #include "disciplines/raceStage.h"
 #include "disciplines/run.h"
+#include "disciplines/speedometer.h"
 #include "disciplines/startSequence.h"
 #include "disciplines/tapInput.h"
 #include "shell/charSprite.h"
@@ -62,7 +63,7 @@ struct DisciplineValues {
 class DisciplineFrame : public shell::DisciplineScene {
 public:
     static constexpr double kContentWidth = 480;
-    static constexpr double kBarTravel = 212;
+    static constexpr double kBarTravel = Speedometer::kBarTravel;
     // Where the interface stands: the centre line, the speedometer, the clock and its digits.
     static constexpr double kCentreX = 240;
     static constexpr double kSpeedometerY = 46;
@@ -94,7 +95,7 @@ public:
     const pf::GroupPtr& parallaxLayer() const { return layers_.parallax; }
     const pf::GroupPtr& runnerLayer() const { return layers_.runners; }
     const pf::GroupPtr& timeDisplay() const { return timeDisplay_; }
-    const pf::SpritePtr& speedBar() const { return speedBar_; }
+    const pf::SpritePtr& speedBar() const { return speedometer_.bar(); }
     const pf::DisplayPtr& clockBackdrop() const { return clockBackdrop_; }
     // The Back and Retry buttons' group, on top of the scene's own layers.
     const pf::GroupPtr& navigation() const { return navigation_; }
@@ -124,10 +125,11 @@ protected:
     // One race frame, from the frame after the race began.
     virtual void render(const pf::FrameEvent& event) = 0;
 
-    // The parts: the start lights, the camera and the run.
+    // The parts: the start lights, the camera, the run and the speedometer.
     StartSequence& start() { return start_; }
     Camera& camera() { return camera_; }
     Run& run() { return run_; }
+    Speedometer& speedometer() { return speedometer_; }
     shell::CharSprite& runnerSprite() { return *runner_; }
     TapInput& taps() { return run_.taps(); }
     // How far the track has scrolled left.
@@ -177,7 +179,7 @@ protected:
     pf::GroupPtr drawDigits(const std::string& text, const std::vector<std::pair<std::size_t, double>>& places,
                             double y);
     // The mask scale of the interface bars: 2 with the half-scale high-resolution sheets, else 1.
-    double maskScale() const { return maskScale_; }
+    double maskScale() const { return speedometer_.maskScale(); }
     // A new sprite of the game registry at (x, y), inserted on top of group when there is one.
     pf::SpritePtr place(const pf::GroupPtr& group, const std::string& key, double x, double y);
     // Plays an effect by Sound key (0 once, -1 endlessly).
@@ -205,6 +207,7 @@ private:
     Run run_;
     StartSequence start_;
     Camera camera_;
+    Speedometer speedometer_;
     std::string theme_;
 
     bool gameStarted_ = false;
@@ -215,9 +218,7 @@ private:
     RaceLayers layers_;
     pf::GroupPtr timeDisplay_;
     RaceClock raceClock_;
-    pf::SpritePtr speedBar_;
     pf::DisplayPtr clockBackdrop_;
-    double maskScale_ = 1;
     pf::GroupPtr navigation_;
     pf::GroupPtr howTo_;
     std::shared_ptr<shell::CharSprite> runner_;
