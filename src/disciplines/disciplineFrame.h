@@ -60,7 +60,7 @@ struct DisciplineValues {
     bool pausesAtRest = true;                  // the race step pauses the runner's animation while it stands
 };
 
-class DisciplineFrame : public shell::DisciplineScene {
+class DisciplineFrame : public shell::DisciplineScene, public LaidInLayers {
 public:
     static constexpr double kContentWidth = 480;
     static constexpr double kBarTravel = Speedometer::kBarTravel;
@@ -90,10 +90,6 @@ public:
     // The shared speed model as this scene configured it.
     const SprintAlgorithm& sprintAlgorithm() const { return run_.model(); }
     const std::string& theme() const { return theme_; }
-    const pf::GroupPtr& root() const { return layers_.root; }
-    const pf::GroupPtr& trackLayer() const { return layers_.track; }
-    const pf::GroupPtr& parallaxLayer() const { return layers_.parallax; }
-    const pf::GroupPtr& runnerLayer() const { return layers_.runners; }
     const pf::GroupPtr& timeDisplay() const { return timeDisplay_; }
     const pf::SpritePtr& speedBar() const { return speedometer_.bar(); }
     const pf::DisplayPtr& clockBackdrop() const { return clockBackdrop_; }
@@ -215,7 +211,6 @@ private:
     int firstRaceFrame_ = 0;
     std::optional<double> raceTime_;
 
-    RaceLayers layers_;
     pf::GroupPtr timeDisplay_;
     RaceClock raceClock_;
     pf::DisplayPtr clockBackdrop_;

@@ -38,6 +38,18 @@ struct RaceLayers {
 
 // New race layers, each in the root group in its place.
 RaceLayers makeRaceLayers(shell::Game& game);
+
+// What a race scene that lays its world in race layers shows of them.
+class LaidInLayers {
+public:
+    const pf::GroupPtr& root() const { return layers_.root; }
+    const pf::GroupPtr& trackLayer() const { return layers_.track; }
+    const pf::GroupPtr& parallaxLayer() const { return layers_.parallax; }
+    const pf::GroupPtr& runnerLayer() const { return layers_.runners; }
+
+protected:
+    RaceLayers layers_;
+};
 // The Theme of a new race (one of the three at random) or of a further attempt (the one given), which
 // becomes the game's CURRENT_THEME.
 std::string chooseTheme(shell::Game& game, const std::string* given);

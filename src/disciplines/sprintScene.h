@@ -21,21 +21,20 @@ public:
 protected:
     // Parallax rows, track tiles, distance signs, the discipline's track items, the lines and the boards.
     void buildScenery() override;
+    // Lays track items of the discipline between the distance signs and the start line.
+    virtual void addTrackItems() {}
     // The runner in its crouch at the start, both hands at rest.
     void initPlayers() override;
     // The start tap: the push-off plays and the race step takes over from the clock.
     void startTap(const pf::TouchEvent& event) override;
-    // A race touch after the start tap: a tap of either hand.
-    void raceTouch(const pf::TouchEvent& event) override;
-    // One race frame: model step, speedometer, runner, clock, camera and finish test.
-    void render(const pf::FrameEvent& event) override;
-
-    // Lays track items of the discipline between the distance signs and the start line.
-    virtual void addTrackItems() {}
     // The speed in m/s the next model step starts from, when the discipline replaces it.
     virtual std::optional<double> takeReplacementSpeed() { return {}; }
+    // A race touch after the start tap: a tap of either hand.
+    void raceTouch(const pf::TouchEvent& event) override;
     // Acts on one race frame after the speedometer, given the model's pixels and the speed shown.
     virtual void afterSpeedometer(double /*pixels*/, double /*shown*/) {}
+    // One race frame: model step, speedometer, runner, clock, camera and finish test.
+    void render(const pf::FrameEvent& event) override;
     // Acts on one race frame after the camera, given the model's pixels and the speed shown.
     virtual void afterCamera(double /*pixels*/, double /*shown*/) {}
 };

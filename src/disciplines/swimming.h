@@ -28,12 +28,12 @@ protected:
     void buildScenery() override;
     // The swimmer on the block, and the crawl cycle kept ready outside the view.
     void initPlayers() override;
+    // One race frame: clock, speed from the mean grade, speedometer, camera and finish test.
+    void render(const pf::FrameEvent& event) override;
     // The start tap: the dive, while the race clock runs on.
     void startTap(const pf::TouchEvent& event) override;
     // While stroking: a press or a release on the first long mark.
     void raceTouch(const pf::TouchEvent& event) override;
-    // One race frame: clock, speed from the mean grade, speedometer, camera and finish test.
-    void render(const pf::FrameEvent& event) override;
 
 private:
     // The end of the dive: the swimmer goes behind the foreground and the strokes begin.

@@ -20,7 +20,7 @@
 
 namespace multiplayer {
 
-class HundredMetersMp : public shell::DisciplineScene {
+class HundredMetersMp : public shell::DisciplineScene, public disciplines::LaidInLayers {
 public:
     HundredMetersMp(shell::Game& game, std::shared_ptr<disciplines::Context> context, TransportFactory transports);
 
@@ -40,8 +40,6 @@ public:
     shell::CharSprite& peerRunner() { return role_.joins ? *host_ : *joiner_; }
     const shell::CharSprite& hostRunner() const { return *host_; }
     const shell::CharSprite& joiningRunner() const { return *joiner_; }
-    const pf::GroupPtr& root() const { return layers_.root; }
-    const pf::GroupPtr& trackLayer() const { return layers_.track; }
     const pf::GroupPtr& farLayer() const { return layers_.parallax; }
     const pf::GroupPtr& clock() const { return clock_; }
     const pf::GroupPtr& timeDisplay() const { return raceClock_.group(); }
@@ -102,7 +100,6 @@ private:
     std::optional<double> raceTime_;
     double maskScale_ = 1;
 
-    disciplines::RaceLayers layers_;
     pf::GroupPtr hostGroup_;
     pf::GroupPtr joinerGroup_;
     pf::GroupPtr clock_;
