@@ -20,30 +20,39 @@ constexpr double kHoldMs = 300;
 constexpr double kEndWaitMs = 1500;
 constexpr double kFaultFadeResultsMs = 500;
 
-// The frame's values of a field event: its own, and the run-up both field events share.
+// The run-up both field events share: its drag and tap bands, a Tap history that starts empty (taps alone
+// keep one entry; only idle ticks lengthen it), the camera from x 100 up to 2880 points, twenty boards,
+// no start lights, and the how-to's one-finger hint.
+const DisciplineValues kRunUp = {
+    .sceneName = {},  // each event's own, as are its run's acceleration and top speed and its scenery
+    .drag = 0.5,
+    .bands = {120, 220, 400},
+    .idleSample = 0,
+    .tapHistory = {},
+    .banners = 20,
+    .scrollLimit = 2880,
+    .howTo = {"", "", "", 16, 92, {{HintItem::Kind::Glow, 290, 200}, {HintItem::Kind::Finger, 270, 260}}},
+    .startLights = false,
+    .cameraX = 100,
+    // Kept as the game has always had it: each hand's first tap counts from 9999 ms on the clock.
+    .lastTapTime = 9999,
+};
+
+// The frame's values of a field event: the shared run-up with the event's own values.
 DisciplineValues frameValues(const FieldValues& field) {
-    return DisciplineValues{
-        .sceneName = field.sceneName,
-        .discipline = field.discipline,
-        .acceleration = field.acceleration,
-        .topSpeed = field.topSpeed,
-        .drag = 0.5,
-        .bands = {120, 220, 400},
-        .idleSample = 0,
-        .tapHistory = {},  // taps alone keep one entry; only idle ticks lengthen it
-        .farImages = field.farImages,
-        .nearImages = field.nearImages,
-        .trackPairs = field.trackPairs,
-        .banners = 20,
-        .scrollLimit = 2880,
-        .howTo = {field.title, field.text, field.help, 16, 92,
-                  {{HintItem::Kind::Glow, 290, 200}, {HintItem::Kind::Finger, 270, 260}}},
-        .startLights = false,
-        .cameraX = 100,
-        .clockBackdrop = field.backdrop,
-        // Kept as the game has always had it: each hand's first tap counts from 9999 ms on the clock.
-        .lastTapTime = 9999,
-    };
+    DisciplineValues values = kRunUp;
+    values.sceneName = field.sceneName;
+    values.discipline = field.discipline;
+    values.acceleration = field.acceleration;
+    values.topSpeed = field.topSpeed;
+    values.farImages = field.farImages;
+    values.nearImages = field.nearImages;
+    values.trackPairs = field.trackPairs;
+    values.howTo.title = field.title;
+    values.howTo.text = field.text;
+    values.howTo.help = field.help;
+    values.clockBackdrop = field.backdrop;
+    return values;
 }
 
 }  // namespace
