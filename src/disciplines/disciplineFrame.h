@@ -1,11 +1,10 @@
 #pragma once
-// The race scene base: what every discipline scene has, and the parts it holds. The base keeps the layers,
-// the how-to overlay, the navigation overlay, leaving (Back, Retry, a reload) with its `leaving` guard,
-// the listener set and the hand-off to the results screen. The parts do the rest: the start sequence
-// (lights, false start, clock to the start tap), the camera, the run (speed model and tap input), the
-// speedometer bar and the race clock. A discipline gives its values in a DisciplineValues table and wires
-// what is its own; the sprint's race step (step, speedometer, runner, clock, camera, finish) is the
-// default race frame.
+// The race scene base: what every single-player race scene has, and the parts it holds. The base keeps
+// the race layers, the how-to overlay, the navigation overlay, leaving (Back, Retry, a reload, the next
+// attempt) with its `leaving` guard, the listener set and the hand-off to the results screen. The parts do
+// the rest: the start sequence (lights, false start, clock to the start tap), the camera, the run (speed
+// model and tap input), the speedometer and the race clock. A discipline gives its values in one
+// DisciplineValues table, from which its parts take their settings, and wires what is its own.
 
 #include <functional>
 #include <memory>
@@ -29,7 +28,9 @@
 
 namespace disciplines {
 
-// The values of one discipline, as its file's table gives them.
+// The values of one discipline, as its file's table gives them: the run's (distance to lastTapTime), the
+// scenery's, the finish's, the how-to's, the start's (startLights, setAnimation), the camera's (cameraX,
+// scrollLimit) and the speedometer's (topSpeed as its full scale, widenedSpeedometer).
 struct DisciplineValues {
     std::string sceneName;
     int discipline = 1;
