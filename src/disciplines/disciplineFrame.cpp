@@ -28,13 +28,7 @@ DisciplineFrame::DisciplineFrame(shell::Game& game, std::shared_ptr<Context> con
       values_(std::move(values)),
       run_(game.transitionManager, lifetime(), context_->sprintAlgorithm, runSettings(values_)),
       start_(*this, StartSettings{},
-             StartCues{[this] { runner_->play(); },
-                       [this] {
-                           if (values_.setAnimation.empty()) return;
-                           switchRunner(values_.setAnimation);
-                           runner_->play();
-                       },
-                       [this](double ms) { updateTime(ms); }}),
+             StartCues{[this] { runner_->play(); }, {}, [this](double ms) { updateTime(ms); }}),
       camera_(CameraSettings{values_.cameraX, values_.scrollLimit}),
       speedometer_(game, SpeedometerSettings{values_.topSpeed, values_.widenedSpeedometer}),
       raceClock_(game, kClockPlaces) {}

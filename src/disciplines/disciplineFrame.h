@@ -29,7 +29,7 @@
 namespace disciplines {
 
 // The values of one discipline, as its file's table gives them: the run's (distance to lastTapTime), the
-// scenery's, the finish's, the how-to's, the start's (startLights, setAnimation), the camera's (cameraX,
+// scenery's, the finish's, the how-to's, the start's (startLights), the camera's (cameraX,
 // scrollLimit) and the speedometer's (topSpeed as its full scale, widenedSpeedometer).
 struct DisciplineValues {
     std::string sceneName;
@@ -52,7 +52,6 @@ struct DisciplineValues {
     std::string finishSound{};       // empty: none
     HowTo howTo;
     bool startLights = true;                   // the start lights, the false start and the race clock
-    std::string setAnimation = "set_go_anim";  // the runner's animation at the orange light; empty: none
     double cameraX = 240;                      // the runner's x beyond which the world scrolls
     bool widenedSpeedometer = false;           // the bar's empty offset grows by the screen correction
     double resultsDelay = 1500;                // ms from the finish to the results screen

@@ -4,7 +4,13 @@ namespace disciplines {
 
 // A sprint on the frame and the discipline's values.
 SprintScene::SprintScene(shell::Game& game, std::shared_ptr<Context> context, DisciplineValues values)
-    : DisciplineFrame(game, std::move(context), std::move(values)) {}
+    : DisciplineFrame(game, std::move(context), std::move(values)) {
+    // The runner rises into the set position at the orange light.
+    start().onSet([this] {
+        switchRunner("set_go_anim");
+        runnerSprite().play();
+    });
+}
 
 // Parallax rows, track tiles, distance signs, start and end lines and banners.
 void SprintScene::buildScenery() {

@@ -48,6 +48,8 @@ public:
     void begin();
     // Judges a touch: the first beginning of one is the start tap or a false start, what follows is the race's.
     StartTouch judge(const pf::TouchEvent& event);
+    // What the runners do at the orange light, from now on.
+    void onSet(std::function<void()> set) { cues_.set = std::move(set); }
     // The next beginning of a touch is judged as the start again.
     void expectStartTap() { startTapPending_ = true; }
     // Opens the race without a start: every touch is the race's.

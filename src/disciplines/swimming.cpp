@@ -18,7 +18,6 @@ const DisciplineValues kSwimmingFrame = {
     .finishSound = "",
     .howTo = {"50m Crawl", "tap and release the long marks precisely! The more precise, the more speed you get!",
               "swimming_help.png", 18, 92, kOneFingerHint},
-    .setAnimation = "",  // the swimmer keeps its pose at the orange light
     .widenedSpeedometer = true,
     .resultsDelay = 1800,
 };

@@ -1,7 +1,8 @@
 #pragma once
-// The 50 m crawl (`swimming`, Discipline number 8): the start lights and the false start of the sprints,
-// a dive at the start tap, then strokes on the rhythm bar: long marks come one a second, each press and
-// release is graded, and the mean of all grades (the dive counting as one perfect grade) sets the speed.
+// The 50 m crawl (`swimming`, Discipline number 8): the start lights and the false start of the sprints
+// (the swimmer keeps its pose at the orange light), a dive at the start tap, then strokes on the rhythm
+// bar: long marks come one a second, each press and release is graded, and the mean of all grades (the
+// dive counting as one perfect grade) sets the speed.
 
 #include <memory>
 
