@@ -155,6 +155,7 @@ protected:
     void startRace();
     // Takes race touches and race frames at once, without the start sequence.
     void openRace();
+    // Detaches the race touch handler; detaches the race step.
     void detachTouch();
     void detachRender();
     // Pauses the runner's animation while it stands and plays it while it moves.
@@ -190,12 +191,15 @@ protected:
 private:
     // The how-to overlay over everything; a lifted finger fades it out and starts the game.
     void buildHowTo();
+    // The how-to overlay's handler: it takes every touch.
     bool onTouch(const pf::TouchEvent& event);
+    // Attaches the race touch handler to the root group.
     void attachTouch();
     // The race touch handler: the start's judgement first, then race touches.
     bool buttonTouch(const pf::TouchEvent& event);
     // Shows the fault sign and reloads the scene after it.
     void falseStart();
+    // Detaches the race touches and the race step, stops the clock and the idle timers, holds the light.
     void detachHandlers();
 
     std::shared_ptr<Context> context_;

@@ -57,18 +57,26 @@ public:
     std::optional<double> raceTime() const { return raceTime_; }
 
 private:
+    // Sky, far scenery, track with signs, lines and boards, runners, speed meter, clock and the red light.
     void buildLayers();
+    // Both runners in their crouch, the own one's hands bound to the taps.
     void initPlayers();
     // The start sequence from the red light, with the race touches: the other device is there, or the
     // race was reset.
     void startGame();
     // Both runners back to their start places and a new red light; the race waits for startGame.
     void resetGame();
+    // The race touch handler once the lights run: the start's judgement, then the running taps.
     bool buttonTouch(const pf::TouchEvent& event);
+    // The start tap: the push-off, and the frame step takes over from the clock.
     void startTap(const pf::TouchEvent& event);
+    // A running tap of the hand on that half of the screen.
     void runningTap(const pf::TouchEvent& event);
+    // One race frame: model step, speed bar, runner, clock, camera, finish test and the position message.
     void render(const pf::FrameEvent& event);
+    // The finish: the race stops and the results screen fades in with this device's time.
     void finish(double time);
+    // The own false start: the fault sign, then the other device hears of it and both restart.
     void falseStart();
     // The other device's false start: both stand at the start again, unless this device has finished
     // (a restart would run a race beneath its results screen).
@@ -83,9 +91,11 @@ private:
     void detachHandlers();
     // Switches a runner in place (where it stands) to an animation of the Theme.
     void switchInPlace(shell::CharSprite& runner, const std::string& animation);
+    // Draws the race clock.
     void updateTime(double ms);
     // Puts the runner back in its crouch at its start place, still, with its fields at 0.
     void standAtStart(shell::CharSprite& runner, double x, double y);
+    // One trace line of the race.
     void trace(const std::string& line);
 
     std::shared_ptr<disciplines::Context> context_;

@@ -97,8 +97,11 @@ public:
     bool closed() const { return closed_; }
 
 private:
+    // A device is there: the first one is the other device, a later joiner is let go.
     void arrived(PeerId device);
+    // A message of a device: the other device's position or false start; anything else says nothing.
     void received(PeerId device, const nlohmann::json& message);
+    // A device is gone: the race hears of it when it is the other device.
     void lost(PeerId device);
 
     shell::Scene& race_;
