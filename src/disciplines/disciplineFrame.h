@@ -57,7 +57,6 @@ struct DisciplineValues {
     double resultsDelay = 1500;                // ms from the finish to the results screen
     std::string clockBackdrop{};               // the clock backdrop's image; empty: "timedisplay_shadow"
     double lastTapTime = 0;                    // of both hands at the start, ms on the platform clock
-    bool pausesAtRest = true;                  // the race step pauses the runner's animation while it stands
 };
 
 class DisciplineFrame : public shell::DisciplineScene, public LaidInLayers {

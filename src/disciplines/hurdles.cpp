@@ -37,7 +37,6 @@ const DisciplineValues kHurdlesRace = {
                {HintItem::Kind::Glow, 320, 240},
                {HintItem::Kind::Finger, 330, 290, true},
                {HintItem::Kind::Glow, 240, 140}}},
-    .pausesAtRest = false,  // the jump and crash animations run whatever the frame's speed
 };
 
 struct HurdleValues {

@@ -53,7 +53,7 @@ void SprintScene::render(const pf::FrameEvent& event) {
     const double shown = run().shown(pixels);
     showSpeed(shown);
     afterSpeedometer(pixels, shown);
-    if (values().pausesAtRest) animateBySpeed();
+    animateBySpeed();
     updateTime(event.time - raceStartTime());
     camera().follow(runnerSprite());
     afterCamera(pixels, shown);
