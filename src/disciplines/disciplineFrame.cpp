@@ -9,82 +9,57 @@ namespace disciplines {
 namespace {
 
 constexpr ClockPlaces kClockPlaces{{212, 229, 251, 268}, DisciplineFrame::kCentreX, DisciplineFrame::kDigitY};
-constexpr double kFirstFrameMs = 33;
-constexpr double kRunnerStartX = 70;
-constexpr double kRunnerStartY = 150;
 constexpr double kBackdropWidth = 118;
 constexpr double kBackdropHeight = 45;
 constexpr double kFaultFadeMs = 300;
 
+// The run's settings in a discipline's table.
+RunSettings runSettings(const DisciplineValues& values) {
+    return RunSettings{TapRules{values.bands, values.idleSample}, values.tapHistory, values.lastTapTime,
+                       values.acceleration, values.topSpeed, values.drag, values.distance};
+}
+
 }  // namespace
-
-const std::vector<HintItem> kTwoHandHint = {
-    {HintItem::Kind::Zone, 165, 210},         {HintItem::Kind::Zone, 315, 210},
-    {HintItem::Kind::Glow, 160, 220},         {HintItem::Kind::Glow, 320, 200},
-    {HintItem::Kind::Finger, 150, 270},       {HintItem::Kind::Finger, 330, 260, true},
-};
-
-const std::vector<HintItem> kOneFingerHint = {
-    {HintItem::Kind::Glow, 280, 200},
-    {HintItem::Kind::Finger, 260, 260},
-};
 
 // Configures the shared speed model with the discipline's parameters, as the scene is loaded.
 DisciplineFrame::DisciplineFrame(shell::Game& game, std::shared_ptr<Context> context, DisciplineValues values)
     : DisciplineScene(game),
       context_(std::move(context)),
-      model_(context_->sprintAlgorithm),
       values_(std::move(values)),
-      tapInput_(game.transitionManager, lifetime(), TapRules{values_.bands, values_.idleSample},
-                values_.tapHistory, values_.lastTapTime),
-      raceClock_(game, kClockPlaces) {
-    model_.create(values_.acceleration, values_.topSpeed, values_.drag, values_.distance);
-}
+      run_(game.transitionManager, lifetime(), context_->sprintAlgorithm, runSettings(values_)),
+      start_(*this, StartSettings{},
+             StartCues{[this] { runner_->play(); }, {}, [this](double ms) { updateTime(ms); }}),
+      camera_(CameraSettings{values_.cameraX, values_.scrollLimit}),
+      speedometer_(game, SpeedometerSettings{values_.topSpeed, values_.widenedSpeedometer}),
+      raceClock_(game, kClockPlaces) {}
 
 // Builds the scene: layers, scenery, interface, runner, navigation and the how-to overlay; a further
 // attempt (given the result list so far and the Theme) keeps the Theme and starts at once.
 pf::GroupPtr DisciplineFrame::create(const shell::SceneArgs& args) {
-    pf::Platform& platform = game().platform;
-    root_ = platform.newGroup();
-    skyLayer_ = platform.newGroup();
-    parallaxLayer_ = platform.newGroup();
-    trackLayer_ = platform.newGroup();
-    runnerLayer_ = platform.newGroup();
-    timeDisplay_ = platform.newGroup();
+    layers_ = makeRaceLayers(game());
+    timeDisplay_ = game().platform.newGroup();
     timeDisplay_->alpha = 0;
     timeDisplay_->insert(raceClock_.group());
-
-    const auto* givenTheme = std::any_cast<std::string>(&args.p2);
-    theme_ = givenTheme ? *givenTheme : shell::kThemes[platform.random().range(1, 3) - 1];
-    game().CURRENT_THEME = theme_;
-
-    root_->insert(skyLayer_);
-    root_->insert(parallaxLayer_);
-    root_->insert(trackLayer_);
-    root_->insert(runnerLayer_);
-    addSky(game(), skyLayer_, theme_);
+    camera_.view(layers_.track, layers_.parallax);
+    theme_ = chooseTheme(game(), std::any_cast<std::string>(&args.p2));
+    addSky(game(), layers_.sky, theme_);
     buildScenery();
 
-    speedBar_ = addSpeedometer(game(), root_, kCentreX, kSpeedometerY);
-    if (speedBar_) {
-        maskScale_ = 1 / speedBar_->xScale;
-        maskSpeedBar(*speedBar_, maskScale_);
-        showSpeed(0);
-    }
+    speedometer_.lay(layers_.root, kCentreX, kSpeedometerY);
     if (values_.clockBackdrop.empty()) {
-        clockBackdrop_ = place(root_, "timedisplay_shadow", kCentreX, kClockY);
+        clockBackdrop_ = place(layers_.root, "timedisplay_shadow", kCentreX, kClockY);
     } else {
-        clockBackdrop_ = addImage(root_, values_.clockBackdrop, kBackdropWidth, kBackdropHeight, kCentreX, kClockY);
+        clockBackdrop_ = addImage(layers_.root, values_.clockBackdrop, kBackdropWidth, kBackdropHeight, kCentreX, kClockY);
     }
-    if (values_.startLights) root_->insert(timeDisplay_);
+    if (values_.startLights) layers_.root->insert(timeDisplay_);
     addInterface();
-    if (values_.startLights) startLight_ = place(root_, "start_red", kCentreX, kClockY);
+    if (values_.startLights) start_.placeRed(layers_.root, timeDisplay_);
 
     initPlayers();
 
     auto self = std::static_pointer_cast<shell::DisciplineScene>(shared_from_this());
-    navigation_ = game().navigation.create(self, root_, "single");
-    if (navigation_) root_->insert(navigation_);
+    navigation_ = game().navigation.create(self, layers_.root, "single");
+    if (navigation_) layers_.root->insert(navigation_);
 
     if (std::any_cast<shell::ResultList>(&args.p1)) {
         gameStarted_ = true;
@@ -92,17 +67,7 @@ pf::GroupPtr DisciplineFrame::create(const shell::SceneArgs& args) {
     } else {
         buildHowTo();
     }
-    return root_;
-}
-
-// Parallax rows, track tiles, distance signs, start and end lines and banners.
-void DisciplineFrame::buildScenery() {
-    addScenery(game(), parallaxLayer_, theme_, values_.farImages, values_.nearImages);
-    addTrack(game(), trackLayer_, theme_, values_.trackPairs);
-    addSigns(game(), trackLayer_, theme_, values_.signs);
-    addTrackItems();
-    addLines(game(), trackLayer_, values_.endLineX);
-    addBanners(values_.banners);
+    return layers_.root;
 }
 
 // A row of count images, the i-th (from 0) named by file(i) and standing at x 240 + 480 i.
@@ -111,10 +76,30 @@ void DisciplineFrame::addRow(const pf::GroupPtr& layer, const std::function<std:
     disciplines::addRow(game(), layer, file, count, width, height, y);
 }
 
+// The locked bar over the whole speedometer, with the clock backdrop put back on top of it.
+void DisciplineFrame::lockSpeedometer() { speedometer_.lock(layers_.root, clockBackdrop_); }
+
+// The two parallax rows (y 40 and 102.5) and the two track rows (y 130 and 290) of a field: far, near and
+// tiles images of the Theme, the upper track tile of each place named by upper(i).
+void DisciplineFrame::addFieldRows(int far, int near, int tiles, const std::function<std::string(int)>& upper) {
+    const std::string& t = theme_;
+    addRow(layers_.parallax, [&t](int) { return "Game - Back04 " + t + ".png"; }, far, 480, 80, 40);
+    addRow(layers_.parallax, [&t](int) { return "Game - Back03 " + t + ".png"; }, near, 480, 46, 102.5);
+    addRow(layers_.track, [&t, &upper](int i) { return "Game - Back02 " + t + upper(i); }, tiles, 480, 260, 130);
+    addRow(layers_.track, [&t](int) { return "Game - Back01 " + t + ".png"; }, tiles, 480, 60, 290);
+}
+
+// The countdown signs "red_signs_" 1 to 5 of the Theme before the take-off, at the given x along the track.
+void DisciplineFrame::addCountdownSigns(const std::vector<double>& xs, double y) {
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        place(layers_.track, "red_signs_" + std::to_string(i + 1) + theme_, xs[i], y);
+    }
+}
+
 // Brings a layer to the top of the root group; the navigation overlay, while it is there, goes back above it.
 void DisciplineFrame::raiseLayer(const pf::GroupPtr& layer) {
-    root_->insert(layer);
-    if (navigation_ && navigation_->parent() == root_.get()) root_->insert(navigation_);
+    layers_.root->insert(layer);
+    if (navigation_ && navigation_->parent() == layers_.root.get()) layers_.root->insert(navigation_);
 }
 
 // A sized image at (x, y) on top of layer.
@@ -124,59 +109,18 @@ std::shared_ptr<pf::Image> DisciplineFrame::addImage(const pf::GroupPtr& layer, 
 }
 
 // The advert boards along the track, one every 120 points: banner2, banner3, banner4, banner1, ...
-void DisciplineFrame::addBanners(int count) { disciplines::addBanners(game(), trackLayer_, theme_, count); }
+void DisciplineFrame::addBanners(int count) { disciplines::addBanners(game(), layers_.track, theme_, count); }
 
 // The instruction screen over everything; its dismissal starts the start lights.
 void DisciplineFrame::buildHowTo() {
-    pf::Platform& platform = game().platform;
-    const HowTo& howTo = values_.howTo;
-    howTo_ = platform.newGroup();
-    auto add = [&](const pf::DisplayPtr& object, double x, double y) {
-        object->x = x;
-        object->y = y;
-        howTo_->insert(object);
-    };
-    add(platform.newImage("GUI - HowTo Screen.png", 480, 320), 240, 160);
-    auto title = platform.newText(howTo.title, game().FONT, 20);
-    title->color = pf::Color{99, 99, 99};
-    add(title, 240, 51);
-    auto text = platform.newText(howTo.text, game().FONT, howTo.textSize, 360);
-    text->color = pf::Color{194, 133, 128};
-    add(text, 240, howTo.textY);
-    add(platform.newImage(howTo.help, 240, 160), 240, 200);
-    for (const HintItem& item : howTo.hint) {
-        switch (item.kind) {
-            case HintItem::Kind::Zone: {
-                auto zone = platform.newRect(80, 120);
-                zone->fill = pf::Color{103, 218, 8};
-                zone->alpha = 0.5;
-                add(zone, item.x, item.y);
-                break;
-            }
-            case HintItem::Kind::Glow:
-                add(platform.newImage("GUI - ZZZ - Finger FX1.png", 70, 70), item.x, item.y);
-                break;
-            case HintItem::Kind::Finger: {
-                auto finger = platform.newImage("GUI - ZZZ - Finger.png", 70, 130);
-                if (item.mirrored) finger->xScale = -1;
-                add(finger, item.x, item.y);
-                break;
-            }
-        }
-    }
+    howTo_ = makeHowTo(game(), values_.howTo);
     howToListener_ = howTo_->addTouchListener(guard([this](pf::TouchEvent& event) { return onTouch(event); }));
-    root_->insert(howTo_);
-}
-
-// The runner in its crouch at the start, both hands at rest.
-void DisciplineFrame::initPlayers() {
-    makeRunner("ready_set_anim" + theme_, kRunnerStartX, kRunnerStartY);
-    tapInput_.bindHands(runner_->rspeed, runner_->lspeed);
+    layers_.root->insert(howTo_);
 }
 
 // Makes the athlete in runnerLayer with an animation at (x, y), its runner fields at 0.
 void DisciplineFrame::makeRunner(const std::string& key, double x, double y) {
-    runner_ = std::make_shared<shell::CharSprite>(game(), runnerLayer_);
+    runner_ = std::make_shared<shell::CharSprite>(game(), layers_.runners);
     standAt(*runner_, key, x, y);
 }
 
@@ -198,91 +142,40 @@ bool DisciplineFrame::onTouch(const pf::TouchEvent& event) {
     return true;
 }
 
-// Starts the start lights once the how-to overlay has gone (at once for a further attempt).
-void DisciplineFrame::startGame() { initCountdown(2); }
-
-// One step of the start sequence: red (2), orange (1), green (0).
-void DisciplineFrame::initCountdown(int step) {
-    auto& timers = game().transitionManager;
-    pf::Random& random = game().platform.random();
-    if (step == 2) {
-        gameStarted_ = true;
-        attachTouch();
-        if (startLight_) startLight_->play();
-        runner_->play();
-        playSfx("ready", 0);
-        timers.newTimer(1000 + random.range(1, 600), guard([this](const pf::TimerEvent&) { initCountdown(1); }), 1,
-                        "countdownTimer");
-    } else if (step == 1) {
-        startLight_ = replaceLight(game(), startLight_, root_, "start_orange", kCentreX, kClockY);
-        if (startLight_) startLight_->play();
-        if (!values_.setAnimation.empty()) {
-            switchRunner(values_.setAnimation);
-            runner_->play();
-        }
-        playSfx("set", 0);
-        timers.newTimer(1400 + random.range(1, 800), guard([this](const pf::TimerEvent&) { initCountdown(0); }), 1,
-                        "countdownTimer");
-    } else {
-        startLight_ = replaceLight(game(), startLight_, root_, "start_green", kCentreX, kClockY);
-        playSfx("go", 0);
-        playGreenLight(*this, startLight_, timeDisplay_, [this] { beginClock(); });
-    }
-}
-
-// The green light has begun: the race starts now, and the clock runs until the start tap.
-void DisciplineFrame::beginClock() {
-    if (raceStarted_) return;
-    raceStarted_ = true;
-    raceStartTime_ = game().platform.now();
-    clockListener_ =
-        game().platform.addEnterFrameListener(guard([this](const pf::FrameEvent& frame) { startClock(frame); }));
+// Starts the start lights, with the race touches, once the how-to overlay has gone.
+void DisciplineFrame::startGame() {
+    gameStarted_ = true;
+    attachTouch();
+    start_.begin();
 }
 
 // Attaches the race touch handler to the root group.
 void DisciplineFrame::attachTouch() {
-    touchListener_ = root_->addTouchListener(guard([this](pf::TouchEvent& event) { return buttonTouch(event); }));
+    touchListener_ = layers_.root->addTouchListener(guard([this](pf::TouchEvent& event) { return buttonTouch(event); }));
 }
 
 // The race touch handler: the start tap (or a false start) on a touch's beginning, then race touches.
 bool DisciplineFrame::buttonTouch(const pf::TouchEvent& event) {
-    if (startTapPending_) {
-        if (event.phase != pf::TouchPhase::Began) return true;
-        startTapPending_ = false;
-        if (!raceStarted_) {
+    switch (start_.judge(event)) {
+        case StartTouch::Ignored:
+            break;
+        case StartTouch::FalseStart:
             falseStart();
-        } else {
+            break;
+        case StartTouch::Start:
             startTap(event);
-        }
-        return true;
+            break;
+        case StartTouch::Race:
+            raceTouch(event);
+            break;
     }
-    raceTouch(event);
     return true;
-}
-
-// A race touch after the start tap: a tap of either hand.
-void DisciplineFrame::raceTouch(const pf::TouchEvent& event) {
-    if (event.phase == pf::TouchPhase::Began) tapInput_.tap(handOf(event.x, kContentWidth), event.time);
-}
-
-// The start tap: the push-off plays and the race step takes over from the clock.
-void DisciplineFrame::startTap(const pf::TouchEvent& event) {
-    tapInput_.startTap(event.time);
-    switchRunner("go_anim");
-    runner_->play();
-    startRace();
-    whenRunnerEnds([this] {
-        switchRunner("run");
-        runner_->play();
-        tapInput_.armIdleTimers();
-    });
 }
 
 // Hands the frames from the race clock to the race step, which begins with the next frame.
 void DisciplineFrame::startRace() {
     pf::Platform& platform = game().platform;
-    platform.removeEnterFrameListener(clockListener_);
-    clockListener_ = 0;
+    start_.stopClock();
     firstRaceFrame_ = platform.frameCount();
     renderListener_ = platform.addEnterFrameListener(guard([this](const pf::FrameEvent& frame) {
         if (frame.frame >= firstRaceFrame_) render(frame);
@@ -291,7 +184,7 @@ void DisciplineFrame::startRace() {
 
 // Takes race touches and race frames at once, without the start sequence.
 void DisciplineFrame::openRace() {
-    startTapPending_ = false;
+    start_.skip();
     attachTouch();
     startRace();
 }
@@ -307,31 +200,6 @@ void DisciplineFrame::whenRunnerEnds(std::function<void()> f) {
     }));
 }
 
-// Draws the race clock between the green light and the start tap.
-void DisciplineFrame::startClock(const pf::FrameEvent& event) { updateTime(event.time - raceStartTime_); }
-
-// One race frame: model step, speedometer, runner, clock, camera and finish test.
-void DisciplineFrame::render(const pf::FrameEvent& event) {
-    const double frameStep = nextFrameStep(event.time);
-    const double pixels = model_.run(tapPower(), frameStep, takeReplacementSpeed());
-    runner_->speed = pixels;
-    const double shown = speedShown(pixels, frameStep);
-    showSpeed(shown);
-    afterSpeedometer(pixels, shown);
-    if (values_.pausesAtRest) animateBySpeed();
-    updateTime(event.time - raceStartTime_);
-    moveCamera();
-    afterCamera(pixels, shown);
-    if (trackLayer_->x < values_.finishThreshold) finish(event.time);
-}
-
-// The ms since the previous race frame (33 on the first), counting this frame as the previous one.
-double DisciplineFrame::nextFrameStep(double time) {
-    const double step = time - previousFrameTime_.value_or(time - kFirstFrameMs);
-    previousFrameTime_ = time;
-    return step;
-}
-
 // Pauses the runner's animation while it stands and plays it while it moves.
 void DisciplineFrame::animateBySpeed() {
     auto& sprite = runner_->sprite;
@@ -343,26 +211,12 @@ void DisciplineFrame::animateBySpeed() {
     }
 }
 
-// The camera: a runner past the camera's x stays while the world scrolls under it (the far scenery at a
-// quarter of the speed) up to the scroll limit; otherwise the runner moves.
-void DisciplineFrame::moveCamera() {
-    auto& sprite = runner_->sprite;
-    if (!sprite) return;
-    if (sprite->x > values_.cameraX && trackLayer_->x > -values_.scrollLimit) {
-        trackLayer_->x -= runner_->speed;
-        parallaxLayer_->x -= runner_->speed / 4;
-        trackMoved();
-    } else {
-        sprite->x += runner_->speed;
-    }
-}
-
 // The finish: the race stops in this frame and the results screen follows after the discipline's delay.
 void DisciplineFrame::finish(double time) {
     if (!values_.finishSound.empty()) playSfx(values_.finishSound, 0);
     detachHandlers();
     runner_->pause();
-    raceTime_ = time - raceStartTime_;
+    raceTime_ = time - raceStartTime();
     updateTime(*raceTime_);
     const double raceTime = *raceTime_;
     game().transitionManager.newTimer(
@@ -374,15 +228,12 @@ void DisciplineFrame::finish(double time) {
 // Removes the navigation overlay and lays the results screen over the scene, fading it in over fadeMs.
 void DisciplineFrame::layResults(const shell::ResultList& results, std::optional<std::string> theme,
                                  double fadeMs) {
-    showResultsScreen(*this, root_, results, values_.discipline, std::move(theme), fadeMs, navigation_);
+    showResultsScreen(*this, layers_.root, results, values_.discipline, std::move(theme), fadeMs, navigation_);
 }
 
 // The false start: everything pending stops, the fault sign fades in, and the scene reloads.
 void DisciplineFrame::falseStart() {
-    auto& timers = game().transitionManager;
-    timers.cancelAllTimers();
-    timers.cancelAllTransitions();
-    showFaultSign([this] {
+    start_.falseStart([this] {
         game().transitionManager.newTimer(1000, guard([this](const pf::TimerEvent&) { restart(); }), 1,
                                           "fehlstartTimer");
     });
@@ -390,7 +241,7 @@ void DisciplineFrame::falseStart() {
 
 // The fault sign fades in on top with the false-start sound; `shown` runs when it has.
 void DisciplineFrame::showFaultSign(std::function<void()> shown) {
-    disciplines::showFaultSign(*this, root_, kFaultFadeMs, std::move(shown));
+    disciplines::showFaultSign(*this, layers_.root, kFaultFadeMs, std::move(shown));
 }
 
 // Draws the race clock: seconds with two decimals, five characters; each digit sprite shows its figure.
@@ -400,13 +251,7 @@ void DisciplineFrame::updateTime(double ms) { raceClock_.show(ms); }
 // "timer_point" for the point, at y.
 pf::GroupPtr DisciplineFrame::drawDigits(const std::string& text,
                                          const std::vector<std::pair<std::size_t, double>>& places, double y) {
-    pf::GroupPtr digits = game().platform.newGroup();
-    for (const auto& [index, x] : places) {
-        if (index >= text.size()) continue;
-        const char c = text[index];
-        place(digits, c == '.' ? std::string("timer_point") : std::string("timer_") + c, x, y);
-    }
-    return digits;
+    return disciplines::drawDigits(game(), text, places, y);
 }
 
 // The text the race clock shows for a time in ms; a negative time shows as 0.
@@ -418,7 +263,13 @@ void DisciplineFrame::pause() { leave(); }
 // Stops like pause and reloads the scene as a fresh competition.
 void DisciplineFrame::restart() {
     leave();
-    game().sceneManager.fadeOutRestart(values_.sceneName, root_);
+    game().sceneManager.fadeOutRestart(values_.sceneName, layers_.root);
+}
+
+// Stops like pause and reloads the scene for its next attempt with the results so far and the Theme.
+void DisciplineFrame::reloadForNextAttempt(const shell::ResultList& results, const std::string& theme) {
+    leave();
+    game().sceneManager.fadeOutRestart(values_.sceneName, layers_.root, results, theme);
 }
 
 // Forces a collection and stops input, frames and the idle timers before the scene is left.
@@ -435,7 +286,7 @@ void DisciplineFrame::leave() {
 
 // Detaches the race touch handler from the root group.
 void DisciplineFrame::detachTouch() {
-    if (root_ && touchListener_) root_->removeTouchListener(touchListener_);
+    if (layers_.root && touchListener_) layers_.root->removeTouchListener(touchListener_);
     touchListener_ = 0;
 }
 
@@ -450,10 +301,9 @@ void DisciplineFrame::detachRender() {
 void DisciplineFrame::detachHandlers() {
     detachTouch();
     detachRender();
-    if (clockListener_) game().platform.removeEnterFrameListener(clockListener_);
-    clockListener_ = 0;
-    tapInput_.stopIdleTimers();
-    if (startLight_) startLight_->pause();
+    start_.stopClock();
+    run_.taps().stopIdleTimers();
+    start_.holdLight();
 }
 
 // Switches the runner in place to an animation of the current Theme.
@@ -462,11 +312,7 @@ void DisciplineFrame::switchRunner(const std::string& animation) {
 }
 
 // The speedometer bar's mask shows the speed against the discipline's top speed.
-void DisciplineFrame::showSpeed(double shown) {
-    const double correction = game().DEVICE_CORRECTION_X;
-    const double travel = kBarTravel + (values_.widenedSpeedometer ? correction : 0);
-    showOnBar(speedBar_, shown / values_.topSpeed, travel, maskScale_, correction / 2);
-}
+void DisciplineFrame::showSpeed(double shown) { speedometer_.show(shown); }
 
 // A new sprite of the game registry at (x, y), inserted on top of group when there is one.
 pf::SpritePtr DisciplineFrame::place(const pf::GroupPtr& group, const std::string& key, double x, double y) {

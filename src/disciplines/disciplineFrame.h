@@ -1,9 +1,10 @@
 #pragma once
-// The discipline scene frame: what every discipline scene is built of. Layers and scenery, the how-to
-// overlay, the start lights with the false start, the start tap and push-off, the per-frame race step
-// with speed model, speedometer, camera and finish test, the race clock, the hand-off to the results
-// screen, pause, restart and teardown. A discipline gives its values in a DisciplineValues table and
-// overrides the hooks it plays differently (scenery, athlete, start tap, race touches, race frame).
+// The race scene base: what every single-player race scene has, and the parts it holds. The base keeps
+// the race layers, the how-to overlay, the navigation overlay, leaving (Back, Retry, a reload, the next
+// attempt) with its `leaving` guard, the listener set and the hand-off to the results screen. The parts do
+// the rest: the start sequence (lights, false start, clock to the start tap), the camera, the run (speed
+// model and tap input), the speedometer and the race clock. A discipline gives its values in one
+// DisciplineValues table, from which its parts take their settings, and wires what is its own.
 
 #include <functional>
 #include <memory>
@@ -12,9 +13,14 @@
 #include <utility>
 #include <vector>
 
+#include "disciplines/camera.h"
 #include "disciplines/context.h"
+#include "disciplines/howTo.h"
 #include "disciplines/raceClock.h"
 #include "disciplines/raceStage.h"
+#include "disciplines/run.h"
+#include "disciplines/speedometer.h"
+#include "disciplines/startSequence.h"
 #include "disciplines/tapInput.h"
 #include "shell/charSprite.h"
 #include "shell/results.h"
@@ -22,31 +28,9 @@
 
 namespace disciplines {
 
-// One piece of the how-to overlay's hint of where to tap.
-struct HintItem {
-    enum class Kind { Zone, Glow, Finger };
-    Kind kind;
-    double x;
-    double y;
-    bool mirrored = false;
-};
-
-// The how-to overlay of a discipline.
-struct HowTo {
-    std::string title;
-    std::string text;
-    std::string help;  // the help image, 240 by 160
-    double textSize = 18;
-    double textY = 86;
-    std::vector<HintItem> hint;
-};
-
-// The two-hand hint of the sprints: two tap zones, two glows, two fingers.
-extern const std::vector<HintItem> kTwoHandHint;
-// The one-finger hint of the rhythm scenes: a glow and a finger.
-extern const std::vector<HintItem> kOneFingerHint;
-
-// The values of one discipline, as its file's table gives them.
+// The values of one discipline, as its file's table gives them: the run's (distance to lastTapTime), the
+// scenery's, the finish's, the how-to's, the start's (startLights), the camera's (cameraX,
+// scrollLimit) and the speedometer's (topSpeed as its full scale, widenedSpeedometer).
 struct DisciplineValues {
     std::string sceneName;
     int discipline = 1;
@@ -68,24 +52,25 @@ struct DisciplineValues {
     std::string finishSound{};       // empty: none
     HowTo howTo;
     bool startLights = true;                   // the start lights, the false start and the race clock
-    std::string setAnimation = "set_go_anim";  // the runner's animation at the orange light; empty: none
     double cameraX = 240;                      // the runner's x beyond which the world scrolls
     bool widenedSpeedometer = false;           // the bar's empty offset grows by the screen correction
     double resultsDelay = 1500;                // ms from the finish to the results screen
     std::string clockBackdrop{};               // the clock backdrop's image; empty: "timedisplay_shadow"
     double lastTapTime = 0;                    // of both hands at the start, ms on the platform clock
-    bool pausesAtRest = true;                  // the race step pauses the runner's animation while it stands
 };
 
-class DisciplineFrame : public shell::DisciplineScene {
+class DisciplineFrame : public shell::DisciplineScene, public LaidInLayers {
 public:
     static constexpr double kContentWidth = 480;
-    static constexpr double kBarTravel = 212;
+    static constexpr double kBarTravel = Speedometer::kBarTravel;
     // Where the interface stands: the centre line, the speedometer, the clock and its digits.
     static constexpr double kCentreX = 240;
     static constexpr double kSpeedometerY = 46;
     static constexpr double kClockY = 28;
     static constexpr double kDigitY = 26;
+    // Where the runner crouches at the start (and where it shows when it had no sprite yet).
+    static constexpr double kRunnerStartX = 70;
+    static constexpr double kRunnerStartY = 150;
 
     DisciplineFrame(shell::Game& game, std::shared_ptr<Context> context, DisciplineValues values);
 
@@ -102,21 +87,17 @@ public:
 
     const DisciplineValues& values() const { return values_; }
     // The shared speed model as this scene configured it.
-    const SprintAlgorithm& sprintAlgorithm() const { return model_; }
+    const SprintAlgorithm& sprintAlgorithm() const { return run_.model(); }
     const std::string& theme() const { return theme_; }
-    const pf::GroupPtr& root() const { return root_; }
-    const pf::GroupPtr& trackLayer() const { return trackLayer_; }
-    const pf::GroupPtr& parallaxLayer() const { return parallaxLayer_; }
-    const pf::GroupPtr& runnerLayer() const { return runnerLayer_; }
     const pf::GroupPtr& timeDisplay() const { return timeDisplay_; }
-    const pf::SpritePtr& speedBar() const { return speedBar_; }
+    const pf::SpritePtr& speedBar() const { return speedometer_.bar(); }
     const pf::DisplayPtr& clockBackdrop() const { return clockBackdrop_; }
     // The Back and Retry buttons' group, on top of the scene's own layers.
     const pf::GroupPtr& navigation() const { return navigation_; }
     const shell::CharSprite& runner() const { return *runner_; }
-    const TapInput& tapInput() const { return tapInput_; }
-    bool raceStarted() const { return raceStarted_; }
-    double raceStartTime() const { return raceStartTime_; }
+    const TapInput& tapInput() const { return run_.taps(); }
+    bool raceStarted() const { return start_.raceStarted(); }
+    double raceStartTime() const { return start_.raceStartTime(); }
     // The race time once the finish has been taken.
     std::optional<double> raceTime() const { return raceTime_; }
     // Whether the scene is being left (Back, Retry, a reload): what its animations would start next
@@ -127,38 +108,31 @@ public:
 
 protected:
     // Lays the discipline's scenery into the layers, which the root group already holds.
-    virtual void buildScenery();
+    virtual void buildScenery() = 0;
     // Lays interface pieces of the discipline between the race clock and the red light.
     virtual void addInterface() {}
     // Creates the athlete in runnerLayer.
-    virtual void initPlayers();
-    // The start tap: the push-off plays and the race step takes over from the clock.
-    virtual void startTap(const pf::TouchEvent& event);
-    // A race touch after the start tap: a tap of either hand.
-    virtual void raceTouch(const pf::TouchEvent& event);
-    // One race frame: model step, speedometer, runner, clock, camera and finish test.
-    virtual void render(const pf::FrameEvent& event);
-    // Acts on one race frame after the speedometer, given the model's pixels and the speed shown.
-    virtual void afterSpeedometer(double /*pixels*/, double /*shown*/) {}
-    // Keeps what scrolls with the track in step with it, after the camera has moved it.
-    virtual void trackMoved() {}
+    virtual void initPlayers() = 0;
+    // The start tap after the green light (a scene without start lights never has one).
+    virtual void startTap(const pf::TouchEvent& /*event*/) {}
+    // A race touch: after the start tap, or any touch of a race opened without a start.
+    virtual void raceTouch(const pf::TouchEvent& event) = 0;
+    // One race frame, from the frame after the race began.
+    virtual void render(const pf::FrameEvent& event) = 0;
 
-    // Lays track items of the discipline between the distance signs and the start line.
-    virtual void addTrackItems() {}
-    // The tap power the race step runs on.
-    virtual double tapPower() const { return tapInput_.power(); }
-    // The speed in m/s the next model step starts from, when the discipline replaces it.
-    virtual std::optional<double> takeReplacementSpeed() { return {}; }
-    // Acts on one race frame after the camera, given the model's pixels and the speed shown.
-    virtual void afterCamera(double /*pixels*/, double /*shown*/) {}
-
+    // The parts: the start lights, the camera, the run and the speedometer.
+    StartSequence& start() { return start_; }
+    Camera& camera() { return camera_; }
+    Run& run() { return run_; }
+    Speedometer& speedometer() { return speedometer_; }
     shell::CharSprite& runnerSprite() { return *runner_; }
-    SprintAlgorithm& model() { return model_; }
-    TapInput& taps() { return tapInput_; }
+    TapInput& taps() { return run_.taps(); }
     // How far the track has scrolled left.
-    double scroll() const { return -trackLayer_->x; }
+    double scroll() const { return camera_.scroll(); }
     // Stops input and frames for good: the scene is being left.
     void leave();
+    // Reloads the scene for its next attempt with the result list so far and the Theme.
+    void reloadForNextAttempt(const shell::ResultList& results, const std::string& theme);
     // Brings one of the scene's layers to the top, with the navigation overlay above it, so that Back and
     // Retry stay within reach and a touch on them stays theirs.
     void raiseLayer(const pf::GroupPtr& layer);
@@ -180,16 +154,20 @@ protected:
     void startRace();
     // Takes race touches and race frames at once, without the start sequence.
     void openRace();
+    // Detaches the race touch handler; detaches the race step.
     void detachTouch();
     void detachRender();
-    // The ms since the previous race frame (33 on the first), counting this frame as the previous one.
-    double nextFrameStep(double time);
     // Pauses the runner's animation while it stands and plays it while it moves.
     void animateBySpeed();
-    // Scrolls the world under a runner past the camera's x, or moves the runner, by its speed.
-    void moveCamera();
     // The speedometer bar's mask shows the speed against the discipline's top speed.
     void showSpeed(double shown);
+    // The speedometer locks: the locked bar over it, the clock backdrop back on top.
+    void lockSpeedometer();
+    // The parallax and track rows of a field: far, near and tile images, the upper track tile of each
+    // place named (after the Theme) by upper(i).
+    void addFieldRows(int far, int near, int tiles, const std::function<std::string(int)>& upper);
+    // The countdown signs before a take-off, at the given x along the track and at y.
+    void addCountdownSigns(const std::vector<double>& xs, double y);
     // The finish: the race stops in this frame and the results screen follows.
     void finish(double time);
     // A new group of clock digits: the character at each (index, x) of text as "timer_" + character, or
@@ -197,56 +175,48 @@ protected:
     pf::GroupPtr drawDigits(const std::string& text, const std::vector<std::pair<std::size_t, double>>& places,
                             double y);
     // The mask scale of the interface bars: 2 with the half-scale high-resolution sheets, else 1.
-    double maskScale() const { return maskScale_; }
+    double maskScale() const { return speedometer_.maskScale(); }
     // A new sprite of the game registry at (x, y), inserted on top of group when there is one.
     pf::SpritePtr place(const pf::GroupPtr& group, const std::string& key, double x, double y);
     // Plays an effect by Sound key (0 once, -1 endlessly).
     void playSfx(const std::string& key, int loops);
     // Draws the race clock.
     void updateTime(double ms);
-    // Shows the fault sign and reloads the scene after it.
-    void falseStart();
     // The fault sign fades in on top with the false-start sound; `shown` runs when it has.
     void showFaultSign(std::function<void()> shown);
     // Removes the navigation overlay and lays the results screen, fading it in over fadeMs.
     void layResults(const shell::ResultList& results, std::optional<std::string> theme = {}, double fadeMs = 500);
 
 private:
+    // The how-to overlay over everything; a lifted finger fades it out and starts the game.
     void buildHowTo();
+    // The how-to overlay's handler: it takes every touch.
     bool onTouch(const pf::TouchEvent& event);
-    void initCountdown(int step);
+    // Attaches the race touch handler to the root group.
     void attachTouch();
+    // The race touch handler: the start's judgement first, then race touches.
     bool buttonTouch(const pf::TouchEvent& event);
-    void startClock(const pf::FrameEvent& event);
+    // Shows the fault sign and reloads the scene after it.
+    void falseStart();
+    // Detaches the race touches and the race step, stops the clock and the idle timers, holds the light.
     void detachHandlers();
-    void beginClock();
 
     std::shared_ptr<Context> context_;
-    SprintAlgorithm& model_;
     DisciplineValues values_;
-    TapInput tapInput_;
+    Run run_;
+    StartSequence start_;
+    Camera camera_;
+    Speedometer speedometer_;
     std::string theme_;
 
     bool gameStarted_ = false;
-    bool startTapPending_ = true;
-    bool raceStarted_ = false;
     bool leaving_ = false;
-    double raceStartTime_ = 0;
-    std::optional<double> previousFrameTime_;
     int firstRaceFrame_ = 0;
     std::optional<double> raceTime_;
 
-    pf::GroupPtr root_;
-    pf::GroupPtr skyLayer_;
-    pf::GroupPtr parallaxLayer_;
-    pf::GroupPtr trackLayer_;
-    pf::GroupPtr runnerLayer_;
     pf::GroupPtr timeDisplay_;
     RaceClock raceClock_;
-    pf::SpritePtr speedBar_;
     pf::DisplayPtr clockBackdrop_;
-    double maskScale_ = 1;
-    pf::SpritePtr startLight_;
     pf::GroupPtr navigation_;
     pf::GroupPtr howTo_;
     std::shared_ptr<shell::CharSprite> runner_;
@@ -254,7 +224,6 @@ private:
     pf::ListenerId howToListener_ = 0;
     pf::ListenerId touchListener_ = 0;
     pf::ListenerId renderListener_ = 0;
-    pf::ListenerId clockListener_ = 0;
 };
 
 }  // namespace disciplines

@@ -20,30 +20,39 @@ constexpr double kHoldMs = 300;
 constexpr double kEndWaitMs = 1500;
 constexpr double kFaultFadeResultsMs = 500;
 
-// The frame's values of a field event: its own, and the run-up both field events share.
+// The run-up both field events share: its drag and tap bands, a Tap history that starts empty (taps alone
+// keep one entry; only idle ticks lengthen it), the camera from x 100 up to 2880 points, twenty boards,
+// no start lights, and the how-to's one-finger hint.
+const DisciplineValues kRunUp = {
+    .sceneName = {},  // each event's own, as are its run's acceleration and top speed and its scenery
+    .drag = 0.5,
+    .bands = {120, 220, 400},
+    .idleSample = 0,
+    .tapHistory = {},
+    .banners = 20,
+    .scrollLimit = 2880,
+    .howTo = {"", "", "", 16, 92, {{HintItem::Kind::Glow, 290, 200}, {HintItem::Kind::Finger, 270, 260}}},
+    .startLights = false,
+    .cameraX = 100,
+    // Kept as the game has always had it: each hand's first tap counts from 9999 ms on the clock.
+    .lastTapTime = 9999,
+};
+
+// The frame's values of a field event: the shared run-up with the event's own values.
 DisciplineValues frameValues(const FieldValues& field) {
-    return DisciplineValues{
-        .sceneName = field.sceneName,
-        .discipline = field.discipline,
-        .acceleration = field.acceleration,
-        .topSpeed = field.topSpeed,
-        .drag = 0.5,
-        .bands = {120, 220, 400},
-        .idleSample = 0,
-        .tapHistory = {},  // taps alone keep one entry; only idle ticks lengthen it
-        .farImages = field.farImages,
-        .nearImages = field.nearImages,
-        .trackPairs = field.trackPairs,
-        .banners = 20,
-        .scrollLimit = 2880,
-        .howTo = {field.title, field.text, field.help, 16, 92,
-                  {{HintItem::Kind::Glow, 290, 200}, {HintItem::Kind::Finger, 270, 260}}},
-        .startLights = false,
-        .cameraX = 100,
-        .clockBackdrop = field.backdrop,
-        // Kept as the game has always had it: each hand's first tap counts from 9999 ms on the clock.
-        .lastTapTime = 9999,
-    };
+    DisciplineValues values = kRunUp;
+    values.sceneName = field.sceneName;
+    values.discipline = field.discipline;
+    values.acceleration = field.acceleration;
+    values.topSpeed = field.topSpeed;
+    values.farImages = field.farImages;
+    values.nearImages = field.nearImages;
+    values.trackPairs = field.trackPairs;
+    values.howTo.title = field.title;
+    values.howTo.text = field.text;
+    values.howTo.help = field.help;
+    values.clockBackdrop = field.backdrop;
+    return values;
 }
 
 }  // namespace
@@ -64,21 +73,13 @@ pf::GroupPtr FieldEvent::create(const shell::SceneArgs& args) {
 
 // Parallax, five lane tiles and the field's own, the discipline's track items, countdown signs, banners.
 void FieldEvent::buildScenery() {
-    const std::string& t = theme();
     const auto& tiles = field_.fieldTiles;
-    addRow(parallaxLayer(), [&t](int) { return "Game - Back04 " + t + ".png"; }, values().farImages, 480, 80, 40);
-    addRow(parallaxLayer(), [&t](int) { return "Game - Back03 " + t + ".png"; }, values().nearImages, 480, 46,
-           102.5);
-    const auto upper = [&t, &tiles](int i) {
+    addFieldRows(values().farImages, values().nearImages, values().trackPairs, [&tiles](int i) {
         const int k = std::min(i - kLaneTiles, static_cast<int>(tiles.size()) - 1);
-        return "Game - Back02 " + t + (i < kLaneTiles ? " - Lane01.png" : tiles[static_cast<std::size_t>(k)]);
-    };
-    addRow(trackLayer(), upper, values().trackPairs, 480, 260, 130);
-    addRow(trackLayer(), [&t](int) { return "Game - Back01 " + t + ".png"; }, values().trackPairs, 480, 60, 290);
+        return i < kLaneTiles ? std::string(" - Lane01.png") : tiles[static_cast<std::size_t>(k)];
+    });
     addTrackItems();
-    for (std::size_t i = 0; i < field_.countdownSigns.size(); ++i) {
-        place(trackLayer(), "red_signs_" + std::to_string(i + 1) + t, field_.countdownSigns[i], kCountdownSignY);
-    }
+    addCountdownSigns(field_.countdownSigns, kCountdownSignY);
     addBanners(values().banners);
 }
 
@@ -179,17 +180,16 @@ void FieldEvent::release() {
 
 // One run-up frame: model, speedometer until the lock, then the run-on speed; camera, lock and foul point.
 void FieldEvent::render(const pf::FrameEvent& event) {
-    const double step = nextFrameStep(event.time);
     shell::CharSprite& athlete = runnerSprite();
-    athlete.speed = model().run(taps().power(), step);
-    speedMS_ = speedShown(athlete.speed, step);
+    athlete.speed = run().step(event.time, taps().power());
+    speedMS_ = run().shown(athlete.speed);
     if (locked_) {
         athlete.speed = runOnSpeed_;
     } else {
         showSpeed(speedMS_);
     }
     animateBySpeed();
-    moveCamera();
+    camera().follow(athlete);
     if (scroll() > field_.lockPoint && !takeoffSpeed_) lock();
     if (scroll() > field_.foulPoint) foul();
 }
@@ -200,8 +200,7 @@ void FieldEvent::lock() {
     takeoffSpeed_ = speedMS_;
     runOnSpeed_ = runnerSprite().speed / 2;
     locked_ = true;
-    place(root(), "speedometer_bar_locked", kCentreX, kSpeedometerY);
-    if (clockBackdrop()) root()->insert(clockBackdrop());
+    lockSpeedometer();
 }
 
 // The foul: frames, taps, hold, angle and idle ticks stop, the fault sign fades in, the attempt scores 0.
@@ -240,8 +239,7 @@ void FieldEvent::move() {
     const double scrolled = (releaseX_ - trackLayer()->x) / SprintAlgorithm::kPixelsPerMetre;
     const double dx = (target->x - scrolled) * SprintAlgorithm::kPixelsPerMetre;
     flown_ += dx;
-    trackLayer()->x -= dx;
-    parallaxLayer()->x -= dx / 4;
+    camera().scrollBy(dx);
     if (field_.athleteScrolls) runnerLayer()->x -= dx;
     if (pf::DisplayObject* object = flyer()) object->y = target->y;
 }
@@ -268,8 +266,7 @@ void FieldEvent::updateScore(double cm) {
 
 // Reloads the scene for the next attempt with the Attempt list and the Theme.
 void FieldEvent::nextAttempt(const shell::ResultList& results, const std::string& theme) {
-    leave();
-    game().sceneManager.fadeOutRestart(values().sceneName, root(), results, theme);
+    reloadForNextAttempt(results, theme);
 }
 
 }  // namespace disciplines

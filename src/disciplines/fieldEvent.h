@@ -96,6 +96,8 @@ protected:
     // One run-up frame: model, speedometer until the lock, then the run-on speed; camera, lock, foul point.
     void render(const pf::FrameEvent& event) override;
 
+    // Lays track items of the discipline between the field's tiles and the countdown signs.
+    virtual void addTrackItems() {}
     // The lift in the angle phase, with the angle and its power set.
     virtual void takeOff() = 0;
     // The landing tick: records the result; where the flying object comes to rest, if it moves on.

@@ -27,42 +27,20 @@ const DisciplineValues kFourhundredMeters = {
               kTwoHandHint},
 };
 
-struct StaminaValues {
-    double start = 100;
-    double step = 0.25;         // per draining frame
-    double drainingSpeed = 9.5;  // m/s shown, strictly above
-    double exhaustedFactor = 0.9;
-    double barX = 280;
-    double barY = 57;
+const StaminaValues kStamina = {
+    .start = 100,
+    .step = 0.25,
+    .drainingSpeed = 9.5,
+    .exhaustedFactor = 0.9,
+    .barX = 280,
+    .barY = 57,
 };
-
-const StaminaValues kStamina;
 
 }  // namespace
 
 // A 400 m with full stamina.
 FourhundredMeters::FourhundredMeters(shell::Game& game, std::shared_ptr<Context> context)
-    : DisciplineFrame(game, std::move(context), kFourhundredMeters), stamina_(kStamina.start) {}
-
-// The stamina bar between the race clock and the red light, its mask showing the whole bar.
-void FourhundredMeters::addInterface() {
-    place(root(), "stamina_back", kStamina.barX, kStamina.barY);
-    staminaBar_ = place(root(), "stamina_bar", kStamina.barX, kStamina.barY);
-    if (staminaBar_) {
-        staminaBar_->mask = pf::Mask{"stamina_mask.png", 0, 0, maskScale(), maskScale()};
-        barStep_ = staminaBar_->width() * kStamina.step / kStamina.start;
-    }
-    staminaFront = place(root(), "stamina_front", kStamina.barX, kStamina.barY);
-}
-
-// Drains stamina above the draining speed; an empty runner covers less ground.
-void FourhundredMeters::afterSpeedometer(double pixels, double shown) {
-    if (shown > kStamina.drainingSpeed && stamina_ > 0) {
-        stamina_ -= kStamina.step;
-        if (staminaBar_ && staminaBar_->mask) staminaBar_->mask->x -= barStep_;
-    }
-    if (stamina_ <= 0) runnerSprite().speed = kStamina.exhaustedFactor * pixels;
-}
+    : StaminaSprint(game, std::move(context), kFourhundredMeters, kStamina) {}
 
 // A fresh 400 m scene; making it configures the shared speed model.
 std::shared_ptr<shell::Scene> makeFourhundredMeters(shell::Game& game, std::shared_ptr<Context> context) {

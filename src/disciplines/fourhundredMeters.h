@@ -1,31 +1,17 @@
 #pragma once
-// The 400 m (`fourhundredMeters`, Discipline number 3): the sprint frame with stamina, which drains while
-// the runner is fast and, once empty, shortens every frame's stride.
+// The 400 m (`fourhundredMeters`, Discipline number 3): the sprint with stamina, which drains while the
+// runner is fast and, once empty, shortens every frame's stride.
 
 #include <memory>
 
-#include "disciplines/disciplineFrame.h"
+#include "disciplines/staminaSprint.h"
 
 namespace disciplines {
 
-class FourhundredMeters : public DisciplineFrame {
+// The stamina sprint on the 400 m's tables.
+class FourhundredMeters : public StaminaSprint {
 public:
     FourhundredMeters(shell::Game& game, std::shared_ptr<Context> context);
-
-    double stamina() const { return stamina_; }
-    const pf::SpritePtr& staminaBar() const { return staminaBar_; }
-
-protected:
-    // The stamina bar between the race clock and the red light.
-    void addInterface() override;
-    // Drains stamina above the draining speed; an empty runner covers less ground.
-    void afterSpeedometer(double pixels, double shown) override;
-
-private:
-    double stamina_;
-    double barStep_ = 0;
-    pf::SpritePtr staminaBar_;
-    pf::SpritePtr staminaFront;
 };
 
 // A fresh 400 m scene; making it configures the shared speed model.

@@ -1,7 +1,6 @@
 #include "disciplines/highjump.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "shell/game.h"
 
@@ -62,12 +61,7 @@ struct HighJumpValues {
     double barFallY = 80;
     double landingDrop = 30;
     double resultsDelay = 1500;
-    // The height selector and the height at the top.
-    double selectorX = 240;
-    double selectorY = 160;
-    double buttonStep = 40;
-    double okX = 320;
-    double selectorDigitY = 159;
+    // The height at the top.
     double scoreDigitY = 26;
 };
 
@@ -95,15 +89,11 @@ const MarkValues kTakeOffMark = {
     .worth = kTakeOffValues,
 };
 
+// The height selector: the height at the centre, plus 40 points above, minus below, OK to the right.
+const SelectorSettings kSelector = {.x = 240, .y = 160, .buttonStep = 40, .okX = 320, .digitY = 159};
+
 // Height steps after a clearance, by the next height: 5 cm below 220, 2 cm below 230, then 1 cm.
 double stepAfter(double next) { return next < 220 ? 5 : next < 230 ? 2 : 1; }
-
-// The text of a height in metres with two decimals ("2.16").
-std::string metres(double cm) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f", cm / 100);
-    return buffer;
-}
 
 }  // namespace
 
@@ -140,7 +130,12 @@ bool clearsBar(double lockGrade, double jumpPower, double barHeight) {
 
 // A high jump of the frame without start lights or race clock, running on rhythm marks.
 HighJump::HighJump(shell::Game& game, std::shared_ptr<Context> context)
-    : DisciplineFrame(game, std::move(context), kHighJumpFrame), rhythm_(game, lifetime()) {}
+    : DisciplineFrame(game, std::move(context), kHighJumpFrame),
+      rhythm_(game, lifetime()),
+      selector_(*this, kSelector, [this] { return leaving(); }, [this](double) { heightChosen(); }) {
+    // The front post stands on the track.
+    camera().onScroll([this](double) { frontPost_->x = kHighJump.frontPostX + trackLayer()->x; });
+}
 
 // Takes the record so far, or starts a competition at the personal best plus 1 cm (at least 190).
 pf::GroupPtr HighJump::create(const shell::SceneArgs& args) {
@@ -157,17 +152,10 @@ pf::GroupPtr HighJump::create(const shell::SceneArgs& args) {
 // Parallax, the lane and the jumping area, the countdown signs, the boards, the bar and its support.
 void HighJump::buildScenery() {
     const std::string& t = theme();
-    addRow(parallaxLayer(), [&t](int) { return "Game - Back04 " + t + ".png"; }, kHighJump.farTiles, 480, 80, 40);
-    addRow(parallaxLayer(), [&t](int) { return "Game - Back03 " + t + ".png"; }, kHighJump.nearTiles, 480, 46, 102.5);
     const int tiles = kHighJump.trackTiles;
-    addRow(
-        trackLayer(),
-        [&t, tiles](int i) { return "Game - Back02 " + t + (i < tiles - 1 ? " - Lane01.png" : " - HighJump01.png"); },
-        tiles, 480, 260, 130);
-    addRow(trackLayer(), [&t](int) { return "Game - Back01 " + t + ".png"; }, tiles, 480, 60, 290);
-    for (int i = 0; i < 5; ++i) {
-        place(trackLayer(), "red_signs_" + std::to_string(i + 1) + t, kHighJump.signXs[i], kHighJump.signsY);
-    }
+    addFieldRows(kHighJump.farTiles, kHighJump.nearTiles, tiles,
+                 [tiles](int i) { return i < tiles - 1 ? " - Lane01.png" : " - HighJump01.png"; });
+    addCountdownSigns({std::begin(kHighJump.signXs), std::end(kHighJump.signXs)}, kHighJump.signsY);
     addBanners(kHighJump.banners);
     barSupport_ = addImage(trackLayer(), "Game - Back02 " + t + " - HighJump02 (Bar Support).png", 90, 90,
                            kHighJump.barSupportX, kHighJump.barSupportY);
@@ -186,68 +174,15 @@ void HighJump::initPlayers() {
                           260, kHighJump.frontPostX + trackLayer()->x, 130);
 }
 
-// Opens the height selector.
-void HighJump::startGame() { setHeight(); }
+// Opens the height selector with what the record so far allows.
+void HighJump::startGame() { selector_.open(root(), heightChoice(record_)); }
 
-// The selector: the height between its buttons, plus above, minus below and OK beside it.
-void HighJump::setHeight() {
-    choice_ = heightChoice(record_);
-    barHeight_ = choice_.proposal;
-    selector_ = game().platform.newGroup();
-    const double x = kHighJump.selectorX;
-    const double y = kHighJump.selectorY;
-    addImage(selector_, "GUI - Button - High Jump - Info.png", 95, 40, x, y);
-    struct Button {
-        const char* file;
-        double width, x, y;
-        const char* instance;
-    };
-    const Button buttons[] = {
-        {"GUI - Button - High Jump - Down (1).png", 95, x, y + kHighJump.buttonStep, "minus"},
-        {"GUI - Button - High Jump - Up (1).png", 95, x, y - kHighJump.buttonStep, "plus"},
-        {"GUI - Button - High Jump - OK (1).png", 55, kHighJump.okX, y, "ok"},
-    };
-    for (const Button& button : buttons) {
-        auto image = addImage(selector_, button.file, button.width, 40, button.x, button.y);
-        const std::string action = button.instance;
-        image->addTouchListener(guard([this, action](pf::TouchEvent& event) { return touchHeight(action, event); }));
-    }
-    selectorDigits_ = updateStartHeight(barHeight_, selector_);
-    root()->insert(selector_);
-}
-
-// Draws a height's digits ("2.16" as 2, 1, 6 and the point) into the selector and returns their group.
-pf::GroupPtr HighJump::updateStartHeight(double height, const pf::GroupPtr& selector) {
-    pf::GroupPtr digits =
-        drawDigits(metres(height), {{0, 211}, {2, 235}, {3, 252}, {1, 223}}, kHighJump.selectorDigitY);
-    selector->insert(digits);
-    return digits;
-}
-
-// The selector's buttons act on a lifted finger and on every move over them: "plus" up to the highest
-// height, "minus" down to the lowest and round to the highest, "ok" starts the run-up; in a scene being
-// left (Back or Retry in this frame or the one before) they do nothing.
-bool HighJump::touchHeight(const std::string& action, const pf::TouchEvent& event) {
-    if (event.phase != pf::TouchPhase::Ended && event.phase != pf::TouchPhase::Moved) return true;
-    if (leaving()) return true;
-    if (action == "ok") {
-        selector_->removeSelf();
-        barLift_ = (barHeight_ - kHighJump.lowestBar) / 2;
-        bar_->y -= barLift_;
-        barSupport_->y -= barLift_;
-        beginRunUp();
-        return true;
-    }
-    if (action == "plus") {
-        barHeight_ = std::min(barHeight_ + 1, choice_.maximum);
-    } else if (barHeight_ <= choice_.minimum) {
-        barHeight_ = choice_.maximum;
-    } else {
-        barHeight_ -= 1;
-    }
-    selectorDigits_->removeSelf();
-    selectorDigits_ = updateStartHeight(barHeight_, selector_);
-    return true;
+// The height chosen: the bar and its support rise by half the height above the lowest, and the run-up starts.
+void HighJump::heightChosen() {
+    barLift_ = (barHeight() - kHighJump.lowestBar) / 2;
+    bar_->y -= barLift_;
+    barSupport_->y -= barLift_;
+    beginRunUp();
 }
 
 // Starts the run-up: touches and frames, a round mark every 600 ms, the height at the top, the crowd.
@@ -255,14 +190,14 @@ void HighJump::beginRunUp() {
     openRace();
     rhythm_.use(kRunUpMarks);
     rhythm_.startSpawning([this] { return trackLayer()->x > -kHighJump.spawnLimitX; });
-    updateScore(barHeight_);
+    updateScore(barHeight());
     playSfx("crowd", -1);
 }
 
 // Draws the bar height at the top: "01.95" without its leading zero, read as metres.
 void HighJump::updateScore(double height) {
     if (score_) score_->removeSelf();
-    score_ = drawDigits("0" + metres(height), {{1, 229}, {3, 251}, {4, 268}, {2, 240}}, kHighJump.scoreDigitY);
+    score_ = drawDigits("0" + heightText(height), {{1, 229}, {3, 251}, {4, 268}, {2, 240}}, kHighJump.scoreDigitY);
     root()->insert(score_);
 }
 
@@ -291,13 +226,10 @@ void HighJump::render(const pf::FrameEvent& /*event*/) {
         if (athlete.speed < kHighJump.stillSpeed && athlete.sprite->isPlaying()) athlete.pause();
         if (athlete.speed > kHighJump.stillSpeed && !athlete.sprite->isPlaying()) athlete.play();
     }
-    moveCamera();
+    camera().follow(athlete);
     if (!locked_ && trackLayer()->x < -kHighJump.lockX) lock();
     if (locked_ && trackLayer()->x < -kHighJump.takeOffX) takeOff();
 }
-
-// The front post stands on the track.
-void HighJump::trackMoved() { frontPost_->x = kHighJump.frontPostX + trackLayer()->x; }
 
 // The lock point: the run-up speed freezes and the take-off mark comes; its press and release make the
 // jump power, and a miss takes it all.
@@ -309,8 +241,7 @@ void HighJump::lock() {
     timers.cancelAllTimers();
     timers.cancelAllTransitions();
     rhythm_.clear();
-    place(root(), "speedometer_bar_locked", 240, 46);
-    if (clockBackdrop()) root()->insert(clockBackdrop());
+    lockSpeedometer();
     // Every press adds its value, so two fingers can take the jump power above 1.0.
     rhythm_.use(kTakeOffMark, [this](double value) { jumpPower_ += value; }, [this] { jumpPower_ = 0; });
     rhythm_.addMark();
@@ -319,8 +250,8 @@ void HighJump::lock() {
 // The take-off point: the clear rule decides, the record takes the outcome, and the jump begins.
 void HighJump::takeOff() {
     detachRender();
-    const bool cleared = clearsBar(lockGrade_, jumpPower_, barHeight_);
-    recordJump(record_, barHeight_, cleared);
+    const bool cleared = clearsBar(lockGrade_, jumpPower_, barHeight());
+    recordJump(record_, barHeight(), cleared);
     const double rise = (cleared ? kHighJump.clearedRise : kHighJump.failedRise) + barLift_;
 
     switchRunner("highjump_start");
@@ -378,8 +309,7 @@ void HighJump::land() {
 
 // Reloads the scene for the next jump with the record and the Theme.
 void HighJump::nextAttempt(const shell::ResultList& results, const std::string& theme) {
-    leave();
-    game().sceneManager.fadeOutRestart(values().sceneName, root(), results, theme);
+    reloadForNextAttempt(results, theme);
 }
 
 // A fresh high-jump scene.

@@ -9,16 +9,10 @@
 #include <string>
 
 #include "disciplines/disciplineFrame.h"
+#include "disciplines/heightSelector.h"
 #include "disciplines/rhythmMarks.h"
 
 namespace disciplines {
-
-// The bar heights the selector offers before a jump, and the one it proposes.
-struct HeightChoice {
-    double proposal = 0;
-    double minimum = 0;
-    double maximum = 0;
-};
 
 // What the selector offers after the jumps of a record so far.
 HeightChoice heightChoice(const shell::HighJumpRecord& record);
@@ -46,14 +40,14 @@ public:
     void nextAttempt(const shell::ResultList& results, const std::string& theme) override;
 
     const shell::HighJumpRecord& record() const { return record_; }
-    double barHeight() const { return barHeight_; }
-    const HeightChoice& choice() const { return choice_; }
+    double barHeight() const { return selector_.height(); }
+    const HeightChoice& choice() const { return selector_.choice(); }
     double barLift() const { return barLift_; }
     bool locked() const { return locked_; }
     double lockGrade() const { return lockGrade_; }
     double jumpPower() const { return jumpPower_; }
     const RhythmBar& rhythm() const { return rhythm_; }
-    const pf::GroupPtr& selector() const { return selector_; }
+    const pf::GroupPtr& selector() const { return selector_.group(); }
     const pf::GroupPtr& score() const { return score_; }
     const std::shared_ptr<pf::Image>& bar() const { return bar_; }
     const std::shared_ptr<pf::Image>& barSupport() const { return barSupport_; }
@@ -70,16 +64,10 @@ protected:
     void raceTouch(const pf::TouchEvent& event) override;
     // One run-up frame: speed from the mean grade, speedometer, camera, lock and take-off points.
     void render(const pf::FrameEvent& event) override;
-    // The front post stands on the track.
-    void trackMoved() override;
 
 private:
-    // Builds the height selector for the next jump.
-    void setHeight();
-    // Draws a height's digits into the selector and returns their group.
-    pf::GroupPtr updateStartHeight(double height, const pf::GroupPtr& selector);
-    // The shared handler of the selector's buttons ("plus", "minus", "ok").
-    bool touchHeight(const std::string& action, const pf::TouchEvent& event);
+    // The height chosen: the bar rises to it and the run-up starts.
+    void heightChosen();
     // Starts the run-up: touches, frames, the spawn timer, the height at the top and the crowd.
     void beginRunUp();
     // Draws the bar height at the top of the screen.
@@ -94,16 +82,13 @@ private:
     void land();
 
     RhythmBar rhythm_;
+    HeightSelector selector_;
     shell::HighJumpRecord record_;
-    HeightChoice choice_;
-    double barHeight_ = 0;
     double barLift_ = 0;
     bool locked_ = false;
     double lockGrade_ = 0;
     double jumpPower_ = 0;
 
-    pf::GroupPtr selector_;
-    pf::GroupPtr selectorDigits_;
     pf::GroupPtr score_;
     std::shared_ptr<pf::Image> bar_;
     std::shared_ptr<pf::Image> barSupport_;

@@ -1,6 +1,6 @@
 #include "disciplines/hundredMeters.h"
 
-#include "disciplines/disciplineFrame.h"
+#include "disciplines/sprintScene.h"
 
 namespace disciplines {
 
@@ -32,7 +32,7 @@ const DisciplineValues kHundredMeters = {
 
 // A fresh 100 m scene; making it configures the shared speed model.
 std::shared_ptr<shell::Scene> makeHundredMeters(shell::Game& game, std::shared_ptr<Context> context) {
-    return std::make_shared<DisciplineFrame>(game, std::move(context), kHundredMeters);
+    return std::make_shared<SprintScene>(game, std::move(context), kHundredMeters);
 }
 
 }  // namespace disciplines

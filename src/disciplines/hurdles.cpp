@@ -37,7 +37,6 @@ const DisciplineValues kHurdlesRace = {
                {HintItem::Kind::Glow, 320, 240},
                {HintItem::Kind::Finger, 330, 290, true},
                {HintItem::Kind::Glow, 240, 140}}},
-    .pausesAtRest = false,  // the jump and crash animations run whatever the frame's speed
 };
 
 struct HurdleValues {
@@ -84,7 +83,7 @@ double crashSpeed(double pixels, double meanSpeed) { return std::min(kHurdles.cr
 
 // A hurdles race with every hurdle standing.
 Hurdles::Hurdles(shell::Game& game, std::shared_ptr<Context> context)
-    : DisciplineFrame(game, std::move(context), kHurdlesRace) {}
+    : SprintScene(game, std::move(context), kHurdlesRace) {}
 
 // The track x of the i-th hurdle (from 1).
 double Hurdles::hurdleX(int i) { return kHurdles.firstX + kHurdles.spacing * (i - 1); }
@@ -98,7 +97,7 @@ void Hurdles::addTrackItems() {
 
 // The runner, and the jump, crash and run athletes off screen, so their sheets are loaded before the race.
 void Hurdles::initPlayers() {
-    DisciplineFrame::initPlayers();
+    SprintScene::initPlayers();
     for (const char* key : {"hurdle_jump", "hurdle_crashing", "run"}) {
         auto athlete = std::make_shared<shell::CharSprite>(game(), runnerLayer());
         athlete->changeAnimation(key + theme(), kHurdles.preloadX, kHurdles.preloadY);
@@ -112,7 +111,7 @@ void Hurdles::initPlayers() {
 void Hurdles::raceTouch(const pf::TouchEvent& event) {
     if (event.phase != pf::TouchPhase::Began) return;
     if (event.y > kHurdles.topHalf) {
-        DisciplineFrame::raceTouch(event);
+        SprintScene::raceTouch(event);
         return;
     }
     if (nextHurdle_ > kHurdles.count) return;

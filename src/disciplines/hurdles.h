@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "disciplines/disciplineFrame.h"
+#include "disciplines/sprintScene.h"
 
 namespace disciplines {
 
@@ -18,7 +18,7 @@ double reachPoint(double shown);
 // The speed in m/s the step after a crash starts from, given the crash frame's pixels and mean speed (m/s).
 double crashSpeed(double pixels, double meanSpeed);
 
-class Hurdles : public DisciplineFrame {
+class Hurdles : public SprintScene {
 public:
     Hurdles(shell::Game& game, std::shared_ptr<Context> context);
 

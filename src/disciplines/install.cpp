@@ -13,20 +13,40 @@
 
 namespace disciplines {
 
+namespace {
+
+// What makes a fresh scene of a discipline on the shared context.
+using Factory = std::shared_ptr<shell::Scene> (*)(shell::Game&, std::shared_ptr<Context>);
+
+// One discipline scene of the game: its Scene name and its factory.
+struct SceneEntry {
+    const char* name;
+    Factory make;
+};
+
+// The scene list: a new race scene is one file (its table and factory) and one row here.
+const SceneEntry kScenes[] = {
+    {"hundredMeters", makeHundredMeters},
+    {"twohundredMeters", makeTwohundredMeters},
+    {"fourhundredMeters", makeFourhundredMeters},
+    {"hurdles", makeHurdles},
+    {"longjump", makeLongJump},
+    {"javelin", makeJavelin},
+    {"highjump", makeHighJump},
+    {"swimming", makeSwimming},
+};
+
+}  // namespace
+
 // Registers the discipline scenes by their Scene names, sharing one new context.
 void install(shell::Game& game) { install(game, std::make_shared<Context>()); }
 
-// Registers the discipline scenes by their Scene names, sharing the given context.
+// Registers every scene of the scene list by its Scene name, sharing the given context.
 void install(shell::Game& game, const std::shared_ptr<Context>& context) {
-    auto& scenes = game.modules.scenes;
-    scenes.add("hundredMeters", [context](shell::Game& g) { return makeHundredMeters(g, context); });
-    scenes.add("twohundredMeters", [context](shell::Game& g) { return makeTwohundredMeters(g, context); });
-    scenes.add("fourhundredMeters", [context](shell::Game& g) { return makeFourhundredMeters(g, context); });
-    scenes.add("hurdles", [context](shell::Game& g) { return makeHurdles(g, context); });
-    scenes.add("longjump", [context](shell::Game& g) { return makeLongJump(g, context); });
-    scenes.add("javelin", [context](shell::Game& g) { return makeJavelin(g, context); });
-    scenes.add("highjump", [context](shell::Game& g) { return makeHighJump(g, context); });
-    scenes.add("swimming", [context](shell::Game& g) { return makeSwimming(g, context); });
+    for (const SceneEntry& entry : kScenes) {
+        game.modules.scenes.add(entry.name,
+                                [context, make = entry.make](shell::Game& g) { return make(g, context); });
+    }
 }
 
 }  // namespace disciplines

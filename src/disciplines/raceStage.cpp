@@ -22,6 +22,24 @@ constexpr double kFaultX = 240, kFaultY = 160;
 // The track x of a distance sign: 48 points to the metre.
 double signX(int n) { return SprintAlgorithm::kPixelsPerMetre * (n <= 11 ? 10.0 * n : n); }
 
+// New race layers, each in the root group in its place.
+RaceLayers makeRaceLayers(shell::Game& game) {
+    pf::Platform& platform = game.platform;
+    RaceLayers layers{platform.newGroup(), platform.newGroup(), platform.newGroup(), platform.newGroup(),
+                      platform.newGroup()};
+    for (const pf::GroupPtr& layer : {layers.sky, layers.parallax, layers.track, layers.runners}) {
+        layers.root->insert(layer);
+    }
+    return layers;
+}
+
+// The given Theme, or one of the three at random; either becomes CURRENT_THEME.
+std::string chooseTheme(shell::Game& game, const std::string* given) {
+    std::string theme = given ? *given : shell::kThemes[game.platform.random().range(1, 3) - 1];
+    game.CURRENT_THEME = theme;
+    return theme;
+}
+
 // A new sprite of the game registry at (x, y), inserted on top of group when there is one.
 pf::SpritePtr place(shell::Game& game, const pf::GroupPtr& group, const std::string& key, double x, double y) {
     pf::SpritePtr sprite = game.GAME_ANIMS ? game.GAME_ANIMS->getAnimation(key) : nullptr;
@@ -35,6 +53,19 @@ pf::SpritePtr place(shell::Game& game, const pf::GroupPtr& group, const std::str
 // Plays an effect by Sound key (0 once, -1 endlessly).
 void playSfx(shell::Game& game, const std::string& key, int loops) {
     if (game.AUDIO) game.AUDIO->playSfx(key, loops);
+}
+
+// A new group of clock digits: the character at each (index, x) of text as "timer_" + character, or
+// "timer_point" for the point, at y.
+pf::GroupPtr drawDigits(shell::Game& game, const std::string& text,
+                        const std::vector<std::pair<std::size_t, double>>& places, double y) {
+    pf::GroupPtr digits = game.platform.newGroup();
+    for (const auto& [index, x] : places) {
+        if (index >= text.size()) continue;
+        const char c = text[index];
+        place(game, digits, c == '.' ? std::string("timer_point") : std::string("timer_") + c, x, y);
+    }
+    return digits;
 }
 
 // A sized image at (x, y) on top of layer.

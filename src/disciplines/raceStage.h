@@ -8,6 +8,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/display.h"
 #include "shell/results.h"
@@ -24,10 +26,43 @@ namespace disciplines {
 // The track x of a distance sign: 48 points to the metre.
 double signX(int n);
 
+// The layers every race scene lays its world in, in its root group bottom to top: the sky, the far
+// scenery (parallax), the track and the runners.
+struct RaceLayers {
+    pf::GroupPtr root;
+    pf::GroupPtr sky;
+    pf::GroupPtr parallax;
+    pf::GroupPtr track;
+    pf::GroupPtr runners;
+};
+
+// New race layers, each in the root group in its place.
+RaceLayers makeRaceLayers(shell::Game& game);
+
+// What a race scene that lays its world in race layers shows of them.
+class LaidInLayers {
+public:
+    const pf::GroupPtr& root() const { return layers_.root; }
+    const pf::GroupPtr& trackLayer() const { return layers_.track; }
+    const pf::GroupPtr& parallaxLayer() const { return layers_.parallax; }
+    const pf::GroupPtr& runnerLayer() const { return layers_.runners; }
+
+protected:
+    RaceLayers layers_;
+};
+// The Theme of a new race (one of the three at random) or of a further attempt (the one given), which
+// becomes the game's CURRENT_THEME.
+std::string chooseTheme(shell::Game& game, const std::string* given);
+
 // A new sprite of the game registry at (x, y), inserted on top of group when there is one.
 pf::SpritePtr place(shell::Game& game, const pf::GroupPtr& group, const std::string& key, double x, double y);
 // Plays an effect by Sound key (0 once, -1 endlessly).
 void playSfx(shell::Game& game, const std::string& key, int loops);
+
+// A new group of clock digits: the character at each (index, x) of text as "timer_" + character, or
+// "timer_point" for the point, at y.
+pf::GroupPtr drawDigits(shell::Game& game, const std::string& text,
+                        const std::vector<std::pair<std::size_t, double>>& places, double y);
 
 // A sized image at (x, y) on top of layer.
 std::shared_ptr<pf::Image> addImage(shell::Game& game, const pf::GroupPtr& layer, const std::string& file,

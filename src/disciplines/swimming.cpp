@@ -18,7 +18,6 @@ const DisciplineValues kSwimmingFrame = {
     .finishSound = "",
     .howTo = {"50m Crawl", "tap and release the long marks precisely! The more precise, the more speed you get!",
               "swimming_help.png", 18, 92, kOneFingerHint},
-    .setAnimation = "",  // the swimmer keeps its pose at the orange light
     .widenedSpeedometer = true,
     .resultsDelay = 1800,
 };
@@ -63,6 +62,7 @@ std::string poolPiece(int i) {
 Swimming::Swimming(shell::Game& game, std::shared_ptr<Context> context)
     : DisciplineFrame(game, std::move(context), kSwimmingFrame), rhythm_(game, lifetime()) {
     rhythm_.use(kStrokes);
+    camera().onScroll([this](double) { frontLayer_->x = trackLayer()->x; });  // the foreground with the pool
 }
 
 // The pool, its foreground and the rhythm bar in layers of their own, the swimmer's layer on top.
@@ -132,12 +132,9 @@ void Swimming::render(const pf::FrameEvent& event) {
     const double mean = rhythm_.meanGrade();
     showSpeed(mean);
     runnerSprite().speed = mean * kCrawl.speedPerGrade;
-    moveCamera();
+    camera().follow(runnerSprite());
     if (trackLayer()->x < values().finishThreshold) touchWall(event.time);
 }
-
-// The pool's foreground scrolls with the pool.
-void Swimming::trackMoved() { frontLayer_->x = trackLayer()->x; }
 
 // The wall: every timer and tween stops (the spawn timer and the marks with them), the marks go, the race
 // time is taken in this frame, the finish plays, and the results come 1.8 s later.

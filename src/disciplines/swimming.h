@@ -1,7 +1,8 @@
 #pragma once
-// The 50 m crawl (`swimming`, Discipline number 8): the start lights and the false start of the sprints,
-// a dive at the start tap, then strokes on the rhythm bar: long marks come one a second, each press and
-// release is graded, and the mean of all grades (the dive counting as one perfect grade) sets the speed.
+// The 50 m crawl (`swimming`, Discipline number 8): the start lights and the false start of the sprints
+// (the swimmer keeps its pose at the orange light), a dive at the start tap, then strokes on the rhythm
+// bar: long marks come one a second, each press and release is graded, and the mean of all grades (the
+// dive counting as one perfect grade) sets the speed.
 
 #include <memory>
 
@@ -28,14 +29,12 @@ protected:
     void buildScenery() override;
     // The swimmer on the block, and the crawl cycle kept ready outside the view.
     void initPlayers() override;
+    // One race frame: clock, speed from the mean grade, speedometer, camera and finish test.
+    void render(const pf::FrameEvent& event) override;
     // The start tap: the dive, while the race clock runs on.
     void startTap(const pf::TouchEvent& event) override;
     // While stroking: a press or a release on the first long mark.
     void raceTouch(const pf::TouchEvent& event) override;
-    // One race frame: clock, speed from the mean grade, speedometer, camera and finish test.
-    void render(const pf::FrameEvent& event) override;
-    // The pool's foreground scrolls with the pool.
-    void trackMoved() override;
 
 private:
     // The end of the dive: the swimmer goes behind the foreground and the strokes begin.

@@ -1,6 +1,6 @@
 #include "disciplines/twohundredMeters.h"
 
-#include "disciplines/disciplineFrame.h"
+#include "disciplines/sprintScene.h"
 
 namespace disciplines {
 
@@ -32,7 +32,7 @@ const DisciplineValues kTwohundredMeters = {
 
 // A fresh 200 m scene; making it configures the shared speed model.
 std::shared_ptr<shell::Scene> makeTwohundredMeters(shell::Game& game, std::shared_ptr<Context> context) {
-    return std::make_shared<DisciplineFrame>(game, std::move(context), kTwohundredMeters);
+    return std::make_shared<SprintScene>(game, std::move(context), kTwohundredMeters);
 }
 
 }  // namespace disciplines

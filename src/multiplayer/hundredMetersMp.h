@@ -8,18 +8,19 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "disciplines/camera.h"
 #include "disciplines/context.h"
 #include "disciplines/raceClock.h"
-#include "disciplines/tapInput.h"
+#include "disciplines/raceStage.h"
+#include "disciplines/run.h"
+#include "disciplines/startSequence.h"
 #include "multiplayer/raceLink.h"
 #include "shell/charSprite.h"
 #include "shell/scene.h"
 
 namespace multiplayer {
 
-class HundredMetersMp : public shell::DisciplineScene {
+class HundredMetersMp : public shell::DisciplineScene, public disciplines::LaidInLayers {
 public:
     HundredMetersMp(shell::Game& game, std::shared_ptr<disciplines::Context> context, TransportFactory transports);
 
@@ -32,17 +33,6 @@ public:
     // Stops like pause and reloads the race in the same role.
     void restart() override;
 
-    // The start sequence from the red light: the other device is there, or the race was reset.
-    void startGame();
-    // Both runners back to their start places and a new red light; the race waits for startGame.
-    void resetGame();
-    // The next race touch is the start tap again (or a false start).
-    void expectStartTap() { startTapPending_ = true; }
-    // Detaches the race touch handler, the frame step and the clock handler.
-    void detachHandlers();
-    // Switches a runner in place (where it stands) to an animation of the Theme.
-    void switchInPlace(shell::CharSprite& runner, const std::string& animation);
-
     const shell::RaceRole& role() const { return role_; }
     const std::string& theme() const { return theme_; }
     // The runner this device taps for, and the one the other device moves.
@@ -50,75 +40,87 @@ public:
     shell::CharSprite& peerRunner() { return role_.joins ? *host_ : *joiner_; }
     const shell::CharSprite& hostRunner() const { return *host_; }
     const shell::CharSprite& joiningRunner() const { return *joiner_; }
-    const pf::GroupPtr& root() const { return root_; }
-    const pf::GroupPtr& trackLayer() const { return trackLayer_; }
-    const pf::GroupPtr& farLayer() const { return farLayer_; }
+    const pf::GroupPtr& farLayer() const { return layers_.parallax; }
     const pf::GroupPtr& clock() const { return clock_; }
     const pf::GroupPtr& timeDisplay() const { return raceClock_.group(); }
     const pf::SpritePtr& speedBar() const { return speedBar_; }
-    const pf::SpritePtr& startLight() const { return startLight_; }
+    const pf::SpritePtr& startLight() const { return start_.light(); }
     const std::shared_ptr<pf::Image>& faultSign() const { return faultSign_; }
-    const disciplines::TapInput& tapInput() const { return tapInput_; }
+    const disciplines::TapInput& tapInput() const { return run_.taps(); }
     const RaceLink& link() const { return *link_; }
-    bool gameStarted() const { return gameStarted_; }
-    bool startTapPending() const { return startTapPending_; }
-    bool raceStarted() const { return raceStarted_; }
-    double raceStartTime() const { return raceStartTime_; }
+    bool gameStarted() const { return start_.begun(); }
+    bool startTapPending() const { return start_.startTapPending(); }
+    bool raceStarted() const { return start_.raceStarted(); }
+    double raceStartTime() const { return start_.raceStartTime(); }
     double maskScale() const { return maskScale_; }
     // The race time once this device's runner has finished.
     std::optional<double> raceTime() const { return raceTime_; }
 
 private:
+    // Sky, far scenery, track with signs, lines and boards, runners, speed meter, clock and the red light.
     void buildLayers();
+    // Both runners in their crouch, the own one's hands bound to the taps.
     void initPlayers();
-    void initCountdown(int step);
-    void beginClock();
+    // The start sequence from the red light, with the race touches: the other device is there, or the
+    // race was reset.
+    void startGame();
+    // Both runners back to their start places and a new red light; the race waits for startGame.
+    void resetGame();
+    // The race touch handler once the lights run: the start's judgement, then the running taps.
     bool buttonTouch(const pf::TouchEvent& event);
+    // The start tap: the push-off, and the frame step takes over from the clock.
     void startTap(const pf::TouchEvent& event);
+    // A running tap of the hand on that half of the screen.
     void runningTap(const pf::TouchEvent& event);
-    void startClock(const pf::FrameEvent& event);
+    // One race frame: model step, speed bar, runner, clock, camera, finish test and the position message.
     void render(const pf::FrameEvent& event);
+    // The finish: the race stops and the results screen fades in with this device's time.
     void finish(double time);
+    // The own false start: the fault sign, then the other device hears of it and both restart.
     void falseStart();
+    // The other device's false start: both stand at the start again, unless this device has finished
+    // (a restart would run a race beneath its results screen).
+    void peerFalseStart();
+    // The other runner leaves its start pose for the run cycle, which plays while it moved in the
+    // message before, and stands where this message puts it.
+    void movePeer(const PositionMessage& position);
+    // Stops every timer, tween, sound and handler of the race and ends the link; with `leave`, the race
+    // then fades to the multiplayer menu.
+    void teardown(bool leave);
+    // Detaches the race touch handler, the frame step and the clock.
+    void detachHandlers();
+    // Switches a runner in place (where it stands) to an animation of the Theme.
+    void switchInPlace(shell::CharSprite& runner, const std::string& animation);
+    // Draws the race clock.
     void updateTime(double ms);
     // Puts the runner back in its crouch at its start place, still, with its fields at 0.
     void standAtStart(shell::CharSprite& runner, double x, double y);
+    // One trace line of the race.
     void trace(const std::string& line);
 
     std::shared_ptr<disciplines::Context> context_;
-    disciplines::SprintAlgorithm& model_;
     TransportFactory transports_;
-    disciplines::TapInput tapInput_;
+    disciplines::Run run_;
+    disciplines::StartSequence start_;
+    disciplines::Camera camera_;
     shell::RaceRole role_;
     std::string theme_;
     std::unique_ptr<RaceLink> link_;
 
-    bool gameStarted_ = false;
-    bool startTapPending_ = true;
-    bool raceStarted_ = false;
-    double raceStartTime_ = 0;
-    std::optional<double> previousFrameTime_;
     std::optional<double> raceTime_;
     double maskScale_ = 1;
 
-    pf::GroupPtr root_;
-    pf::GroupPtr skyLayer_;
-    pf::GroupPtr farLayer_;
-    pf::GroupPtr trackLayer_;
-    pf::GroupPtr runnerLayer_;
     pf::GroupPtr hostGroup_;
     pf::GroupPtr joinerGroup_;
     pf::GroupPtr clock_;
     disciplines::RaceClock raceClock_;
     pf::SpritePtr speedBar_;
-    pf::SpritePtr startLight_;
     std::shared_ptr<pf::Image> faultSign_;
     std::unique_ptr<shell::CharSprite> host_;
     std::unique_ptr<shell::CharSprite> joiner_;
 
     pf::ListenerId touchListener_ = 0;
     pf::ListenerId renderListener_ = 0;
-    pf::ListenerId clockListener_ = 0;
 };
 
 }  // namespace multiplayer

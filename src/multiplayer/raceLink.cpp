@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "multiplayer/client.h"
-#include "multiplayer/hundredMetersMp.h"
 #include "multiplayer/server.h"
 #include "shell/game.h"
+#include "shell/scene.h"
 
 namespace multiplayer {
 
@@ -14,7 +14,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kMenu = "levelmenuMultiplayer";
 constexpr double kMessageTag = 3;
 constexpr const char* kApplicationName = "Ventaro";  // only devices of this name race each other
 constexpr const char* kCustomBroadcast = "100m";
@@ -164,17 +163,17 @@ json positionMessage(double x, double speed) { return json::array({kMessageTag, 
 void raceTrace(shell::Game& game, const std::string& line) { game.platform.console().line(line); }
 
 // A link of the race, not yet taken.
-RaceLink::RaceLink(HundredMetersMp& race, std::unique_ptr<LinkTransport> transport)
-    : race_(race), transport_(std::move(transport)) {}
+RaceLink::RaceLink(shell::Scene& race, bool joins, std::unique_ptr<LinkTransport> transport, RaceEvents events)
+    : race_(race), joins_(joins), transport_(std::move(transport)), events_(std::move(events)) {}
 
 // Starts the role's transport; its reports reach the link only while the race is shown.
-void RaceLink::take() {
-    raceTrace(race_.game(), race_.role().joins ? "making client" : "server");
+void RaceLink::take(const std::string& hostAddress) {
+    raceTrace(race_.game(), joins_ ? "making client" : "server");
     LinkHandlers handlers;
     handlers.arrived = race_.guard([this](PeerId device) { arrived(device); });
     handlers.received = race_.guard([this](PeerId device, const nlohmann::json& message) { received(device, message); });
     handlers.lost = race_.guard([this](PeerId device) { lost(device); });
-    transport_->open(race_.role().hostAddress, std::move(handlers));
+    transport_->open(hostAddress, std::move(handlers));
 }
 
 // Sends to the device the race runs against; nothing before it is there or after the teardown.
@@ -187,73 +186,40 @@ void RaceLink::send(const nlohmann::json& message) {
 void RaceLink::arrived(PeerId device) {
     if (closed_) return;
     if (peer_) {
-        if (!race_.role().joins) transport_->release(device);
+        if (!joins_) transport_->release(device);
         return;
     }
     peer_ = device;
-    raceTrace(race_.game(), race_.role().joins ? "PLAYER CONNECTED" : "PLAYER joined");
-    race_.startGame();
+    raceTrace(race_.game(), joins_ ? "PLAYER CONNECTED" : "PLAYER joined");
+    events_.arrived();
 }
 
-// A message of the device the race runs against moves its runner or, as a false-start signal, restarts
-// the start; messages of any other device, and malformed ones, change nothing.
+// A message of the device the race runs against is its runner's position or, as a false-start signal,
+// its false start; messages of any other device, and malformed ones, say nothing.
 void RaceLink::received(PeerId device, const nlohmann::json& message) {
     if (closed_ || peer_ != device) return;
     const std::optional<PositionMessage> position = readPositionMessage(message);
     if (!position) return;
     if (position->speed == kFalseStartSignal) {
-        // Once this device has finished, a restart would run a race beneath its results screen.
-        if (!race_.raceTime()) peerFalseStart();
+        events_.falseStart();
         return;
     }
-    movePeer(*position);
+    events_.position(*position);
 }
 
 // The device the race runs against is gone (on the host, a drop of any other device changes nothing).
 void RaceLink::lost(PeerId device) {
     if (closed_) return;
-    const bool joins = race_.role().joins;
-    if (!joins && peer_ != device) return;
-    raceTrace(race_.game(), joins ? "ups, disconnected" : "player dropped");
-    teardown(true);
+    if (!joins_ && peer_ != device) return;
+    raceTrace(race_.game(), joins_ ? "ups, disconnected" : "player dropped");
+    events_.lost();
 }
 
-// The other device's false start: both stand at the start again and run their start sequences anew.
-void RaceLink::peerFalseStart() {
-    shell::Game& game = race_.game();
-    game.transitionManager.cancelAllTimers();
-    game.transitionManager.cancelAllTransitions();
-    race_.resetGame();
-    race_.startGame();
-    race_.expectStartTap();
-}
-
-// The other runner leaves its start pose for the run cycle, which plays while it moved in the message
-// before, and stands where this message puts it.
-void RaceLink::movePeer(const PositionMessage& position) {
-    shell::CharSprite& peer = race_.peerRunner();
-    if (peer.getName().rfind("ready_", 0) == 0) race_.switchInPlace(peer, "run");
-    if (peer.speed == 0) {
-        peer.pause();
-    } else if (peer.speed > 0) {
-        peer.play();
-    }
-    if (peer.sprite) peer.sprite->x = position.x;
-    peer.speed = position.speed;
-}
-
-// Stops the race and ends the transport once; with `leave` the race fades to the multiplayer menu.
-void RaceLink::teardown(bool leave) {
-    shell::Game& game = race_.game();
-    game.transitionManager.cancelAllTimers();
-    game.transitionManager.cancelAllTransitions();
-    if (game.AUDIO) game.AUDIO->stopAllSounds();
-    race_.detachHandlers();
-    if (!closed_) {
-        closed_ = true;
-        transport_->close();
-    }
-    if (leave) game.sceneManager.fadeOut(kMenu, race_.root());
+// Ends the transport once.
+void RaceLink::close() {
+    if (closed_) return;
+    closed_ = true;
+    transport_->close();
 }
 
 }  // namespace multiplayer

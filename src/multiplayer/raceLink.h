@@ -1,9 +1,9 @@
 #pragma once
 // The race link: what ties the two-player race to the other device. The hosting device drives the host
-// transport and the joining device the joining transport; either way the link starts the race when the
-// other device is there, sends the race's position messages, moves the other device's runner from
-// theirs, restarts the start sequence on the other device's false start and leaves the race for the
-// multiplayer menu when the other device is lost.
+// transport and the joining device the joining transport; either way the link sends the race's position
+// messages and raises typed events that the race answers: the other device has arrived, its runner's
+// position, its false start, and its loss. The race's rules (moving the other runner, the reset, the
+// teardown) live in the race.
 
 #include <cstdint>
 #include <functional>
@@ -15,11 +15,10 @@
 
 namespace shell {
 class Game;
-}
+class Scene;
+}  // namespace shell
 
 namespace multiplayer {
-
-class HundredMetersMp;
 
 // A device as the transport names it (the host's client id of a joined device).
 using PeerId = std::int64_t;
@@ -69,35 +68,46 @@ nlohmann::json positionMessage(double x, double speed);
 // Writes one trace line of the race to the console, which the player never sees.
 void raceTrace(shell::Game& game, const std::string& line);
 
+// What the link tells its race about the device it runs against.
+struct RaceEvents {
+    std::function<void()> arrived;                         // it is there: the race can start
+    std::function<void(const PositionMessage&)> position;  // where its runner is
+    std::function<void()> falseStart;                      // it made a false start
+    std::function<void()> lost;                            // it is gone
+};
+
 class RaceLink {
 public:
-    RaceLink(HundredMetersMp& race, std::unique_ptr<LinkTransport> transport);
+    // A link of the race scene in a role (joining or hosting); its events reach the race only while the
+    // scene is shown.
+    RaceLink(shell::Scene& race, bool joins, std::unique_ptr<LinkTransport> transport, RaceEvents events);
     RaceLink(const RaceLink&) = delete;
     RaceLink& operator=(const RaceLink&) = delete;
 
-    // Takes the race's role: starts the transport and waits for the other device.
-    void take();
+    // Takes the role: starts the transport and waits for the other device (a joining device goes to
+    // hostAddress when one is given).
+    void take(const std::string& hostAddress);
     // Hands a position message (or the false-start signal) to the other device.
     void send(const nlohmann::json& message);
-    // Stops every timer, tween, sound and handler of the race and ends the transport; with `leave`, the
-    // race then fades to the multiplayer menu.
-    void teardown(bool leave);
+    // Ends the transport, once.
+    void close();
 
     // The device the race runs against, once it is there.
     std::optional<PeerId> peer() const { return peer_; }
     bool closed() const { return closed_; }
 
 private:
+    // A device is there: the first one is the other device, a later joiner is let go.
     void arrived(PeerId device);
+    // A message of a device: the other device's position or false start; anything else says nothing.
     void received(PeerId device, const nlohmann::json& message);
+    // A device is gone: the race hears of it when it is the other device.
     void lost(PeerId device);
-    // The other device's false start: both devices stand at the start again.
-    void peerFalseStart();
-    // Moves the other device's runner to where its message puts it.
-    void movePeer(const PositionMessage& position);
 
-    HundredMetersMp& race_;
+    shell::Scene& race_;
+    bool joins_;
     std::unique_ptr<LinkTransport> transport_;
+    RaceEvents events_;
     std::optional<PeerId> peer_;
     bool closed_ = false;
 };

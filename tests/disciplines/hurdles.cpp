@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -226,10 +227,9 @@ TEST(HurdlesScene, ATopHalfTouchAfterTheTenthHurdleDoesNothing) {
     EXPECT_EQ(scene.tapInput().history().entries(), before);
 }
 
-TEST(HurdlesScene, OnlyTheRequestedHurdlesAreJumped) {
-    const std::set<int> requested = {1, 4, 5, 8};
-    RaceRig rig;
-    auto& scene = startRace(rig);
+// Runs the race to its finish (or 60 s), both hands tapping every 100 ms, and asks for a jump over each
+// hurdle that `asks` names, once, 50 to 100 points ahead of the lead origin.
+void runAsking(RaceRig& rig, Hurdles& scene, const std::function<bool(int)>& asks) {
     double next = rig.now() + 100;
     int asked = 0;
     while (!scene.raceTime() && rig.now() < 60000) {
@@ -238,12 +238,19 @@ TEST(HurdlesScene, OnlyTheRequestedHurdlesAreJumped) {
             next += 100;
         }
         const int hurdle = scene.nextHurdle();
-        if (asked < hurdle && hurdle <= 10 && nextHurdleScreenX(scene) < 410) {
-            if (requested.count(hurdle)) rig.backend().tap(rig.now() + 1, 240, kTopY, 5);
+        if (asks(hurdle) && asked < hurdle && hurdle <= 10 && nextHurdleScreenX(scene) < 410) {
+            rig.backend().tap(rig.now() + 1, 240, kTopY, 5);
             asked = hurdle;
         }
         rig.backend().frames(1);
     }
+}
+
+TEST(HurdlesScene, OnlyTheRequestedHurdlesAreJumped) {
+    const std::set<int> requested = {1, 4, 5, 8};
+    RaceRig rig;
+    auto& scene = startRace(rig);
+    runAsking(rig, scene, [&requested](int hurdle) { return requested.count(hurdle) > 0; });
     ASSERT_TRUE(scene.raceTime());
     for (int i = 1; i <= 10; ++i) {
         EXPECT_EQ(scene.hurdleList()[static_cast<std::size_t>(i - 1)]->frame() > 1, !requested.count(i)) << i;
@@ -256,20 +263,7 @@ TEST_P(WholeRace, ReachesTheResultsWithoutAFinishSound) {
     const bool jumpEvery = GetParam();
     RaceRig rig;
     auto& scene = startRace(rig);
-    double next = rig.now() + 100;
-    int asked = 0;
-    while (!scene.raceTime() && rig.now() < 60000) {
-        while (next <= rig.now() + kFrameMs) {
-            rig.tapBoth(next);
-            next += 100;
-        }
-        // One request per hurdle, 50 to 100 points ahead of the lead origin.
-        if (jumpEvery && asked < scene.nextHurdle() && scene.nextHurdle() <= 10 && nextHurdleScreenX(scene) < 410) {
-            rig.backend().tap(rig.now() + 1, 240, kTopY, 5);
-            asked = scene.nextHurdle();
-        }
-        rig.backend().frames(1);
-    }
+    runAsking(rig, scene, [jumpEvery](int) { return jumpEvery; });
     ASSERT_TRUE(scene.raceTime());
     EXPECT_EQ(scene.nextHurdle(), 11);
     for (const auto& hurdle : scene.hurdleList()) EXPECT_EQ(hurdle->frame() > 1, !jumpEvery);

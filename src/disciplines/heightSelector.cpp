@@ -1,0 +1,80 @@
+#include "disciplines/heightSelector.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "disciplines/raceStage.h"
+#include "shell/game.h"
+
+namespace disciplines {
+
+// The text of a height in metres with two decimals.
+std::string heightText(double cm) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", cm / 100);
+    return buffer;
+}
+
+// A selector, not yet laid.
+HeightSelector::HeightSelector(const shell::Scene& scene, SelectorSettings settings, std::function<bool()> leaving,
+                               std::function<void(double)> confirmed)
+    : scene_(scene), settings_(settings), leaving_(std::move(leaving)), confirmed_(std::move(confirmed)) {}
+
+// The height's backdrop, minus below it, plus above it and OK beside it, then the height's digits.
+void HeightSelector::open(const pf::GroupPtr& root, const HeightChoice& choice) {
+    shell::Game& game = scene_.game();
+    choice_ = choice;
+    height_ = choice.proposal;
+    group_ = game.platform.newGroup();
+    const double x = settings_.x;
+    const double y = settings_.y;
+    addImage(game, group_, "GUI - Button - High Jump - Info.png", 95, 40, x, y);
+    struct Button {
+        const char* file;
+        double width, x, y;
+        const char* instance;
+    };
+    const Button buttons[] = {
+        {"GUI - Button - High Jump - Down (1).png", 95, x, y + settings_.buttonStep, "minus"},
+        {"GUI - Button - High Jump - Up (1).png", 95, x, y - settings_.buttonStep, "plus"},
+        {"GUI - Button - High Jump - OK (1).png", 55, settings_.okX, y, "ok"},
+    };
+    for (const Button& button : buttons) {
+        auto image = addImage(game, group_, button.file, button.width, 40, button.x, button.y);
+        const std::string action = button.instance;
+        image->addTouchListener(scene_.guard([this, action](pf::TouchEvent& event) { return touch(action, event); }));
+    }
+    showHeight();
+    root->insert(group_);
+}
+
+// Draws a height's digits ("2.16" as 2, 1, 6 and the point) into the selector.
+void HeightSelector::showHeight() {
+    if (digits_) digits_->removeSelf();
+    digits_ = drawDigits(scene_.game(), heightText(height_), {{0, 211}, {2, 235}, {3, 252}, {1, 223}},
+                         settings_.digitY);
+    group_->insert(digits_);
+}
+
+// The buttons act on a lifted finger and on every move over them; in a scene being left (Back or Retry in
+// this frame or the one before) they do nothing.
+bool HeightSelector::touch(const std::string& action, const pf::TouchEvent& event) {
+    if (event.phase != pf::TouchPhase::Ended && event.phase != pf::TouchPhase::Moved) return true;
+    if (leaving_()) return true;
+    if (action == "ok") {
+        group_->removeSelf();
+        confirmed_(height_);
+        return true;
+    }
+    if (action == "plus") {
+        height_ = std::min(height_ + 1, choice_.maximum);
+    } else if (height_ <= choice_.minimum) {
+        height_ = choice_.maximum;
+    } else {
+        height_ -= 1;
+    }
+    showHeight();
+    return true;
+}
+
+}  // namespace disciplines

@@ -1,0 +1,93 @@
+#include "disciplines/startSequence.h"
+
+#include "disciplines/raceStage.h"
+#include "shell/game.h"
+
+namespace disciplines {
+
+// A start sequence of a scene, before its red light is placed.
+StartSequence::StartSequence(const shell::Scene& scene, StartSettings settings, StartCues cues)
+    : scene_(scene), settings_(settings), cues_(std::move(cues)) {}
+
+// Places the red light, not yet playing, on top of root.
+void StartSequence::placeRed(const pf::GroupPtr& root, const pf::GroupPtr& clock) {
+    root_ = root;
+    clock_ = clock;
+    light_ = place(scene_.game(), root_, "start_red", settings_.x, settings_.y);
+}
+
+// Runs the lights from the red one.
+void StartSequence::begin() { step(2); }
+
+// One step of the lights: red (2) gets the runners ready, orange (1) sets them, green (0) starts the race.
+void StartSequence::step(int step) {
+    shell::Game& game = scene_.game();
+    auto& timers = game.transitionManager;
+    pf::Random& random = game.platform.random();
+    if (step == 2) {
+        begun_ = true;
+        if (light_) light_->play();
+        if (cues_.ready) cues_.ready();
+        playSfx(game, "ready", 0);
+        timers.newTimer(settings_.redMs + random.range(1, settings_.redJitterMs),
+                        scene_.guard([this](const pf::TimerEvent&) { this->step(1); }), 1, "countdownTimer");
+    } else if (step == 1) {
+        light_ = replaceLight(game, light_, root_, "start_orange", settings_.x, settings_.y);
+        if (light_) light_->play();
+        if (cues_.set) cues_.set();
+        playSfx(game, "set", 0);
+        timers.newTimer(settings_.orangeMs + random.range(1, settings_.orangeJitterMs),
+                        scene_.guard([this](const pf::TimerEvent&) { this->step(0); }), 1, "countdownTimer");
+    } else {
+        light_ = replaceLight(game, light_, root_, "start_green", settings_.x, settings_.y);
+        playSfx(game, "go", 0);
+        playGreenLight(scene_, light_, clock_, [this] { beginClock(); }, [this] { light_.reset(); });
+    }
+}
+
+// The green light has begun: the race starts now, and the clock runs until the start tap.
+void StartSequence::beginClock() {
+    if (raceStarted_) return;
+    raceStarted_ = true;
+    pf::Platform& platform = scene_.game().platform;
+    raceStartTime_ = platform.now();
+    clockListener_ = platform.addEnterFrameListener(scene_.guard([this](const pf::FrameEvent& frame) {
+        if (cues_.showTime) cues_.showTime(frame.time - raceStartTime_);
+    }));
+}
+
+// The first beginning of a touch is the start tap after the green light, a false start before it.
+StartTouch StartSequence::judge(const pf::TouchEvent& event) {
+    if (!startTapPending_) return StartTouch::Race;
+    if (event.phase != pf::TouchPhase::Began) return StartTouch::Ignored;
+    startTapPending_ = false;
+    return raceStarted_ ? StartTouch::Start : StartTouch::FalseStart;
+}
+
+// Stops the clock.
+void StartSequence::stopClock() {
+    if (clockListener_) scene_.game().platform.removeEnterFrameListener(clockListener_);
+    clockListener_ = 0;
+}
+
+// Holds the light shown.
+void StartSequence::holdLight() {
+    if (light_) light_->pause();
+}
+
+// Back before the start, with a new red light.
+void StartSequence::reset() {
+    raceStarted_ = false;
+    begun_ = false;
+    light_ = replaceLight(scene_.game(), light_, root_, "start_red", settings_.x, settings_.y);
+}
+
+// Every timer and tween stops and the fault sign fades in.
+std::shared_ptr<pf::Image> StartSequence::falseStart(std::function<void()> shown) {
+    auto& timers = scene_.game().transitionManager;
+    timers.cancelAllTimers();
+    timers.cancelAllTransitions();
+    return showFaultSign(scene_, root_, settings_.faultFadeMs, std::move(shown));
+}
+
+}  // namespace disciplines
