@@ -23,13 +23,13 @@ void TransitionHandle::cancel() {
 
 // Handles kept elsewhere no longer point at the registry.
 TransitionManager::~TransitionManager() {
-    for (const auto& timer : timers_) timer->registry_ = nullptr;
+    for (const auto& timer : timers_.items()) timer->registry_ = nullptr;
 }
 
 // Takes a timer handle off the timer list.
 void TransitionManager::unlist(const TimerHandle* handle) {
-    const auto it = std::find_if(timers_.begin(), timers_.end(), [handle](const TimerPtr& h) { return h.get() == handle; });
-    if (it != timers_.end()) timers_.erase(it);
+    const TimerPtr* listed = timers_.find(handle->key_);
+    if (listed && listed->get() == handle) timers_.take(handle->key_);
 }
 
 // Makes a listed timer that calls back every duration ms, count times (0 endlessly).
@@ -44,6 +44,7 @@ TimerPtr TransitionManager::newTimer(double duration, std::function<void(const T
     handle->userData = std::move(userData);
     handle->platform_ = &platform_;
     handle->registry_ = this;
+    handle->key_ = ++lastTimerKey_;
     std::weak_ptr<TimerHandle> weak = handle;
     handle->t = platform_.addTimer(
         duration,
@@ -60,7 +61,7 @@ TimerPtr TransitionManager::newTimer(double duration, std::function<void(const T
             if (!self->isInfinite && ++self->counter >= self->count) self->cancel();
         },
         count);
-    timers_.push_back(handle);
+    timers_.add(handle->key_, handle);
     return handle;
 }
 
@@ -91,8 +92,7 @@ TransitionPtr TransitionManager::newTransition(const pf::DisplayPtr& target, con
 
 // Cancels every listed timer, newest first, and empties the list.
 void TransitionManager::cancelAllTimers() {
-    std::vector<TimerPtr> listed;
-    listed.swap(timers_);
+    std::vector<TimerPtr> listed = timers_.takeAll();
     for (auto it = listed.rbegin(); it != listed.rend(); ++it) (*it)->cancel();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/slotList.h"
 
 namespace shell {
 
@@ -41,6 +42,7 @@ private:
     friend class TransitionManager;
     pf::Platform* platform_ = nullptr;
     TransitionManager* registry_ = nullptr;  // while listed
+    std::uint64_t key_ = 0;                   // its place on the registry's list
 };
 
 // Target properties of a transition: time and any of alpha, x and y, with an optional completion.
@@ -89,16 +91,17 @@ public:
     void cancelAllTimers();
     void cancelAllTransitions();
 
-    const std::vector<TimerPtr>& timers() const { return timers_; }
+    const std::vector<TimerPtr>& timers() const { return timers_.items(); }
     const std::vector<TransitionPtr>& transitions() const { return transitions_; }
 
 private:
     friend struct TimerHandle;
-    // Takes a finished or cancelled timer off the timer list.
+    // Takes a finished or cancelled timer off the timer list, in constant time.
     void unlist(const TimerHandle* handle);
 
     pf::Platform& platform_;
-    std::vector<TimerPtr> timers_;
+    pf::SlotList<TimerHandle> timers_;  // under their keys, oldest first
+    std::uint64_t lastTimerKey_ = 0;
     std::vector<TransitionPtr> transitions_;
 };
 
