@@ -1,12 +1,15 @@
 // Messages per second from a host to a joined device over 127.0.0.1, and the latency that one message
 // adds beyond the frame it is sent in. Both ends run in this process, each on a headless device of its own.
 // Then two whole games race each other over 100 m: the position messages per second each way during the
-// race, and the frames from a start tap on one game to the other game's move of that runner.
+// race, the frames from a start tap on one game to the other game's move of that runner, and the heap
+// calls of each game's steady race frames.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +27,23 @@
 
 namespace {
 
+// Heap allocations made by this program so far.
+std::size_t allocations = 0;
+
+}  // namespace
+
+// Counts every allocation of the program.
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
@@ -35,6 +55,7 @@ constexpr int kRaces = 5;
 constexpr int kRaceFrameLimit = 30 * 60;
 constexpr double kReactionMs = 300;
 constexpr double kTapEveryMs = 110;
+constexpr int kSettleFrames = 60;  // race frames after the green light before the heap calls are counted
 
 // A host and a device joined to it.
 struct Pair {
@@ -129,6 +150,8 @@ struct Racer {
     int movedAt = -1;         // the step in which its own runner first moved
     int sawPeerMoveAt = -1;   // the step in which the other game's runner first moved here
     double nextTap = -1;
+    int raceFrames = 0;                   // frames since the green light
+    std::vector<std::size_t> heapCalls;  // of each steady race frame, while the race runs on both games
 
     // Plugs in the game's layers and the loopback settings, and starts straight into the race.
     Racer(bool joins, const std::vector<std::pair<std::string, std::string>>& settings, std::uint64_t seed)
@@ -155,8 +178,9 @@ struct Racer {
     multiplayer::HundredMetersMp* race() {
         return dynamic_cast<multiplayer::HundredMetersMp*>(game.sceneManager.current().get());
     }
-    // One frame: taps both hands from its green light on, and notes when the runners first move.
-    void frame(int step) {
+    // One frame: taps both hands from its green light on, notes when the runners first move and, once the
+    // race has settled and while the other game runs too, counts the frame's heap calls.
+    void frame(int step, bool otherRunning) {
         if (auto* r = race(); r && r->raceStarted() && nextTap < 0) {
             nextTap = r->raceStartTime() + kReactionMs;
             device.tap(nextTap, 360, 300, 3);
@@ -167,7 +191,11 @@ struct Racer {
             device.tap(nextTap, 120, 300, 2);
             nextTap += kTapEveryMs;
         }
+        const bool running = race() && race()->raceStarted() && !finished();
+        const std::size_t before = allocations;
         device.frames(1);
+        const std::size_t made = allocations - before;
+        if (running && otherRunning && ++raceFrames > kSettleFrames && !finished()) heapCalls.push_back(made);
         auto* r = race();
         if (!r) return;
         if (movedAt < 0 && r->ownRunner().sprite && r->ownRunner().sprite->x != start(r->role().joins)) movedAt = step;
@@ -179,6 +207,11 @@ struct Racer {
         auto* r = race();
         return r && r->raceTime().has_value();
     }
+    // Whether its race has started and not yet finished.
+    bool running() {
+        auto* r = race();
+        return r && r->raceStarted() && !r->raceTime().has_value();
+    }
     // The start x of the host's or the joining runner.
     static double start(bool joining) { return joining ? 110 : 70; }
 };
@@ -189,6 +222,7 @@ void race() {
     long toJoiner = 0, toHost = 0;
     double joinerSeconds = 0, hostSeconds = 0;
     int hostToJoinerFrames = 0, joinerToHostFrames = 0, races = 0;
+    std::vector<std::size_t> heapCalls;
     for (int k = 0; k < kRaces; ++k) {
         const int port = freePort();
         Racer host(false, {{"mp.bindAddress", "127.0.0.1"}, {"mp.loopbackOnly", "true"}, {"mp.presenceListenPort", "0"},
@@ -199,8 +233,8 @@ void race() {
                      31 + k);
         int step = 0;
         for (; step < kRaceFrameLimit && !(host.finished() && joiner.finished()); ++step) {
-            host.frame(step);
-            joiner.frame(step);
+            host.frame(step, joiner.running());
+            joiner.frame(step, host.running());
         }
         if (!host.finished() || !joiner.finished() || joiner.sawPeerMoveAt < 0 || host.sawPeerMoveAt < 0) {
             std::printf("race %d did not finish on both games\n", k + 1);
@@ -213,6 +247,8 @@ void race() {
         hostSeconds += (host.lastMessage - host.firstMessage) / 1000;
         hostToJoinerFrames += joiner.sawPeerMoveAt - host.movedAt;
         joinerToHostFrames += host.sawPeerMoveAt - joiner.movedAt;
+        heapCalls.insert(heapCalls.end(), host.heapCalls.begin(), host.heapCalls.end());
+        heapCalls.insert(heapCalls.end(), joiner.heapCalls.begin(), joiner.heapCalls.end());
     }
     if (races == 0) return;
     std::printf("two-player race, %d races: position messages host to joining game %.1f per race second, "
@@ -221,6 +257,18 @@ void race() {
     std::printf("start tap to the other game's move of that runner: host to joining game %.2f frames, joining "
                 "game to host %.2f frames (the host's frame runs first in each step)\n",
                 static_cast<double>(hostToJoinerFrames) / races, static_cast<double>(joinerToHostFrames) / races);
+    if (heapCalls.empty()) return;
+    std::size_t total = 0;
+    std::size_t none = 0;
+    for (std::size_t calls : heapCalls) {
+        total += calls;
+        none += calls == 0;
+    }
+    std::sort(heapCalls.begin(), heapCalls.end());
+    std::printf("heap calls of a steady race frame, per game (%zu frames of both games, taps included): %.2f on "
+                "average, median %zu, at most %zu, none in %zu\n",
+                heapCalls.size(), static_cast<double>(total) / static_cast<double>(heapCalls.size()),
+                heapCalls[heapCalls.size() / 2], heapCalls.back(), none);
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ private:
     shell::RaceRole role_;
     std::string theme_;
     std::unique_ptr<RaceLink> link_;
+    nlohmann::json position_;  // the position message, kept from frame to frame
 
     bool gameStarted_ = false;
     bool startTapPending_ = true;
