@@ -20,17 +20,23 @@ constexpr int kRuns = 3;
 // Milliseconds of wall time since a moment.
 double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
+// The frame at 100 ms, in which everything made before the first frame and due then ends; -1 unless all
+// n have ended in it.
+double endingFrameMs(pf::HeadlessBackend& backend, const int& ended, int n) {
+    backend.frames(3);
+    const auto start = Clock::now();
+    backend.frames(1);
+    const double ms = msSince(start);
+    return ended == n ? ms : -1;
+}
+
 // The frame in which n one-shot timers, made in one frame, all fire.
 double timersFiring(int n) {
     pf::HeadlessBackend backend;
     pf::Platform& platform = backend.platform();
     int fired = 0;
     for (int i = 0; i < n; ++i) platform.addTimer(100, [&fired](const pf::TimerEvent&) { ++fired; });
-    backend.frames(3);
-    const auto start = Clock::now();
-    backend.frames(1);
-    const double ms = msSince(start);
-    return fired == n ? ms : -1;
+    return endingFrameMs(backend, fired, n);
 }
 
 // The frame in which n tweens, made in one frame, all complete.
@@ -43,11 +49,7 @@ double tweensCompleting(int n) {
     to.time = 100;
     to.x = 50;
     for (int i = 0; i < n; ++i) platform.addTween(target, to, [&completed] { ++completed; });
-    backend.frames(3);
-    const auto start = Clock::now();
-    backend.frames(1);
-    const double ms = msSince(start);
-    return completed == n ? ms : -1;
+    return endingFrameMs(backend, completed, n);
 }
 
 // Cancelling n registry timers one by one, oldest first.

@@ -7,11 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "disciplines/install.h"
-#include "frontend/install.h"
-#include "platform/headless/headless.h"
-#include "shell/game.h"
-#include "shell/startup.h"
+#include "headlessGame.h"
 
 namespace {
 
@@ -41,10 +37,7 @@ std::string raceScript(double from) {
 double raceFramesMs(int extra) {
     pf::HeadlessBackend backend;
     shell::Game game(backend.platform());
-    frontend::install(game);
-    disciplines::install(game);
-    shell::startUp(game);
-    backend.frames(1);
+    bench::startGame(backend, game);
     game.sceneManager.fadeOut("fourhundredMeters", game.platform.newGroup());
     backend.frames(2);
     if (!backend.loadTouchScript(raceScript(backend.time()))) return -1;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "heapCounter.h"
 #include "disciplines/context.h"
 #include "disciplines/install.h"
 #include "frontend/install.h"
@@ -24,23 +25,6 @@
 #include "platform/headless/headless.h"
 #include "shell/game.h"
 #include "shell/startup.h"
-
-namespace {
-
-// Heap allocations made by this program so far.
-std::size_t allocations = 0;
-
-}  // namespace
-
-// Counts every allocation of the program.
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -152,6 +136,8 @@ struct Racer {
     double nextTap = -1;
     int raceFrames = 0;                   // frames since the green light
     std::vector<std::size_t> heapCalls;  // of each steady race frame, while the race runs on both games
+    std::vector<bool> tapped;             // whether that frame delivered a tap
+    double lastTapDue = -1;               // the latest tap handed to the device
 
     // Plugs in the game's layers and the loopback settings, and starts straight into the race.
     Racer(bool joins, const std::vector<std::pair<std::string, std::string>>& settings, std::uint64_t seed)
@@ -191,11 +177,16 @@ struct Racer {
             device.tap(nextTap, 120, 300, 2);
             nextTap += kTapEveryMs;
         }
+        const double before = device.time();
+        const bool tapDue = tapTimeIn(before, pf::HeadlessBackend::frameTime(device.nextFrame()));
         const bool running = race() && race()->raceStarted() && !finished();
-        const std::size_t before = allocations;
+        const std::size_t allocatedBefore = bench::allocations;
         device.frames(1);
-        const std::size_t made = allocations - before;
-        if (running && otherRunning && ++raceFrames > kSettleFrames && !finished()) heapCalls.push_back(made);
+        const std::size_t made = bench::allocations - allocatedBefore;
+        if (running && otherRunning && ++raceFrames > kSettleFrames && !finished()) {
+            heapCalls.push_back(made);
+            tapped.push_back(tapDue);
+        }
         auto* r = race();
         if (!r) return;
         if (movedAt < 0 && r->ownRunner().sprite && r->ownRunner().sprite->x != start(r->role().joins)) movedAt = step;
@@ -207,6 +198,16 @@ struct Racer {
         auto* r = race();
         return r && r->raceTime().has_value();
     }
+    // Whether a tap (its press or its release, 40 ms on: the taps repeat every kTapEveryMs) falls after one
+    // frame time and at or before the next.
+    bool tapTimeIn(double from, double to) const {
+        if (nextTap < 0) return false;
+        for (double t = nextTap - kTapEveryMs; t > from - kTapEveryMs - 40 && t > 0; t -= kTapEveryMs) {
+            const auto within = [from, to](double at) { return at > from + 1e-6 && at <= to + 1e-6; };
+            if (within(t) || within(t + 40)) return true;
+        }
+        return false;
+    }
     // Whether its race has started and not yet finished.
     bool running() {
         auto* r = race();
@@ -216,6 +217,22 @@ struct Racer {
     static double start(bool joining) { return joining ? 110 : 70; }
 };
 
+// Prints the heap calls of steady race frames: mean, median, most and how many frames made none.
+void printHeapCalls(const char* which, std::vector<std::size_t> calls) {
+    if (calls.empty()) return;
+    std::size_t total = 0;
+    std::size_t none = 0;
+    for (std::size_t c : calls) {
+        total += c;
+        none += c == 0;
+    }
+    std::sort(calls.begin(), calls.end());
+    std::printf("heap calls of a steady race frame, per game (%s, %zu frames of both games): %.2f on average, median "
+                "%zu, at most %zu, none in %zu\n",
+                which, calls.size(), static_cast<double>(total) / static_cast<double>(calls.size()), calls[calls.size() / 2],
+                calls.back(), none);
+}
+
 // Whole races between two games, each frame the host's first: messages per race second each way, and
 // the frames from one game's start tap to the other game's move of that runner.
 void race() {
@@ -223,6 +240,7 @@ void race() {
     double joinerSeconds = 0, hostSeconds = 0;
     int hostToJoinerFrames = 0, joinerToHostFrames = 0, races = 0;
     std::vector<std::size_t> heapCalls;
+    std::vector<std::size_t> untappedHeapCalls;
     for (int k = 0; k < kRaces; ++k) {
         const int port = freePort();
         Racer host(false, {{"mp.bindAddress", "127.0.0.1"}, {"mp.loopbackOnly", "true"}, {"mp.presenceListenPort", "0"},
@@ -247,8 +265,12 @@ void race() {
         hostSeconds += (host.lastMessage - host.firstMessage) / 1000;
         hostToJoinerFrames += joiner.sawPeerMoveAt - host.movedAt;
         joinerToHostFrames += host.sawPeerMoveAt - joiner.movedAt;
-        heapCalls.insert(heapCalls.end(), host.heapCalls.begin(), host.heapCalls.end());
-        heapCalls.insert(heapCalls.end(), joiner.heapCalls.begin(), joiner.heapCalls.end());
+        for (Racer* racer : {&host, &joiner}) {
+            heapCalls.insert(heapCalls.end(), racer->heapCalls.begin(), racer->heapCalls.end());
+            for (std::size_t i = 0; i < racer->heapCalls.size(); ++i) {
+                if (!racer->tapped[i]) untappedHeapCalls.push_back(racer->heapCalls[i]);
+            }
+        }
     }
     if (races == 0) return;
     std::printf("two-player race, %d races: position messages host to joining game %.1f per race second, "
@@ -257,18 +279,8 @@ void race() {
     std::printf("start tap to the other game's move of that runner: host to joining game %.2f frames, joining "
                 "game to host %.2f frames (the host's frame runs first in each step)\n",
                 static_cast<double>(hostToJoinerFrames) / races, static_cast<double>(joinerToHostFrames) / races);
-    if (heapCalls.empty()) return;
-    std::size_t total = 0;
-    std::size_t none = 0;
-    for (std::size_t calls : heapCalls) {
-        total += calls;
-        none += calls == 0;
-    }
-    std::sort(heapCalls.begin(), heapCalls.end());
-    std::printf("heap calls of a steady race frame, per game (%zu frames of both games, taps included): %.2f on "
-                "average, median %zu, at most %zu, none in %zu\n",
-                heapCalls.size(), static_cast<double>(total) / static_cast<double>(heapCalls.size()),
-                heapCalls[heapCalls.size() / 2], heapCalls.back(), none);
+    printHeapCalls("taps included", heapCalls);
+    printHeapCalls("frames without a tap", untappedHeapCalls);
 }
 
 }  // namespace
