@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "disciplines/disciplineFrame.h"
 #include "headlessGame.h"
 
 namespace {
@@ -33,7 +34,8 @@ std::string raceScript(double from) {
     return script;
 }
 
-// Wall milliseconds of the race's frames, with `extra` never-due touches waiting behind the script.
+// Wall milliseconds of the race's frames, with `extra` never-due touches waiting behind the script; -1
+// when the script was refused or the race did not finish.
 double raceFramesMs(int extra) {
     pf::HeadlessBackend backend;
     shell::Game game(backend.platform());
@@ -44,7 +46,9 @@ double raceFramesMs(int extra) {
     for (int i = 0; i < extra; ++i) backend.touch(kNeverDueAt + i, pf::TouchPhase::Moved, 10, 10, 9);
     const auto start = Clock::now();
     backend.frames(kRaceFrames);
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    auto* race = dynamic_cast<disciplines::DisciplineFrame*>(game.sceneManager.current().get());
+    return race && race->raceTime() ? ms : -1;
 }
 
 // The best of a few runs.
@@ -61,7 +65,7 @@ int main() {
     const double plain = bestOf(0);
     const double backlog = bestOf(kNeverDue);
     if (plain < 0 || backlog < 0) {
-        std::printf("touchBacklog: the touch script was refused\n");
+        std::printf("touchBacklog: the touch script was refused or the race did not finish\n");
         return 1;
     }
     std::printf("touchBacklog: 400 m, %d frames: %.1f ms plain, %.1f ms with %d never-due touches waiting: %.2f times "
