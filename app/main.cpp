@@ -108,6 +108,7 @@ int runHeadless(const app::Options& options, const Prepared& prepared) {
     headless.seed = options.seed.value_or(1);
     headless.screenWidth = options.screenWidth.value_or(headless.screenWidth);
     headless.screenHeight = options.screenHeight.value_or(headless.screenHeight);
+    headless.backgroundWrites = true;
     pf::HeadlessBackend backend(headless);
     for (const auto& t : prepared.touches) backend.touch(t.time, t.phase, t.x, t.y, t.id);
     shell::Game game(backend.platform(), prepared.settings);
@@ -140,6 +141,7 @@ int runWindow(const app::Options& options, const Prepared& prepared) {
     sdl.width = options.screenWidth.value_or(kWindowWidth);
     sdl.height = options.screenHeight.value_or(kWindowHeight);
     sdl.documents = prepared.documents;
+    sdl.backgroundWrites = true;
     sdl.seed = options.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     std::string error;

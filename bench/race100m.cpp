@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "heapCounter.h"
+#include "headlessGame.h"
 #include "disciplines/disciplineFrame.h"
 #include "disciplines/fieldEvent.h"
 #include "disciplines/install.h"
@@ -17,23 +19,6 @@
 #include "platform/headless/headless.h"
 #include "shell/game.h"
 #include "shell/startup.h"
-
-namespace {
-
-// Heap allocations made by this program so far.
-std::size_t allocations = 0;
-
-}  // namespace
-
-// Counts every allocation of the program.
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -81,11 +66,11 @@ struct RaceFrames {
 
     // Runs one frame and records its wall time and heap allocations (its own records' growth aside).
     void frame(pf::HeadlessBackend& backend, bool tap) {
-        const std::size_t before = allocations;
+        const std::size_t before = bench::allocations;
         const auto start = Clock::now();
         backend.frames(1);
         const double spent = msSince(start);
-        const std::size_t made = allocations - before;
+        const std::size_t made = bench::allocations - before;
         ms.push_back(spent);
         allocated.push_back(made);
         tapped.push_back(tap);
@@ -169,10 +154,7 @@ int longJumpAttempt(pf::HeadlessBackend& backend, shell::Game& game) {
 int main() {
     pf::HeadlessBackend backend;
     shell::Game game(backend.platform());
-    frontend::install(game);
-    disciplines::install(game);
-    shell::startUp(game);
-    backend.frames(1);
+    bench::startGame(backend, game);
 
     const auto wallStart = Clock::now();
     const int firstFrame = backend.nextFrame();

@@ -1,16 +1,20 @@
 // Messages per second from a host to a joined device over 127.0.0.1, and the latency that one message
 // adds beyond the frame it is sent in. Both ends run in this process, each on a headless device of its own.
 // Then two whole games race each other over 100 m: the position messages per second each way during the
-// race, and the frames from a start tap on one game to the other game's move of that runner.
+// race, the frames from a start tap on one game to the other game's move of that runner, and the heap
+// calls of each game's steady race frames.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "heapCounter.h"
 #include "disciplines/context.h"
 #include "disciplines/install.h"
 #include "frontend/install.h"
@@ -35,6 +39,7 @@ constexpr int kRaces = 5;
 constexpr int kRaceFrameLimit = 30 * 60;
 constexpr double kReactionMs = 300;
 constexpr double kTapEveryMs = 110;
+constexpr int kSettleFrames = 60;  // race frames after the green light before the heap calls are counted
 
 // A host and a device joined to it.
 struct Pair {
@@ -129,6 +134,10 @@ struct Racer {
     int movedAt = -1;         // the step in which its own runner first moved
     int sawPeerMoveAt = -1;   // the step in which the other game's runner first moved here
     double nextTap = -1;
+    int raceFrames = 0;                   // frames since the green light
+    std::vector<std::size_t> heapCalls;  // of each steady race frame, while the race runs on both games
+    std::vector<bool> tapped;             // whether that frame delivered a tap
+    double lastTapDue = -1;               // the latest tap handed to the device
 
     // Plugs in the game's layers and the loopback settings, and starts straight into the race.
     Racer(bool joins, const std::vector<std::pair<std::string, std::string>>& settings, std::uint64_t seed)
@@ -155,8 +164,9 @@ struct Racer {
     multiplayer::HundredMetersMp* race() {
         return dynamic_cast<multiplayer::HundredMetersMp*>(game.sceneManager.current().get());
     }
-    // One frame: taps both hands from its green light on, and notes when the runners first move.
-    void frame(int step) {
+    // One frame: taps both hands from its green light on, notes when the runners first move and, once the
+    // race has settled and while the other game runs too, counts the frame's heap calls.
+    void frame(int step, bool otherRunning) {
         if (auto* r = race(); r && r->raceStarted() && nextTap < 0) {
             nextTap = r->raceStartTime() + kReactionMs;
             device.tap(nextTap, 360, 300, 3);
@@ -167,7 +177,16 @@ struct Racer {
             device.tap(nextTap, 120, 300, 2);
             nextTap += kTapEveryMs;
         }
+        const double before = device.time();
+        const bool tapDue = tapTimeIn(before, pf::HeadlessBackend::frameTime(device.nextFrame()));
+        const bool running = race() && race()->raceStarted() && !finished();
+        const std::size_t allocatedBefore = bench::allocations;
         device.frames(1);
+        const std::size_t made = bench::allocations - allocatedBefore;
+        if (running && otherRunning && ++raceFrames > kSettleFrames && !finished()) {
+            heapCalls.push_back(made);
+            tapped.push_back(tapDue);
+        }
         auto* r = race();
         if (!r) return;
         if (movedAt < 0 && r->ownRunner().sprite && r->ownRunner().sprite->x != start(r->role().joins)) movedAt = step;
@@ -179,9 +198,40 @@ struct Racer {
         auto* r = race();
         return r && r->raceTime().has_value();
     }
+    // Whether a tap (its press or its release, 40 ms on: the taps repeat every kTapEveryMs) falls after one
+    // frame time and at or before the next.
+    bool tapTimeIn(double from, double to) const {
+        if (nextTap < 0) return false;
+        for (double t = nextTap - kTapEveryMs; t > from - kTapEveryMs - 40 && t > 0; t -= kTapEveryMs) {
+            const auto within = [from, to](double at) { return at > from + 1e-6 && at <= to + 1e-6; };
+            if (within(t) || within(t + 40)) return true;
+        }
+        return false;
+    }
+    // Whether its race has started and not yet finished.
+    bool running() {
+        auto* r = race();
+        return r && r->raceStarted() && !r->raceTime().has_value();
+    }
     // The start x of the host's or the joining runner.
     static double start(bool joining) { return joining ? 110 : 70; }
 };
+
+// Prints the heap calls of steady race frames: mean, median, most and how many frames made none.
+void printHeapCalls(const char* which, std::vector<std::size_t> calls) {
+    if (calls.empty()) return;
+    std::size_t total = 0;
+    std::size_t none = 0;
+    for (std::size_t c : calls) {
+        total += c;
+        none += c == 0;
+    }
+    std::sort(calls.begin(), calls.end());
+    std::printf("heap calls of a steady race frame, per game (%s, %zu frames of both games): %.2f on average, median "
+                "%zu, at most %zu, none in %zu\n",
+                which, calls.size(), static_cast<double>(total) / static_cast<double>(calls.size()), calls[calls.size() / 2],
+                calls.back(), none);
+}
 
 // Whole races between two games, each frame the host's first: messages per race second each way, and
 // the frames from one game's start tap to the other game's move of that runner.
@@ -189,6 +239,8 @@ void race() {
     long toJoiner = 0, toHost = 0;
     double joinerSeconds = 0, hostSeconds = 0;
     int hostToJoinerFrames = 0, joinerToHostFrames = 0, races = 0;
+    std::vector<std::size_t> heapCalls;
+    std::vector<std::size_t> untappedHeapCalls;
     for (int k = 0; k < kRaces; ++k) {
         const int port = freePort();
         Racer host(false, {{"mp.bindAddress", "127.0.0.1"}, {"mp.loopbackOnly", "true"}, {"mp.presenceListenPort", "0"},
@@ -199,8 +251,8 @@ void race() {
                      31 + k);
         int step = 0;
         for (; step < kRaceFrameLimit && !(host.finished() && joiner.finished()); ++step) {
-            host.frame(step);
-            joiner.frame(step);
+            host.frame(step, joiner.running());
+            joiner.frame(step, host.running());
         }
         if (!host.finished() || !joiner.finished() || joiner.sawPeerMoveAt < 0 || host.sawPeerMoveAt < 0) {
             std::printf("race %d did not finish on both games\n", k + 1);
@@ -213,6 +265,12 @@ void race() {
         hostSeconds += (host.lastMessage - host.firstMessage) / 1000;
         hostToJoinerFrames += joiner.sawPeerMoveAt - host.movedAt;
         joinerToHostFrames += host.sawPeerMoveAt - joiner.movedAt;
+        for (Racer* racer : {&host, &joiner}) {
+            heapCalls.insert(heapCalls.end(), racer->heapCalls.begin(), racer->heapCalls.end());
+            for (std::size_t i = 0; i < racer->heapCalls.size(); ++i) {
+                if (!racer->tapped[i]) untappedHeapCalls.push_back(racer->heapCalls[i]);
+            }
+        }
     }
     if (races == 0) return;
     std::printf("two-player race, %d races: position messages host to joining game %.1f per race second, "
@@ -221,6 +279,8 @@ void race() {
     std::printf("start tap to the other game's move of that runner: host to joining game %.2f frames, joining "
                 "game to host %.2f frames (the host's frame runs first in each step)\n",
                 static_cast<double>(hostToJoinerFrames) / races, static_cast<double>(joinerToHostFrames) / races);
+    printHeapCalls("taps included", heapCalls);
+    printHeapCalls("frames without a tap", untappedHeapCalls);
 }
 
 }  // namespace

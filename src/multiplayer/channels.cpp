@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/jsonInPlace.h"
+
 namespace multiplayer {
 
 namespace {
@@ -29,6 +31,13 @@ constexpr WholeOption kWholeOptions[] = {
 // Starts an endless timer.
 pf::ListenerId repeatEvery(pf::Platform& platform, double ms, std::function<void()> tick) {
     return platform.addTimer(ms, [tick = std::move(tick)](const pf::TimerEvent&) { tick(); }, 0);
+}
+
+// The event of a received message, filled in place.
+void fillReceivedEvent(json& event, const json& message, const int* clientID) {
+    if (!event.is_object()) event = json{{"name", "varlinkReceived"}};
+    if (clientID) event["clientID"] = *clientID;
+    pf::copyJsonInto(message, event["message"]);
 }
 
 // Takes the options a table holds.
@@ -152,12 +161,20 @@ std::optional<std::string> Channels::firstSend(Channel& channel, const json& pay
         platform_.log().line("multiplayer: a message with text that is not UTF-8 was not sent");
         return std::nullopt;
     }
+    restartRecord(record);
+    if (envelope) *envelope = std::move(built);
+    return text;
+}
+
+// The count and list start afresh: the list is [0] again, in the array it already is.
+void Channels::restartRecord(ChannelRecord& record) {
     record.heartbeatTimer = kHeartbeatTicks;
     record.numMessages = 0;
     record.numHighPriorityRecieved = 0;
-    record.HighPriorityRecieved = json::array({0});
-    if (envelope) *envelope = std::move(built);
-    return text;
+    if (!record.HighPriorityRecieved.is_array()) record.HighPriorityRecieved = json::array();
+    auto& acks = record.HighPriorityRecieved.get_ref<json::array_t&>();
+    acks.resize(1);
+    acks[0] = 0;
 }
 
 // Sends an ordinary datagram.
@@ -167,6 +184,23 @@ bool Channels::send(int peer, const json& payload) {
     const auto text = firstSend(*channel, payload, Kind::Ordinary, 0, nullptr);
     if (!text) return false;
     transmit(*channel, *text);
+    return true;
+}
+
+// Sends an ordinary datagram of a message.
+bool Channels::sendMessage(int peer, const json& message) { return sendOrdinary(peer, PayloadType::Message, &message); }
+
+// Writes the envelope into the kept text, starts the peer's count and list afresh and sends it.
+bool Channels::sendOrdinary(int peer, PayloadType type, const json* message) {
+    Channel* channel = find(peer);
+    if (!channel || !channel->socket.isOpen()) return false;
+    ChannelRecord& record = channel->record;
+    if (!writeOrdinaryEnvelope(type, message, record.numMessages, record.HighPriorityRecieved, outgoing_)) {
+        platform_.log().line("multiplayer: a message with text that is not UTF-8 was not sent");
+        return false;
+    }
+    restartRecord(record);
+    transmit(*channel, outgoing_);
     return true;
 }
 
@@ -206,9 +240,15 @@ bool Channels::queueFile(int peer, const std::filesystem::path& path, const std:
 
 // Drains every open channel in the order of its peer.
 void Channels::receiveTick() {
-    for (int peer : openPeers()) {
-        if (isOpen(peer)) serve(peer);
-    }
+    peers_.with([this](std::vector<int>& peers) {
+        peers.clear();
+        for (const auto& [peer, channel] : channels_) {
+            if (channel->socket.isOpen()) peers.push_back(peer);
+        }
+        for (int peer : peers) {
+            if (isOpen(peer)) serve(peer);
+        }
+    });
     receiver_.tick();
 }
 
@@ -219,12 +259,11 @@ void Channels::serve(int peer) {
     for (int reads = 0; reads < kMaxReadsPerTick; ++reads) {
         Channel* channel = find(peer);
         if (!channel || !channel->socket.isOpen()) return;
-        pf::Datagram datagram;
-        last = channel->socket.receive(datagram);
+        last = channel->socket.receive(datagram_);
         if (last != pf::NetStatus::Ok) break;
-        if (datagram.from != channel->endpoint) continue;
+        if (datagram_.from != channel->endpoint) continue;
         dataCame = true;
-        take(peer, datagram);
+        take(peer, datagram_);
     }
     Channel* channel = find(peer);
     if (!channel || !channel->socket.isOpen()) return;
@@ -236,17 +275,22 @@ void Channels::serve(int peer) {
         hooks_.lost(peer, "closed");
     }
     channel = find(peer);
-    if (channel && channel->record.heartbeatTimer-- == 0) send(peer, emptyPayload());
+    if (channel && channel->record.heartbeatTimer-- == 0) sendOrdinary(peer, PayloadType::Empty, nullptr);
 }
 
 // Acts on one datagram: counts it, notes its slot, clears what it acknowledges, takes its credits and
 // handles its payload.
 void Channels::take(int peer, const pf::Datagram& datagram) {
     if (datagram.truncated) return;
-    const auto value = decodeMessage(datagram.data);
-    if (!value || isPunch(*value)) return;
-    const auto envelope = readEnvelope(*value);
-    if (!envelope) return;
+    taken_.with([&](Taken& taken) { take(peer, datagram, taken.value, taken.fields); });
+}
+
+// Reads the datagram into the value and fields, then acts on it.
+void Channels::take(int peer, const pf::Datagram& datagram, json& value, EnvelopeFields& fields) {
+    if (!decodeMessageInto(datagram.data, value) || isPunch(value)) return;
+    if (!readEnvelopeFields(value, fields)) return;
+    const EnvelopeFields* envelope = &fields;
+    const json& payload = value[0];
     ChannelRecord& record = find(peer)->record;
     ++record.numMessages;
     if (envelope->kind == Kind::Priority && record.numHighPriorityRecieved < kMaxAckList) {
@@ -260,15 +304,15 @@ void Channels::take(int peer, const pf::Datagram& datagram) {
     rechargeCredits(envelope->count);
     switch (envelope->type) {
     case PayloadType::File:
-        if (const auto packet = readFilePacket(envelope->payload)) {
+        if (const auto packet = readFilePacket(payload)) {
             if (const auto name = receiver_.receive(peer, *packet)) hooks_.fileReceived(peer, *name);
         }
         break;
     case PayloadType::Message:
-        hooks_.received(peer, envelope->payload[1]);
+        hooks_.received(peer, payload[1]);
         break;
     case PayloadType::Ping:
-        send(peer, emptyPayload());
+        sendOrdinary(peer, PayloadType::Empty, nullptr);
         break;
     case PayloadType::Empty:
         break;

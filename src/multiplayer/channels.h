@@ -19,6 +19,7 @@
 #include "multiplayer/protocol.h"
 #include "platform/net.h"
 #include "platform/platform.h"
+#include "platform/reusable.h"
 
 namespace multiplayer {
 
@@ -49,6 +50,10 @@ struct TransportOptions {
 
 // Starts an endless platform timer that runs the tick every ms milliseconds, at most once a frame.
 pf::ListenerId repeatEvery(pf::Platform& platform, double ms, std::function<void()> tick);
+
+// Makes `event` the "varlinkReceived" event of a message {name, clientID (when given), message}, in the
+// value it already is, so that an event kept from message to message needs no new memory.
+void fillReceivedEvent(nlohmann::json& event, const nlohmann::json& message, const int* clientID);
 
 // What a priority datagram's callback is told: "began", then "complete" or "cancelled".
 struct PriorityEvent {
@@ -91,6 +96,9 @@ public:
 
     // An ordinary datagram with the payload; false when nothing could be sent.
     bool send(int peer, const nlohmann::json& payload);
+    // An ordinary datagram with the application message, as send with messagePayload(message) but with
+    // nothing built on the way; false when nothing could be sent.
+    bool sendMessage(int peer, const nlohmann::json& message);
     // A priority datagram with the payload under the next free slot; false, after telling the callback
     // "cancelled", when the peer has no open channel or every slot holds a waiting datagram.
     bool sendPriority(int peer, const nlohmann::json& payload, PriorityCallback callback);
@@ -125,6 +133,11 @@ private:
     void serve(int peer);
     // Acts on one datagram from a peer.
     void take(int peer, const pf::Datagram& datagram);
+    // Acts on one datagram from a peer, read into the given value and fields.
+    void take(int peer, const pf::Datagram& datagram, nlohmann::json& value, EnvelopeFields& fields);
+    // Sends an ordinary datagram of a payload type with, for a message, the message; the text is written
+    // into a string kept from send to send.
+    bool sendOrdinary(int peer, PayloadType type, const nlohmann::json* message);
     // Clears the peer's own waiting datagram under a slot and tells its callback "complete".
     void acknowledge(int peer, std::int64_t slot);
     // The envelope for a first send, which starts the peer's count and list afresh.
@@ -132,6 +145,8 @@ private:
                                          std::int64_t slot, nlohmann::json* envelope);
     // Sends text on a channel and takes one credit.
     void transmit(Channel& channel, const std::string& text);
+    // Starts the peer's count and list afresh after a first send.
+    static void restartRecord(ChannelRecord& record);
     // The first slot from the next one on that holds no waiting datagram.
     std::optional<int> freeSlot() const;
     void fileStep();
@@ -146,6 +161,15 @@ private:
     std::int64_t credits_ = kStartCredits;
     FileSender sender_;
     FileReceiver receiver_;
+    // Kept from datagram to datagram and tick to tick, so that a steady frame needs no new memory.
+    struct Taken {
+        nlohmann::json value;
+        EnvelopeFields fields;
+    };
+    pf::Reusable<Taken> taken_;
+    pf::Reusable<std::vector<int>> peers_;
+    pf::Datagram datagram_;
+    std::string outgoing_;
 };
 
 }  // namespace multiplayer

@@ -21,8 +21,10 @@ Client::Client(pf::Platform& platform, NetConfig config)
       channels_(platform, options_, config_.receiveLimits(),
                 Channels::Hooks{
                     [this](int, const json& message) {
-                        platform_.dispatchRuntimeEvent("varlinkReceived",
-                                                       json{{"name", "varlinkReceived"}, {"message", message}});
+                        receivedEvent_.with([&](json& event) {
+                            fillReceivedEvent(event, message, nullptr);
+                            platform_.dispatchRuntimeEvent("varlinkReceived", event);
+                        });
                     },
                     [this](int, const std::string& filename) {
                         platform_.dispatchRuntimeEvent("varlinkFileReceived",
@@ -85,7 +87,7 @@ bool Client::connect(const std::string& host) {
 int Client::channelPort() const { return joining() ? joinSocket_.port() : channels_.localPort(hostPeer_); }
 
 // Sends a message to the host.
-void Client::send(const json& message) { channels_.send(hostPeer_, messagePayload(message)); }
+void Client::send(const json& message) { channels_.sendMessage(hostPeer_, message); }
 
 // Sends a priority message to the host.
 void Client::sendPriority(const json& message, PriorityCallback callback) {
@@ -138,11 +140,11 @@ void Client::sendJoinRequest(bool withEmpty) {
 // Reads presence broadcasts of this application.
 void Client::hearPresence() {
     for (int reads = 0; reads < kMaxReadsPerTick && presenceSocket_.isOpen(); ++reads) {
-        pf::Datagram datagram;
+        pf::Datagram& datagram = presenceDatagram_;
         if (presenceSocket_.receive(datagram) != pf::NetStatus::Ok) return;
-        const auto value = datagram.truncated ? std::nullopt : decodeMessage(datagram.data);
-        const auto presence = value ? readPresence(*value, options_.applicationName) : std::nullopt;
-        if (!presence) continue;
+        json& value = presenceValue_;
+        if (datagram.truncated || !decodeMessageInto(datagram.data, value)) continue;
+        if (!isPresence(value, options_.applicationName)) continue;
         if (joining() && target_ && target_->port == 0 && target_->address == datagram.from.address) {
             target_->port = datagram.from.port;
             sendJoinRequest(false);
@@ -150,6 +152,7 @@ void Client::hearPresence() {
         const bool known = std::any_of(found_.begin(), found_.end(),
                                        [&datagram](const FoundHost& h) { return h.endpoint == datagram.from; });
         if (!scanning_ || known || found_.size() >= kMaxFoundHosts) continue;
+        const auto presence = readPresence(value, options_.applicationName);
         found_.push_back(FoundHost{datagram.from, presence->deviceName, presence->customBroadcast});
         platform_.dispatchRuntimeEvent("varlinkServerFound", json{{"name", "varlinkServerFound"},
                                                                   {"serverIP", datagram.from.address},

@@ -90,9 +90,13 @@ private:
     pf::Platform& platform_;
     NetConfig config_;
     TransportOptions options_;
+    pf::Reusable<nlohmann::json> receivedEvent_;  // the "varlinkReceived" event, kept from message to message
     Channels channels_;
     std::vector<pf::ListenerId> timers_;
     pf::UdpSocket presenceSocket_;
+    // The presence broadcast read last, kept so that hearing the host once a second needs no new memory.
+    pf::Datagram presenceDatagram_;
+    nlohmann::json presenceValue_;
     pf::UdpSocket joinSocket_;
     std::optional<pf::Endpoint> target_;  // the host to join; port 0 until a presence broadcast tells it
     std::vector<FoundHost> found_;

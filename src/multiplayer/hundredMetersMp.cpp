@@ -218,7 +218,8 @@ void HundredMetersMp::render(const pf::FrameEvent& event) {
     updateTime(frameTime - raceStartTime());
     camera_.follow(own);
     if (layers_.track->x < kFinishX) finish(frameTime);
-    link_->send(positionMessage(own.sprite ? own.sprite->x : 0, own.speed));
+    fillPositionMessage(position_, own.sprite ? own.sprite->x : 0, own.speed);
+    link_->send(position_);
 }
 
 // The finish: the race stops and the results screen fades in over it with this device's time.

@@ -106,6 +106,7 @@ private:
     shell::RaceRole role_;
     std::string theme_;
     std::unique_ptr<RaceLink> link_;
+    nlohmann::json position_;  // the position message, kept from frame to frame
 
     std::optional<double> raceTime_;
     double maskScale_ = 1;

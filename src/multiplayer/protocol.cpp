@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/json.h"
+#include "platform/jsonInPlace.h"
 #include "platform/net.h"
 
 namespace multiplayer {
@@ -59,6 +60,28 @@ json filePayload(const std::string& name, std::int64_t index, std::int64_t count
 // [3].
 json pingPayload() { return json::array({3}); }
 
+// [[type] or [type, message], [1, count], acks], written as encodeMessage writes the envelope.
+bool writeOrdinaryEnvelope(PayloadType type, const json* message, std::int64_t count, const json& acks,
+                           std::string& out) {
+    out.clear();
+    out += "[[";
+    pf::appendJson(json(static_cast<int>(type)), out);
+    try {
+        if (message) {
+            out += ',';
+            pf::appendJson(*message, out);
+        }
+        out += "],[1,";
+        pf::appendJson(json(count), out);
+        out += "],";
+        pf::appendJson(acks, out);
+    } catch (const json::exception&) {
+        return false;
+    }
+    out += ']';
+    return true;
+}
+
 // ["ZelvanAutoInternet", application name, "s", device name, custom value] and a line feed.
 std::string registrationLine(const std::string& applicationName, const std::string& deviceName,
                              const json& customBroadcast) {
@@ -84,7 +107,15 @@ std::optional<std::string> encodeMessage(const json& value) {
 }
 
 // The value of a text from the network, or none.
-std::optional<json> decodeMessage(const std::string& text) { return pf::decodeJson(text); }
+std::optional<json> decodeMessage(const std::string& text) {
+    json value;
+    if (!decodeMessageInto(text, value)) return std::nullopt;
+    return value;
+}
+
+bool decodeMessageInto(const std::string& text, json& into) {
+    return pf::nestingWithin(text, kMaxNesting) && pf::decodeJsonInto(text, into);
+}
 
 // Each byte as the character of the same number, written as UTF-8.
 std::string bytesToText(const std::string& bytes) {
@@ -143,46 +174,53 @@ std::optional<std::int64_t> wholeNumber(const json& value, std::int64_t min, std
 // Any array whose first element is "e".
 bool isPunch(const json& value) { return value.is_array() && !value.empty() && isText(value[0], "e"); }
 
-// A datagram envelope of the protocol's form, every number in range.
+// A datagram envelope of the protocol's form, every number in range, with a copy of its payload.
 std::optional<Envelope> readEnvelope(const json& value) {
+    Envelope envelope;
+    if (!readEnvelopeFields(value, envelope)) return std::nullopt;
+    envelope.payload = value[0];
+    return envelope;
+}
+
+// The fields of a datagram envelope of the protocol's form, every number in range.
+bool readEnvelopeFields(const json& value, EnvelopeFields& out) {
     constexpr std::int64_t kMaxCount = std::numeric_limits<std::int32_t>::max();
-    if (!value.is_array() || value.size() != 3) return std::nullopt;
+    if (!value.is_array() || value.size() != 3) return false;
     const json& payload = value[0];
     const json& header = value[1];
     const json& acks = value[2];
     if (!payload.is_array() || !header.is_array() || !acks.is_array() || payload.empty() || acks.empty()) {
-        return std::nullopt;
+        return false;
     }
-    Envelope envelope;
     const auto kind = header.empty() ? std::nullopt : wholeNumber(header[0], 1, 2);
-    if (!kind) return std::nullopt;
-    envelope.kind = static_cast<Kind>(*kind);
-    if (header.size() != (envelope.kind == Kind::Ordinary ? 2u : 3u)) return std::nullopt;
+    if (!kind) return false;
+    out.kind = static_cast<Kind>(*kind);
+    if (header.size() != (out.kind == Kind::Ordinary ? 2u : 3u)) return false;
     const auto count = wholeNumber(header[1], 0, kMaxCount);
-    if (!count) return std::nullopt;
-    envelope.count = *count;
-    if (envelope.kind == Kind::Priority) {
+    if (!count) return false;
+    out.count = *count;
+    out.slot = 0;
+    if (out.kind == Kind::Priority) {
         const auto slot = wholeNumber(header[2], 1, kMaxCount);
-        if (!slot) return std::nullopt;
-        envelope.slot = *slot;
+        if (!slot) return false;
+        out.slot = *slot;
     }
     const auto first = wholeNumber(acks[0], 0, kMaxCount);
-    if (!first) return std::nullopt;
+    if (!first) return false;
+    out.acks.clear();
     if (*first != 0) {
-        envelope.acks.reserve(acks.size());
+        out.acks.reserve(acks.size());
         for (const json& slot : acks) {
             const auto listed = wholeNumber(slot, 1, kMaxCount);
-            if (!listed) return std::nullopt;
-            envelope.acks.push_back(*listed);
+            if (!listed) return false;
+            out.acks.push_back(*listed);
         }
     }
     const auto type = wholeNumber(payload[0], 0, 3);
-    if (!type) return std::nullopt;
-    envelope.type = static_cast<PayloadType>(*type);
-    const std::size_t expected = envelope.type == PayloadType::Message ? 2 : envelope.type == PayloadType::File ? 5 : 1;
-    if (payload.size() != expected) return std::nullopt;
-    envelope.payload = payload;
-    return envelope;
+    if (!type) return false;
+    out.type = static_cast<PayloadType>(*type);
+    const std::size_t expected = out.type == PayloadType::Message ? 2 : out.type == PayloadType::File ? 5 : 1;
+    return payload.size() == expected;
 }
 
 // A file packet's name, index, count and bytes, the index within 1 to count.
@@ -200,11 +238,16 @@ std::optional<FilePacket> readFilePacket(const json& payload) {
 
 // A presence broadcast of this application name, with its device name a text.
 std::optional<Presence> readPresence(const json& value, const std::string& applicationName) {
-    if (!value.is_array() || value.size() < 5 || !isText(value[0], kLocalTag) || !isText(value[1], applicationName.c_str())) {
-        return std::nullopt;
-    }
-    if (!value[2].is_string() || !wholeNumber(value[3], 0, kMaxPort)) return std::nullopt;
+    if (!isPresence(value, applicationName)) return std::nullopt;
     return Presence{applicationName, value[2].get<std::string>(), value[4]};
+}
+
+// ["ZelvanMultiplayer", this application name, device name (a text), port 0 to 65535, custom value].
+bool isPresence(const json& value, const std::string& applicationName) {
+    if (!value.is_array() || value.size() < 5 || !isText(value[0], kLocalTag) || !isText(value[1], applicationName.c_str())) {
+        return false;
+    }
+    return value[2].is_string() && wholeNumber(value[3], 0, kMaxPort);
 }
 
 // A join request of this application name with a channel port of 1 to 65535.

@@ -33,14 +33,18 @@ enum class Kind { Ordinary = 1, Priority = 2 };
 // Payload types of a datagram envelope.
 enum class PayloadType { Empty = 0, Message = 1, File = 2, Ping = 3 };
 
-// A datagram envelope as read from a channel: [payload, header, acknowledgement list].
-struct Envelope {
+// The header fields of a datagram envelope as read from a channel: [payload, header, acknowledgement list].
+struct EnvelopeFields {
     PayloadType type = PayloadType::Empty;
-    nlohmann::json payload;            // the whole payload array
     Kind kind = Kind::Ordinary;
     std::int64_t count = 0;            // the sender's received count
     std::int64_t slot = 0;             // the sequence slot of a priority datagram, else 0
     std::vector<std::int64_t> acks;    // acknowledged slots; empty for [0]
+};
+
+// A datagram envelope as read from a channel, with a copy of its payload.
+struct Envelope : EnvelopeFields {
+    nlohmann::json payload;            // the whole payload array
 };
 
 // A file packet's elements, its data as the file's bytes.
@@ -92,6 +96,11 @@ nlohmann::json messagePayload(const nlohmann::json& message);
 // [2, name, index, count, data]; the file's bytes travel as a text of one character per byte.
 nlohmann::json filePayload(const std::string& name, std::int64_t index, std::int64_t count, const std::string& bytes);
 nlohmann::json pingPayload();
+// Writes over `out` the text that encodeMessage(envelopeMessage(payload, Kind::Ordinary, count, 0, acks))
+// gives, where the payload is [type] or, with a message, [type, message], without building either; false
+// when the message holds text that is not UTF-8.
+bool writeOrdinaryEnvelope(PayloadType type, const nlohmann::json* message, std::int64_t count,
+                           const nlohmann::json& acks, std::string& out);
 // The registration line, its line feed included.
 std::string registrationLine(const std::string& applicationName, const std::string& deviceName,
                              const nlohmann::json& customBroadcast);
@@ -104,6 +113,9 @@ std::optional<std::string> encodeMessage(const nlohmann::json& value);
 // The value of a text from the network; none when it is not JSON or nests deeper than kMaxNesting.
 // Never throws.
 std::optional<nlohmann::json> decodeMessage(const std::string& text);
+// Reads a text from the network as decodeMessage does into a value kept from datagram to datagram,
+// reusing what it holds; false when it is not JSON or nests too deep (then `into` holds anything).
+bool decodeMessageInto(const std::string& text, nlohmann::json& into);
 // File bytes as the text of a file packet (one character, U+0000 to U+00FF, per byte), and back; none
 // when the text holds a character beyond U+00FF.
 std::string bytesToText(const std::string& bytes);
@@ -115,9 +127,14 @@ std::optional<std::int64_t> wholeNumber(const nlohmann::json& value, std::int64_
 // Any JSON array whose first element is the text "e".
 bool isPunch(const nlohmann::json& value);
 std::optional<Envelope> readEnvelope(const nlohmann::json& value);
+// Reads the fields of a datagram envelope as readEnvelope does, into fields kept from datagram to datagram;
+// the payload stays where it is, value[0]. False when the value is no envelope.
+bool readEnvelopeFields(const nlohmann::json& value, EnvelopeFields& out);
 std::optional<FilePacket> readFilePacket(const nlohmann::json& payload);
 // A presence broadcast of this application name.
 std::optional<Presence> readPresence(const nlohmann::json& value, const std::string& applicationName);
+// Whether a value is a presence broadcast of this application name, as readPresence reads one.
+bool isPresence(const nlohmann::json& value, const std::string& applicationName);
 JoinRequest readJoinRequest(const nlohmann::json& value, const std::string& applicationName);
 std::optional<JoinReply> readJoinReply(const nlohmann::json& value);
 // A new-client notice whose address is IPv4 unicast and whose port is 1 to 65535.

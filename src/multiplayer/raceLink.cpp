@@ -48,6 +48,13 @@ private:
 // The sender or subject of a host transport's event.
 PeerId deviceOf(const json& event) { return event.value("clientID", PeerId{-1}); }
 
+// The message of a transport's event, as it stands in the event (null when it has none).
+const json& messageOf(const json& event) {
+    static const json kNone;
+    const auto it = event.find("message");
+    return it == event.end() ? kNone : *it;
+}
+
 // The hosting role: the host transport announces the race, takes joins and carries the messages.
 class HostRole : public LinkTransport {
 public:
@@ -61,7 +68,7 @@ public:
         listeners_.add("varlinkPlayerDropped", [lost = handlers.lost](const json& e) { lost(deviceOf(e)); });
         listeners_.add("varlinkPlayerJoined", [arrived = handlers.arrived](const json& e) { arrived(deviceOf(e)); });
         listeners_.add("varlinkReceived", [received = handlers.received](const json& e) {
-            received(deviceOf(e), e.value("message", json()));
+            received(deviceOf(e), messageOf(e));
         });
     }
     // Sends an ordinary message to a joined device.
@@ -95,7 +102,7 @@ public:
         client_.start();
         client_.scanServersInternet();
         listeners_.add("varlinkReceived", [received = handlers.received](const json& e) {
-            received(kHost, e.value("message", json()));
+            received(kHost, messageOf(e));
         });
         listeners_.add("varlinkConnected", [arrived = handlers.arrived](const json&) { arrived(kHost); });
         listeners_.add("varlinkDisconnected", [lost = handlers.lost](const json&) { lost(kHost); });
@@ -157,7 +164,19 @@ std::optional<PositionMessage> readPositionMessage(const nlohmann::json& message
 }
 
 // The message that tells the other device where the own runner is.
-json positionMessage(double x, double speed) { return json::array({kMessageTag, x, speed}); }
+json positionMessage(double x, double speed) {
+    json message;
+    fillPositionMessage(message, x, speed);
+    return message;
+}
+
+// The position message, written into the array the message already is.
+void fillPositionMessage(json& message, double x, double speed) {
+    if (!message.is_array() || message.size() != 3) message = json::array({kMessageTag, 0, 0});
+    message[0] = kMessageTag;
+    message[1] = x;
+    message[2] = speed;
+}
 
 // One trace line on the platform's console.
 void raceTrace(shell::Game& game, const std::string& line) { game.platform.console().line(line); }

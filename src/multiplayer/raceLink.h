@@ -64,6 +64,9 @@ struct PositionMessage {
 std::optional<PositionMessage> readPositionMessage(const nlohmann::json& message);
 // The message that tells the other device where the own runner is: [3, x, speed].
 nlohmann::json positionMessage(double x, double speed);
+// Makes `message` the position message in place, so that a message kept from frame to frame needs no new
+// memory.
+void fillPositionMessage(nlohmann::json& message, double x, double speed);
 
 // Writes one trace line of the race to the console, which the player never sees.
 void raceTrace(shell::Game& game, const std::string& line);

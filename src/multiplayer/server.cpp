@@ -39,7 +39,7 @@ bool isThisMachine(const std::string& address) {
 
 // Sends an ordinary application message to the device.
 void ClientObject::send(const json& message) {
-    if (const auto server = server_.lock()) (*server)->sendToClient(messagePayload(message), clientID, Kind::Ordinary);
+    if (const auto server = server_.lock()) (*server)->sendMessageToClient(message, clientID);
 }
 
 // Sends a priority application message to the device.
@@ -69,8 +69,10 @@ Server::Server(pf::Platform& platform, NetConfig config)
       channels_(platform, options_, config_.receiveLimits(),
                 Channels::Hooks{
                     [this](int id, const json& message) {
-                        platform_.dispatchRuntimeEvent(
-                            "varlinkReceived", json{{"name", "varlinkReceived"}, {"clientID", id}, {"message", message}});
+                        receivedEvent_.with([&](json& event) {
+                            fillReceivedEvent(event, message, &id);
+                            platform_.dispatchRuntimeEvent("varlinkReceived", event);
+                        });
                     },
                     [this](int id, const std::string& filename) {
                         platform_.dispatchRuntimeEvent(
@@ -193,6 +195,9 @@ void Server::sendToClient(const json& payload, int clientID, Kind kind, Priority
     if (kind == Kind::Ordinary) channels_.send(clientID, payload);
     else channels_.sendPriority(clientID, payload, std::move(callback));
 }
+
+// Sends an ordinary application message to a device.
+void Server::sendMessageToClient(const json& message, int clientID) { channels_.sendMessage(clientID, message); }
 
 // Queues a file of a folder for a device.
 bool Server::queueFileSend(const std::string& fileName, const std::filesystem::path& baseFolder, int clientID,

@@ -82,6 +82,8 @@ public:
     // The routines the ticks run; public so a test can drive them one by one.
     void rechargeCredits(std::int64_t amount) { channels_.rechargeCredits(amount); }
     void sendToClient(const nlohmann::json& payload, int clientID, Kind kind, PriorityCallback callback = {});
+    // Sends an ordinary application message to a device, as sendToClient with its messagePayload does.
+    void sendMessageToClient(const nlohmann::json& message, int clientID);
     bool queueFileSend(const std::string& fileName, const std::filesystem::path& baseFolder, int clientID,
                        const std::optional<std::string>& destinationName);
     void receiveTick() { channels_.receiveTick(); }
@@ -149,6 +151,7 @@ private:
     NetConfig config_;
     TransportOptions options_;
     std::shared_ptr<Server*> self_;
+    pf::Reusable<nlohmann::json> receivedEvent_;  // the "varlinkReceived" event, kept from message to message
     Channels channels_;
     std::map<int, Joined> joined_;
     int lastClientID_ = 0;

@@ -2,33 +2,49 @@
 
 #include "platform/json.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace pf {
 
 namespace {
 
-// A copy of the value in which every whole floating-point number has become an integer.
-nlohmann::json wholeNumbersAsIntegers(const nlohmann::json& value) {
-    if (value.is_number_float()) {
-        const double d = value.get<double>();
-        constexpr double kLimit = 9007199254740992.0;  // 2^53: beyond it doubles are no exact whole numbers
-        if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) <= kLimit) {
-            return nlohmann::json(static_cast<std::int64_t>(d));
-        }
-        return value;
+// Largest whole number that a double holds exactly: beyond it doubles are no exact whole numbers.
+constexpr double kExactWholeLimit = 9007199254740992.0;
+
+// Appends a whole number.
+template <class Number>
+void appendNumber(Number number, std::string& out) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, end);
+}
+
+// Appends a floating-point number: a whole one within the exact range as an integer, others as the JSON
+// library writes them (null for what is not finite).
+void appendFloat(double d, std::string& out) {
+    if (!std::isfinite(d)) {
+        out += "null";
+    } else if (std::trunc(d) == d && std::fabs(d) <= kExactWholeLimit) {
+        appendNumber(static_cast<std::int64_t>(d), out);
+    } else {
+        char digits[64];
+        out.append(digits, nlohmann::detail::to_chars(digits, digits + sizeof digits, d));
     }
-    if (value.is_array()) {
-        nlohmann::json out = nlohmann::json::array();
-        for (const auto& item : value) out.push_back(wholeNumbersAsIntegers(item));
-        return out;
+}
+
+// Appends a text in quotes: plain printable ASCII as it is, anything else as the JSON library escapes it.
+void appendText(const std::string& text, std::string& out) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+    if (!plain) {
+        out += nlohmann::json(text).dump();
+        return;
     }
-    if (value.is_object()) {
-        nlohmann::json out = nlohmann::json::object();
-        for (auto it = value.begin(); it != value.end(); ++it) out[it.key()] = wholeNumbersAsIntegers(it.value());
-        return out;
-    }
-    return value;
+    out += '"';
+    out += text;
+    out += '"';
 }
 
 }  // namespace
@@ -66,7 +82,61 @@ std::optional<nlohmann::json> decodeJson(const std::string& text) {
 }
 
 std::string encodeJson(const nlohmann::json& value) {
-    return wholeNumbersAsIntegers(value).dump();
+    std::string text;
+    appendJson(value, text);
+    return text;
+}
+
+void appendJson(const nlohmann::json& value, std::string& out) {
+    using Type = nlohmann::json::value_t;
+    switch (value.type()) {
+    case Type::null:
+        out += "null";
+        return;
+    case Type::boolean:
+        out += value.get<bool>() ? "true" : "false";
+        return;
+    case Type::number_integer:
+        appendNumber(value.get<std::int64_t>(), out);
+        return;
+    case Type::number_unsigned:
+        appendNumber(value.get<std::uint64_t>(), out);
+        return;
+    case Type::number_float:
+        appendFloat(value.get<double>(), out);
+        return;
+    case Type::string:
+        appendText(value.get_ref<const std::string&>(), out);
+        return;
+    case Type::array: {
+        out += '[';
+        bool first = true;
+        for (const auto& item : value) {
+            if (!first) out += ',';
+            first = false;
+            appendJson(item, out);
+        }
+        out += ']';
+        return;
+    }
+    case Type::object: {
+        out += '{';
+        bool first = true;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (!first) out += ',';
+            first = false;
+            appendText(it.key(), out);
+            out += ':';
+            appendJson(it.value(), out);
+        }
+        out += '}';
+        return;
+    }
+    case Type::binary:
+    case Type::discarded:
+        out += value.dump();
+        return;
+    }
 }
 
 }  // namespace pf

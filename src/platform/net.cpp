@@ -154,7 +154,7 @@ NetStatus UdpSocket::sendFailure(int error, const Endpoint& to) {
 
 NetStatus UdpSocket::sendTo(const std::string& data, const Endpoint& to) {
     if (!isOpen()) return NetStatus::Error;
-    if (!net_->allows(to.address, "send to " + to.text())) return NetStatus::Refused;
+    if (!net_->allows(to.address, "send to ", &to)) return NetStatus::Refused;
     const auto address = socketAddress(to);
     if (!address || to.port == 0) {
         net_->failure("send to the malformed target " + to.text(), EINVAL);
@@ -175,7 +175,7 @@ NetStatus UdpSocket::sendTo(const std::string& data, const Endpoint& to) {
 
 NetStatus UdpSocket::connect(const Endpoint& to) {
     if (!isOpen()) return NetStatus::Error;
-    if (!net_->allows(to.address, "connect to " + to.text())) return NetStatus::Refused;
+    if (!net_->allows(to.address, "connect to ", &to)) return NetStatus::Refused;
     const auto address = socketAddress(to);
     if (!address || to.port == 0) {
         net_->failure("connect to the malformed target " + to.text(), EINVAL);
@@ -341,10 +341,11 @@ NetStatus TcpSocket::readLine(std::string& line, std::size_t maxLine) {
 
 Net::Net(Log& log) : log_(log), loopbackOnly_(loopbackRequiredByEnvironment()), scratch_(kMaxDatagram) {}
 
-bool Net::allows(const std::string& address, const std::string& what) {
+bool Net::allows(const std::string& address, const char* what, const Endpoint* to) {
     if (!loopbackOnly_ || isLoopbackIPv4(address)) return true;
     ++refusals_;
-    const std::string why = "net: refused " + what + ": outside 127.0.0.0/8 while loopback-only";
+    const std::string why =
+        "net: refused " + std::string(what) + (to ? to->text() : address) + ": outside 127.0.0.0/8 while loopback-only";
     log_.line(why);
     std::cerr << why << '\n';
     if (onRefused) onRefused(why);
@@ -381,7 +382,7 @@ UdpSocket Net::openUdp(const std::string& address, int port, NetStatus& status) 
 }
 
 TcpSocket Net::connectTcp(const Endpoint& to, NetStatus& status) {
-    if (!allows(to.address, "connect to " + to.text())) {
+    if (!allows(to.address, "connect to ", &to)) {
         status = NetStatus::Refused;
         return {};
     }
@@ -411,10 +412,10 @@ TcpSocket Net::connectTcp(const Endpoint& to, NetStatus& status) {
 std::optional<std::string> Net::resolve(const std::string& host) {
     if (host == "localhost") return std::string("127.0.0.1");
     if (isDottedIPv4(host)) {
-        if (!allows(host, "look-up of " + host)) return std::nullopt;
+        if (!allows(host, "look-up of ")) return std::nullopt;
         return host;
     }
-    if (!allows(host, "look-up of " + host)) return std::nullopt;
+    if (!allows(host, "look-up of ")) return std::nullopt;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;

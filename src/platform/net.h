@@ -168,8 +168,9 @@ public:
 private:
     friend class UdpSocket;
     friend class TcpSocket;
-    // Whether the switch lets a target through; a refusal is logged and reported.
-    bool allows(const std::string& address, const std::string& what);
+    // Whether the switch lets a target through; a refusal is logged and reported as `what` followed by the
+    // target (the endpoint when given, else the address), a text made only then.
+    bool allows(const std::string& address, const char* what, const Endpoint* to = nullptr);
     // Logs a failure of the system's sockets.
     void failure(const std::string& what, int error);
 

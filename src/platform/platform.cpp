@@ -81,7 +81,7 @@ Platform::Platform(PlatformConfig config, std::unique_ptr<Audio> audio, std::uni
     : config_(std::move(config)),
       audio_(audio ? std::move(audio) : std::make_unique<SilentAudio>()),
       device_(device ? std::move(device) : std::make_unique<Device>()),
-      storage_(config_.documents, log_),
+      storage_(config_.documents, log_, config_.backgroundWrites),
       random_(config_.seed),
       net_(std::make_unique<Net>(log_)),
       stage_(Group::create()),

@@ -52,6 +52,9 @@ struct PlatformConfig {
     std::string platformName = "Linux";
     // The generated artwork and sounds, searched after assets/ (empty: assets/ only).
     std::vector<std::filesystem::path> artworkDirs = defaultArtworkDirs();
+    // Saved files written by a writer thread, so that a frame never waits for the disk (the game); else
+    // each write is on disk when it returns.
+    bool backgroundWrites = false;
 };
 
 class Platform {

@@ -9,14 +9,44 @@ namespace {
 // Slack for comparing frame times, which are computed in doubles.
 constexpr double kTimeEpsilon = 1e-6;
 
-// Takes a timer or tween out of its list; it is let go once the list is consistent again.
+// Takes a timer or tween out of its list; it is let go once the list is consistent again, or with the
+// running phase's list when one is given.
 template <class T>
-void erase(std::vector<std::shared_ptr<T>>& list, ListenerId id) {
-    const auto it = std::find_if(list.begin(), list.end(), [id](const auto& t) { return t->id == id; });
-    if (it == list.end()) return;
-    const std::shared_ptr<T> keepAlive = *it;
+void erase(SlotList<T>& list, ListenerId id, std::vector<std::shared_ptr<T>>* letGo) {
+    std::shared_ptr<T> keepAlive = list.take(id);
+    if (!keepAlive) return;
     keepAlive->active = false;
-    list.erase(it);
+    if (letGo) letGo->push_back(std::move(keepAlive));
+}
+
+// Runs a phase: its list of what is taken out is set while it runs and emptied, letting all that go, at
+// its end, even if a callback throws.
+template <class T>
+class PhaseScope {
+public:
+    // Sets the phase's list of what is taken out.
+    PhaseScope(std::vector<std::shared_ptr<T>>*& letGo, std::vector<std::shared_ptr<T>>& scratch)
+        : letGo_(letGo), scratch_(scratch) {
+        letGo_ = &scratch_;
+    }
+    // Unsets the list, then lets go of what it holds.
+    ~PhaseScope() {
+        letGo_ = nullptr;
+        scratch_.clear();
+    }
+    PhaseScope(const PhaseScope&) = delete;
+    PhaseScope& operator=(const PhaseScope&) = delete;
+
+private:
+    std::vector<std::shared_ptr<T>>*& letGo_;
+    std::vector<std::shared_ptr<T>>& scratch_;
+};
+
+// Whether a timer or tween is in its list and running.
+template <class T>
+bool isActive(const SlotList<T>& list, ListenerId id) {
+    const auto* entry = list.find(id);
+    return entry && (*entry)->active;
 }
 
 }  // namespace
@@ -55,15 +85,13 @@ ListenerId Scheduler::addTimer(double delayMs, std::function<void(const TimerEve
     timer->iterations = std::max(iterations, 0);
     timer->onTick = std::move(onTick);
     timer->createdIn = createdIn;
-    timers_.push_back(timer);
+    timers_.add(timer->id, timer);
     return timer->id;
 }
 
-void Scheduler::cancelTimer(ListenerId id) { erase(timers_, id); }
+void Scheduler::cancelTimer(ListenerId id) { erase(timers_, id, timersLetGo_); }
 
-bool Scheduler::timerActive(ListenerId id) const {
-    return std::any_of(timers_.begin(), timers_.end(), [id](const auto& t) { return t->id == id && t->active; });
-}
+bool Scheduler::timerActive(ListenerId id) const { return isActive(timers_, id); }
 
 ListenerId Scheduler::addTween(const DisplayPtr& target, const TweenTarget& to, std::function<void()> onComplete,
                                double now, std::uint64_t createdIn) {
@@ -82,33 +110,37 @@ ListenerId Scheduler::addTween(const DisplayPtr& target, const TweenTarget& to, 
         tween->fromYScale = target->yScale;
         tween->fromRotation = target->rotation;
     }
-    tweens_.push_back(tween);
+    tweens_.add(tween->id, tween);
     return tween->id;
 }
 
-void Scheduler::cancelTween(ListenerId id) { erase(tweens_, id); }
+void Scheduler::cancelTween(ListenerId id) { erase(tweens_, id, tweensLetGo_); }
 
-bool Scheduler::tweenActive(ListenerId id) const {
-    return std::any_of(tweens_.begin(), tweens_.end(), [id](const auto& t) { return t->id == id && t->active; });
-}
+bool Scheduler::tweenActive(ListenerId id) const { return isActive(tweens_, id); }
 
 void Scheduler::runTimers(double now, std::uint64_t frame) {
-    timerScratch_ = timers_;
-    for (const auto& timer : timerScratch_) {
-        if (!timer->active || timer->createdIn == frame) continue;
+    // What is added while the timers run lies past the slots counted now.
+    const PhaseScope<Timer> phase(timersLetGo_, timerScratch_);
+    const SlotList<Timer>::Hold hold(timers_);
+    const std::size_t slots = timers_.slots();
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+        const std::shared_ptr<Timer> timer = timers_.at(slot);
+        if (!timer || !timer->active || timer->createdIn == frame) continue;
         const double due = timer->createdAt + (timer->ticks + 1) * timer->delay;
         if (now + kTimeEpsilon < due) continue;
         ++timer->ticks;
-        if (timer->iterations > 0 && timer->ticks >= timer->iterations) erase(timers_, timer->id);
+        if (timer->iterations > 0 && timer->ticks >= timer->iterations) erase(timers_, timer->id, timersLetGo_);
         if (timer->onTick) timer->onTick(TimerEvent{timer->ticks, now});
     }
-    timerScratch_.clear();
 }
 
 void Scheduler::runTweens(double now, std::uint64_t frame) {
-    tweenScratch_ = tweens_;
-    for (const auto& tween : tweenScratch_) {
-        if (!tween->active || tween->createdIn == frame) continue;
+    const PhaseScope<Tween> phase(tweensLetGo_, tweenScratch_);
+    const SlotList<Tween>::Hold hold(tweens_);
+    const std::size_t slots = tweens_.slots();
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+        const std::shared_ptr<Tween> tween = tweens_.at(slot);
+        if (!tween || !tween->active || tween->createdIn == frame) continue;
         const TweenTarget& to = tween->to;
         const bool done = to.time <= 0 || now + kTimeEpsilon >= tween->start + to.time;
         const double p = done ? 1.0 : std::clamp((now - tween->start) / to.time, 0.0, 1.0);
@@ -122,17 +154,16 @@ void Scheduler::runTweens(double now, std::uint64_t frame) {
             if (to.rotation) t->rotation = lerp(tween->fromRotation, *to.rotation);
         }
         if (done) {
-            erase(tweens_, tween->id);
+            erase(tweens_, tween->id, tweensLetGo_);
             if (tween->onComplete) tween->onComplete();
         }
     }
-    tweenScratch_.clear();
 }
 
 Scheduler::Released Scheduler::release() {
     Released released;
-    released.timers.swap(timers_);
-    released.tweens.swap(tweens_);
+    released.timers = timers_.takeAll();
+    released.tweens = tweens_.takeAll();
     return released;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/blockRecycler.h"
 #include "platform/displayObject.h"
 #include "platform/listeners.h"
+#include "platform/slotList.h"
 #include "platform/types.h"
 
 namespace pf {
@@ -21,7 +22,8 @@ struct TweenTarget {
 };
 
 // The timers and tweens of one platform. Ids count up over both, from 1. Something made in the frame being
-// processed (its serial given as `createdIn`) is first considered in the next frame.
+// processed (its serial given as `createdIn`) is first considered in the next frame. Cancelling, finishing
+// or completing takes one out in constant time (its slot becomes a hole), so N of them in one frame cost N.
 class Scheduler {
     struct Timer;
     struct Tween;
@@ -65,12 +67,15 @@ public:
 
 private:
     std::shared_ptr<BlockRecycler> timerBlocks_ = std::make_shared<BlockRecycler>();  // memory of the timers
-    std::vector<std::shared_ptr<Timer>> timers_;
-    std::vector<std::shared_ptr<Tween>> tweens_;
+    SlotList<Timer> timers_;  // under their ids, in creation order
+    SlotList<Tween> tweens_;
     ListenerId lastId_ = 0;
-    // Kept from frame to frame, so that a frame needs no new memory.
+    // What a phase takes out is let go when the phase ends; kept from frame to frame, so that a frame
+    // needs no new memory. Null while no phase of its kind runs.
     std::vector<std::shared_ptr<Timer>> timerScratch_;
     std::vector<std::shared_ptr<Tween>> tweenScratch_;
+    std::vector<std::shared_ptr<Timer>>* timersLetGo_ = nullptr;
+    std::vector<std::shared_ptr<Tween>>* tweensLetGo_ = nullptr;
 };
 
 }  // namespace pf

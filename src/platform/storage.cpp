@@ -16,12 +16,27 @@
 
 namespace pf {
 
-Storage::Storage(std::filesystem::path documents, Log& log) : folder_(std::move(documents)), log_(log) {
+Storage::Storage(std::filesystem::path documents, Log& log, bool inBackground)
+    : folder_(std::move(documents)), log_(log) {
     std::error_code error;
     if (!folder_.empty() && !std::filesystem::exists(folder_, error)) {
         std::filesystem::create_directories(folder_, error);
         if (error) log_.line("storage: cannot make the documents folder " + folder_.string() + ": " + error.message());
     }
+    if (inBackground) writer_ = std::make_unique<FileWriter>();
+}
+
+Storage::~Storage() { flush(); }
+
+void Storage::flush() {
+    if (!writer_) return;
+    writer_->flush();
+    logFailures();
+}
+
+void Storage::logFailures() const {
+    if (!writer_) return;
+    for (const std::string& failure : writer_->takeFailures()) log_.line("storage: " + failure);
 }
 
 bool Storage::isPlainName(const std::string& name) {
@@ -41,6 +56,17 @@ Storage::ReadResult Storage::read(const std::string& name) const {
         return result;
     }
     const auto path = folder_ / name;
+    logFailures();
+    if (std::optional<std::string> pending = writer_ ? writer_->pending(path) : std::nullopt) {
+        if (pending->size() > kMaxFileBytes) {
+            log_.line("storage: " + quote(name) + " is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+            result.status = Status::TooLarge;
+            return result;
+        }
+        result.status = Status::Ok;
+        result.content = std::move(*pending);
+        return result;
+    }
     std::error_code error;
     const auto state = std::filesystem::status(path, error);
     if (state.type() == std::filesystem::file_type::not_found) {
@@ -74,6 +100,7 @@ Storage::ReadResult Storage::read(const std::string& name) const {
 
 bool Storage::exists(const std::string& name) const {
     if (!isPlainName(name) || folder_.empty()) return false;
+    if (writer_ && writer_->pending(folder_ / name)) return true;
     std::error_code error;
     return std::filesystem::is_regular_file(folder_ / name, error);
 }
@@ -186,6 +213,15 @@ bool Storage::write(const std::string& name, const std::string& content) {
         return false;
     }
     std::string error;
+    if (writer_) {
+        logFailures();
+        if (!canReplaceFile(folder_ / name, error)) {
+            log_.line("storage: cannot write " + quote(name) + ": " + error);
+            return false;
+        }
+        writer_->write(folder_ / name, content);
+        return true;
+    }
     if (!replaceFile(folder_ / name, content, error)) {
         log_.line("storage: cannot write " + quote(name) + ": " + error);
         return false;
@@ -203,6 +239,7 @@ std::string keptAsideName(const std::string& name, int n) {
 }  // namespace
 
 std::optional<std::string> Storage::keepAside(const std::string& name) {
+    flush();
     std::string reason = "not a plain file name in a documents folder";
     if (isPlainName(name) && !folder_.empty()) {
         reason = "every name for a copy is taken";
@@ -245,6 +282,7 @@ bool Storage::dropOldestKeptAside(const std::string& name, std::string& reason) 
 }
 
 void Storage::removeStaleTemporaries(const std::string& name) {
+    flush();
     if (!isPlainName(name) || folder_.empty()) return;
     const std::string prefix = temporaryPrefix(name);
     std::vector<std::filesystem::path> stale;

@@ -3,9 +3,11 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/fileWriter.h"
 #include "platform/log.h"
 
 namespace pf {
@@ -17,7 +19,9 @@ bool replaceFile(const std::filesystem::path& file, const std::string& content, 
 // file stands at that name. False with the reason.
 bool canReplaceFile(const std::filesystem::path& file, std::string& error);
 
-// The documents folder: whole-file reads and atomic whole-file writes of plain file names.
+// The documents folder: whole-file reads and atomic whole-file writes of plain file names. Written in the
+// background, a write is handed to a writer thread and the frame goes on; reads and exists() answer what was
+// written last all the same, and the storage waits for the thread when it goes.
 class Storage {
 public:
     enum class Status { Ok, Missing, Unreadable, TooLarge, BadName };
@@ -30,8 +34,13 @@ public:
     // How many copies of a broken file keepAside keeps ("NAME.broken", "NAME.broken-2" and on).
     static constexpr int kMaxKeptAside = 10;
 
-    // Opens the documents folder, making it when it is not there yet.
-    Storage(std::filesystem::path documents, Log& log);
+    // Opens the documents folder, making it when it is not there yet; writes go through a writer thread
+    // when `inBackground`, else they are done before write() returns.
+    Storage(std::filesystem::path documents, Log& log, bool inBackground = false);
+    // Waits for the writes handed to the writer thread.
+    ~Storage();
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
 
     // A plain file name: not empty, no folder part, not "." or "..", not absolute.
     static bool isPlainName(const std::string& name);
@@ -41,8 +50,11 @@ public:
     ReadResult read(const std::string& name) const;
     // Whether a plain file of that name is in the documents folder.
     bool exists(const std::string& name) const;
-    // Writes to a temporary file in the same folder, syncs it and renames it over the old file.
+    // Writes to a temporary file in the same folder, syncs it and renames it over the old file; in the
+    // background, true once the folder is found to take the file, a later failure logged.
     bool write(const std::string& name, const std::string& content);
+    // Waits until every write handed to the writer thread is on disk, logging those that failed.
+    void flush();
     // Moves a file out of the way to the first free name of "NAME.broken", "NAME.broken-2" up to
     // kMaxKeptAside, never over another file; when all are taken, the oldest copy ("NAME.broken") is
     // removed, the others move down a name and the file takes the last. The new name, or none (with a log
@@ -55,9 +67,12 @@ private:
     // Removes "NAME.broken" and renames each later copy to the name before it; false with the reason, and
     // nothing removed when the file NAME itself is not there.
     bool dropOldestKeptAside(const std::string& name, std::string& reason);
+    // Logs the writer thread's failures.
+    void logFailures() const;
 
     std::filesystem::path folder_;
     Log& log_;
+    std::unique_ptr<FileWriter> writer_;  // none when writes are done in the caller's frame
 };
 
 }  // namespace pf

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "platform/quote.h"
 
 namespace pf {
@@ -89,6 +90,14 @@ void sortByTime(std::vector<ScriptedTouch>& touches) {
                      [](const ScriptedTouch& a, const ScriptedTouch& b) { return a.time < b.time; });
 }
 
+// Slack for comparing frame times, which are computed in doubles.
+constexpr double kTimeEpsilon = 1e-6;
+// Delivered touches in front of the timeline that are always worth dropping.
+constexpr std::size_t kDropDeliveredAtLeast = 1024;
+
+// Orders touches by time stamp alone, so that touches of one time keep their order.
+bool earlier(const TouchEvent& a, const TouchEvent& b) { return a.time < b.time; }
+
 // A file descriptor closed when it goes.
 struct OpenFile {
     int fd = -1;
@@ -151,6 +160,55 @@ bool readTouchScript(const std::filesystem::path& file, std::vector<ScriptedTouc
     sortByTime(parsed);
     out = std::move(parsed);
     return true;
+}
+
+TouchEvent scriptedTouchEvent(const ScriptedTouch& line) {
+    TouchEvent touch;
+    touch.phase = line.phase;
+    touch.x = touch.xStart = line.x;
+    touch.y = touch.yStart = line.y;
+    touch.time = line.time;
+    touch.id = line.id;
+    return touch;
+}
+
+void TouchTimeline::add(const TouchEvent& touch) {
+    if (size() == 0 || !(touch.time < touches_.back().time)) {
+        touches_.push_back(touch);
+        return;
+    }
+    const auto at = std::upper_bound(touches_.begin() + static_cast<std::ptrdiff_t>(next_), touches_.end(), touch, earlier);
+    touches_.insert(at, touch);
+}
+
+void TouchTimeline::add(const std::vector<ScriptedTouch>& script) {
+    std::vector<TouchEvent> added;
+    added.reserve(script.size());
+    for (const auto& line : script) added.push_back(scriptedTouchEvent(line));
+    std::stable_sort(added.begin(), added.end(), earlier);
+    std::vector<TouchEvent> merged;
+    merged.reserve(size() + added.size());
+    std::merge(touches_.begin() + static_cast<std::ptrdiff_t>(next_), touches_.end(), added.begin(), added.end(),
+               std::back_inserter(merged), earlier);
+    touches_.swap(merged);
+    next_ = 0;
+}
+
+void TouchTimeline::deliverDue(double frameTime, Platform& platform) {
+    for (; next_ < touches_.size() && touches_[next_].time <= frameTime + kTimeEpsilon; ++next_) {
+        platform.queueTouch(touches_[next_]);
+    }
+    dropDelivered();
+}
+
+void TouchTimeline::dropDelivered() {
+    if (next_ == touches_.size()) {
+        touches_.clear();
+        next_ = 0;
+    } else if (next_ >= kDropDeliveredAtLeast && next_ * 2 >= touches_.size()) {
+        touches_.erase(touches_.begin(), touches_.begin() + static_cast<std::ptrdiff_t>(next_));
+        next_ = 0;
+    }
 }
 
 }  // namespace pf

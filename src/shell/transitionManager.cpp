@@ -50,7 +50,7 @@ void TransitionHandle::cancel() {
 // Handles kept elsewhere no longer point at the registry, and their platform timers, which call them
 // through the registry's hold on them, stop.
 TransitionManager::~TransitionManager() {
-    for (const auto& timer : timers_) {
+    for (const auto& timer : timers_.items()) {
         timer->registry_ = nullptr;
         if (timer->t != 0) platform_.cancelTimer(timer->t);
     }
@@ -58,8 +58,8 @@ TransitionManager::~TransitionManager() {
 
 // Takes a timer handle off the timer list.
 void TransitionManager::unlist(const TimerHandle* handle) {
-    const auto it = std::find_if(timers_.begin(), timers_.end(), [handle](const TimerPtr& h) { return h.get() == handle; });
-    if (it != timers_.end()) timers_.erase(it);
+    const TimerPtr* listed = timers_.find(handle->key_);
+    if (listed && listed->get() == handle) timers_.take(handle->key_);
 }
 
 // Makes a listed timer that calls back every duration ms, count times (0 endlessly).
@@ -78,10 +78,11 @@ TimerPtr TransitionManager::newTimer(double duration, TimerCallback callback, in
     handle->userData = std::move(userData);
     handle->platform_ = &platform_;
     handle->registry_ = this;
+    handle->key_ = ++lastTimerKey_;
     // The platform timer lives no longer than the handle is listed here, so its plain pointer stays valid.
     TimerHandle* ticked = handle.get();
     handle->t = platform_.addTimer(duration, [ticked](const pf::TimerEvent& event) { ticked->tick(event); }, count);
-    timers_.push_back(handle);
+    timers_.add(handle->key_, handle);
     return handle;
 }
 
@@ -129,8 +130,7 @@ void TransitionManager::dropOldEndedTransitions() {
 
 // Cancels every listed timer, newest first, and empties the list.
 void TransitionManager::cancelAllTimers() {
-    std::vector<TimerPtr> listed;
-    listed.swap(timers_);
+    std::vector<TimerPtr> listed = timers_.takeAll();
     for (auto it = listed.rbegin(); it != listed.rend(); ++it) (*it)->cancel();
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/blockRecycler.h"
 #include "platform/platform.h"
+#include "platform/slotList.h"
 #include "shell/inlineFunction.h"
 
 namespace shell {
@@ -60,6 +61,7 @@ private:
     std::shared_ptr<const TimerNames> names_;  // where `name` is kept
     const std::string* nameText_ = nullptr;
     bool ticking_ = false;  // the callback runs now
+    std::uint64_t key_ = 0;                   // its place on the registry's list
 };
 
 // Target properties of a transition: time and any of alpha, x and y, with an optional completion.
@@ -114,12 +116,12 @@ public:
     void cancelAllTimers();
     void cancelAllTransitions();
 
-    const std::vector<TimerPtr>& timers() const { return timers_; }
+    const std::vector<TimerPtr>& timers() const { return timers_.items(); }
     const std::vector<TransitionPtr>& transitions() const { return transitions_; }
 
 private:
     friend struct TimerHandle;
-    // Takes a finished or cancelled timer off the timer list.
+    // Takes a finished or cancelled timer off the timer list, in constant time.
     void unlist(const TimerHandle* handle);
     // Once twice kKeptEndedTransitions ended transitions are listed, drops the oldest ended ones down to
     // kKeptEndedTransitions; the live ones all stay, in order.
@@ -128,7 +130,8 @@ private:
     pf::Platform& platform_;
     std::shared_ptr<TimerNames> names_;
     std::shared_ptr<pf::BlockRecycler> handleBlocks_;  // memory of the timer handles
-    std::vector<TimerPtr> timers_;
+    pf::SlotList<TimerHandle> timers_;  // under their keys, oldest first
+    std::uint64_t lastTimerKey_ = 0;
     std::vector<TransitionPtr> transitions_;
 };
 

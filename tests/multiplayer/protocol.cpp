@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "multiplayer/trace.h"
 
 namespace {
@@ -39,6 +41,31 @@ TEST(Protocol, EveryMessageIsBuiltByteForByte) {
         {"punch", text(punchMessage()), R"(["e"])"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.built, c.expected) << c.what;
+}
+
+// An ordinary envelope written straight into a kept text is the text of the envelope built and encoded.
+TEST(Protocol, OrdinaryEnvelopesWrittenInPlaceAreTheEncodedEnvelopes) {
+    struct Case {
+        PayloadType type;
+        std::optional<json> message;
+        std::int64_t count;
+        json acks;
+    };
+    const Case cases[] = {
+        {PayloadType::Empty, std::nullopt, 0, json::array({0})},
+        {PayloadType::Message, json::array({3.0, 240.5, 7.25}), 17, json::array({0})},
+        {PayloadType::Message, json{{"a", "caf\xC3\xA9"}}, 3, json::array({5, 9, 63})},
+        {PayloadType::Message, json("text"), 2147483647, json::array({1})},
+        {PayloadType::Ping, std::nullopt, 1, json::array({0})},
+    };
+    std::string kept = "left over from before";
+    for (const Case& c : cases) {
+        const json payload = c.message ? json::array({static_cast<int>(c.type), *c.message}) : json::array({static_cast<int>(c.type)});
+        ASSERT_TRUE(writeOrdinaryEnvelope(c.type, c.message ? &*c.message : nullptr, c.count, c.acks, kept));
+        EXPECT_EQ(kept, encodeMessage(envelopeMessage(payload, Kind::Ordinary, c.count, 0, c.acks)).value()) << kept;
+    }
+    const json bad("\xFF");
+    EXPECT_FALSE(writeOrdinaryEnvelope(PayloadType::Message, &bad, 0, json::array({0}), kept));
 }
 
 TEST(Protocol, EnvelopesAreReadOnlyInTheirExactFormWithEveryNumberInRange) {

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/headless/headless.h"
 
@@ -154,6 +157,44 @@ TEST(HeadlessClock, LateAndSimultaneousTouches) {
     backend.frames(1);
     EXPECT_EQ(ids, (std::vector<int>{7, 1, 1, 2, 2}));
     EXPECT_EQ(frames, (std::vector<int>{10, 10, 10, 10, 10}));
+}
+
+// Thousands of touches, some far ahead: each comes once in its frame, in time order, touches of one time in
+// the order they were injected (a script's after those injected before it), a late one in the next frame,
+// also after the delivered ones in front have been dropped.
+TEST(HeadlessClock, LongQueueDeliversInOrderAfterDroppingTheDelivered) {
+    HeadlessBackend backend;
+    struct Delivered {
+        int frame;
+        int id;
+    };
+    std::vector<Delivered> seen;
+    backend.platform().addRuntimeTouchListener([&](pf::TouchEvent& e) {
+        seen.push_back(Delivered{backend.nextFrame() - 1, e.id});
+        return true;
+    });
+    constexpr int kFrames = 3000;
+    for (int k = 0; k < kFrames; ++k) backend.touch(HeadlessBackend::frameTime(k), TouchPhase::Moved, 1, 1, k);
+    for (int k = 0; k < 500; ++k) backend.touch(1e9, TouchPhase::Moved, 1, 1, -1);
+    backend.frames(2000);
+    const double at2400 = HeadlessBackend::frameTime(2400);  // 80000 ms, as the script line says
+    backend.touch(at2400, TouchPhase::Began, 1, 1, 100000);
+    backend.touch(0, TouchPhase::Ended, 1, 1, 100001);
+    ASSERT_TRUE(backend.loadTouchScript("80000 cancelled 1 1 100002\n"));
+    backend.frames(kFrames - 2000);
+
+    std::vector<std::pair<int, int>> expected;
+    for (int k = 0; k < kFrames; ++k) {
+        if (k == 2000) expected.emplace_back(2000, 100001);
+        expected.emplace_back(k, k);
+        if (k == 2400) {
+            expected.emplace_back(2400, 100000);
+            expected.emplace_back(2400, 100002);
+        }
+    }
+    std::vector<std::pair<int, int>> got;
+    for (const Delivered& d : seen) got.emplace_back(d.frame, d.id);
+    EXPECT_EQ(got, expected);
 }
 
 // A touch script replays its lines; comments, blank lines and a missing id are fine.

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/json.h"
+#include "platform/jsonInPlace.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -94,6 +100,92 @@ TEST(Json, DecodeRefusesTextNestedBeyondTheLimit) {
     for (const Case& c : cases) {
         EXPECT_EQ(pf::nestingWithin(c.text), c.decodes) << c.text.substr(0, 40);
         EXPECT_EQ(pf::decodeJson(c.text).has_value(), c.decodes) << c.text.substr(0, 40);
+    }
+}
+
+// The text the JSON library writes for a value once every whole double within 2^53 is an integer.
+std::string libraryText(json value) {
+    const auto wholeAsIntegers = [](auto& self, json& v) -> void {
+        if (v.is_number_float()) {
+            const double d = v.get<double>();
+            if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) <= 9007199254740992.0) v = static_cast<std::int64_t>(d);
+        }
+        if (v.is_structured()) {
+            for (auto& item : v) self(self, item);
+        }
+    };
+    wholeAsIntegers(wholeAsIntegers, value);
+    return value.dump();
+}
+
+// appendJson writes byte for byte what the library writes, appending to what the string holds, for every
+// kind of value, number and text; text that is not UTF-8 throws as the library does.
+TEST(Json, AppendWritesWhatTheLibraryWrites) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const json values[] = {
+        json(nullptr), json(true), json(false), json(0), json(-7), json(std::numeric_limits<std::int64_t>::min()),
+        json(std::numeric_limits<std::uint64_t>::max()), json(0.1), json(-0.0), json(1.5e-7), json(123456789.125),
+        json(9007199254740994.0), json(-9007199254740992.0), json(1e300), json(5e-324), json(nan), json(inf),
+        json(""), json("plain text"), json("a \"quoted\" \\ back\tslash\n"), json(std::string("nul\0!", 5)),
+        json("\x7f del"), json("caf\xC3\xA9 \xF0\x9F\x8F\x83"), json::array(), json::object(),
+        json::array({1, 2.5, json::array({json::array({}), "x"}), json{{"k", 8.0}}}),
+        json{{"z", 1}, {"a\"b", json::array({true, nullptr})}, {"\xC3\xA9", -2.25}},
+    };
+    for (const json& value : values) {
+        std::string out = "prefix:";
+        pf::appendJson(value, out);
+        EXPECT_EQ(out, "prefix:" + libraryText(value)) << value.dump();
+        EXPECT_EQ(pf::encodeJson(value), libraryText(value)) << value.dump();
+    }
+    std::string out;
+    EXPECT_THROW(pf::appendJson(json::array({"ok", "bad \xFF"}), out), json::exception);
+    EXPECT_THROW(pf::appendJson(json{{"\xC3", 1}}, out), json::exception);
+}
+
+// The kinds of a value's numbers and its text, so that 1 and 1.0 differ.
+std::string kinds(const json& value) {
+    std::string out = std::to_string(static_cast<int>(value.type()));
+    if (value.is_structured()) {
+        for (auto it = value.begin(); it != value.end(); ++it) out += "(" + (value.is_object() ? it.key() : "") + kinds(*it) + ")";
+    }
+    return out + value.dump();
+}
+
+// Read in place, every text gives what the library's parser gives (the same value with the same kinds of
+// number) or is refused as the parser refuses it, whatever the kept value held before.
+TEST(JsonInPlace, DecodeGivesWhatTheParserGives) {
+    const char* texts[] = {
+        "[3,120.5,7.25]", "[[1,[3,240,0]],[1,17],[0]]", " [ 1 , -2 , 0 , -0 , 1.0 , 2e3 , -1E-2 ] ", "[]", "[[],[[]]]",
+        "\"text\"", "\"caf\xC3\xA9\"", "\"esc\\\"aped\\u0041\"", "true", "false", "null", "0", "-0", "18446744073709551615",
+        "18446744073709551616", "-9223372036854775808", "123456789012345678", "1234567890123456789", "1e400",
+        "{\"a\":[1,2],\"b\":\"c\"}", "[1,{\"x\":null}]", "\xEF\xBB\xBF[1]",
+        "", " ", "[1,2", "[1,]", "[,1]", "01", "[01]", "1.", ".5", "-", "+1", "[1 2]", "tru", "nulll", "\"open",
+        "\"tab\there\"", "[1]x", "0x10", "[\"\xFF\"]",
+    };
+    std::vector<json> kept{json(), json::array({1, "long text that is kept", json::array({2})}), json("x"), json::array()};
+    for (const char* text : texts) {
+        const json parsed = json::parse(text, nullptr, false);
+        for (json& into : kept) {
+            const bool read = pf::decodeJsonInto(text, into);
+            ASSERT_EQ(read, !parsed.is_discarded()) << text;
+            if (read) {
+                EXPECT_EQ(kinds(into), kinds(parsed)) << text;
+            }
+        }
+    }
+}
+
+// A copy in place equals its source whatever the kept value held before.
+TEST(JsonInPlace, CopyEqualsItsSource) {
+    const json sources[] = {json::array({3, 120.5, 7.25}), json::array({1, json::array({"a", "longer text than fits"})}),
+                            json::array(), json("text"), json(4), json{{"a", 1}}, json(nullptr)};
+    for (const json& source : sources) {
+        for (const json& before : sources) {
+            json into = before;
+            pf::copyJsonInto(source, into);
+            EXPECT_EQ(kinds(into), kinds(source)) << before.dump() << " -> " << source.dump();
+        }
     }
 }
 

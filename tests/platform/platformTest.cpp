@@ -216,6 +216,67 @@ TEST_F(PlatformTest, TimersTickInCreationOrder) {
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
 }
 
+// Many timers taken out in one frame (finished, cancelled by an earlier one) keep every rule: creation
+// order, cancelled ones skipped at once, those made meanwhile first run in the next frame, and the
+// timers that stay tick on in creation order once the holes they left are closed.
+TEST_F(PlatformTest, ManyTimersTakenOutInOneFrameKeepTheirOrder) {
+    constexpr int kOneShots = 300;
+    std::vector<int> order;
+    std::vector<pf::ListenerId> ids(kOneShots);
+    for (int i = 0; i < kOneShots; ++i) {
+        ids[i] = platform.addTimer(100, [&, i](const pf::TimerEvent&) {
+            order.push_back(i);
+            if (i % 2 == 0 && i + 1 < kOneShots) platform.cancelTimer(ids[i + 1]);
+            if (i % 50 == 0) platform.addTimer(0, [&, i](const pf::TimerEvent&) { order.push_back(1000 + i); });
+        });
+    }
+    std::vector<pf::ListenerId> endless;
+    for (int i = 0; i < 3; ++i) {
+        endless.push_back(platform.addTimer(100, [&, i](const pf::TimerEvent&) { order.push_back(2000 + i); }, 0));
+    }
+    backend.advance(100);
+    std::vector<int> expected;
+    for (int i = 0; i < kOneShots; i += 2) expected.push_back(i);
+    for (int i = 0; i < 3; ++i) expected.push_back(2000 + i);
+    EXPECT_EQ(order, expected);
+    EXPECT_FALSE(platform.timerActive(ids[0]));
+    EXPECT_FALSE(platform.timerActive(ids[1]));
+    EXPECT_TRUE(platform.timerActive(endless[1]));
+
+    order.clear();
+    backend.frames(1);
+    EXPECT_EQ(order, (std::vector<int>{1000, 1050, 1100, 1150, 1200, 1250})) << "made during the frame before";
+    order.clear();
+    platform.cancelTimer(endless[1]);
+    backend.advance(100);
+    EXPECT_EQ(order, (std::vector<int>{2000, 2002}));
+}
+
+// Many tweens completing in one frame run their completions in creation order; one cancelled by an
+// earlier completion neither moves nor completes.
+TEST_F(PlatformTest, ManyTweensCompletingInOneFrameKeepTheirOrder) {
+    constexpr int kTweens = 200;
+    std::vector<int> completed;
+    std::vector<pf::ListenerId> ids(kTweens);
+    std::vector<std::shared_ptr<pf::Rect>> targets;
+    for (int i = 0; i < kTweens; ++i) {
+        targets.push_back(box(0, 0, 1, 1));
+        ids[i] = platform.addTween(targets.back(), pf::TweenTarget{.time = 100, .x = 10.0}, [&, i] {
+            completed.push_back(i);
+            if (i % 4 == 0) platform.cancelTween(ids[i + 1]);
+        });
+    }
+    backend.advance(100);
+    std::vector<int> expected;
+    for (int i = 0; i < kTweens; ++i) {
+        if (i % 4 != 1) expected.push_back(i);
+    }
+    EXPECT_EQ(completed, expected);
+    EXPECT_DOUBLE_EQ(targets[0]->x, 10);
+    EXPECT_NEAR(targets[1]->x, 10 * 2 * kFrame / 100, 1e-9) << "cancelled before its step, it stays where it was";
+    EXPECT_FALSE(platform.tweenActive(ids[2]));
+}
+
 // A tween moves linearly from the values at its start and completes exactly on target in its end frame.
 TEST_F(PlatformTest, TweenIsLinearAndCompletesOnTime) {
     auto target = box(0, 10, 10, 10);

@@ -102,6 +102,53 @@ TEST_F(StorageTest, FailedWriteReportsFalse) {
     EXPECT_FALSE(otherLog.lines().empty());
 }
 
+// The whole content of a file on disk.
+std::string onDisk(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Written in the caller's frame or by the writer thread, a file reads back at once as it was written last;
+// in the background the disk follows by the flush, or when the storage goes: each file whole, the later
+// of two writes of one file last, no temporary file left.
+TEST(StorageInBackground, ReadsAnswerTheLastWriteAndTheDiskFollows) {
+    for (const bool background : {false, true}) {
+        TempFolder folder;
+        pf::Log log;
+        {
+            pf::Storage storage(folder.path, log, background);
+            for (int i = 0; i < 200; ++i) {
+                ASSERT_TRUE(storage.write("savegame.dat", std::to_string(i)));
+                ASSERT_TRUE(storage.write("medals.dat", std::string(static_cast<std::size_t>(1000 + i), 'm')));
+                EXPECT_EQ(storage.read("savegame.dat").content, std::to_string(i)) << background;
+                EXPECT_EQ(storage.read("medals.dat").content.size(), static_cast<std::size_t>(1000 + i)) << background;
+                EXPECT_TRUE(storage.exists("medals.dat")) << background;
+            }
+            ASSERT_TRUE(storage.write("large.dat", std::string(pf::Storage::kMaxFileBytes + 1, 'x')));
+            EXPECT_EQ(storage.read("large.dat").status, pf::Storage::Status::TooLarge) << background;
+            storage.flush();
+            EXPECT_EQ(onDisk(folder.path / "savegame.dat"), "199") << background;
+            EXPECT_EQ(onDisk(folder.path / "medals.dat"), std::string(1199, 'm')) << background;
+            EXPECT_EQ(folder.names(), (std::set<std::string>{"large.dat", "medals.dat", "savegame.dat"})) << background;
+            ASSERT_TRUE(storage.write("music.dat", "1"));
+            ASSERT_TRUE(storage.write("music.dat", "0"));
+        }
+        EXPECT_EQ(onDisk(folder.path / "music.dat"), "0") << background;
+        EXPECT_EQ(folder.names().size(), 4u) << background;
+    }
+}
+
+// A game on the headless backend may write in the background; the backend's flush puts the files on disk.
+TEST(StorageInBackground, HeadlessBackendFlushes) {
+    TempFolder folder;
+    pf::HeadlessBackend backend(pf::HeadlessOptions{.documents = folder.path, .backgroundWrites = true});
+    pf::Storage& storage = backend.platform().storage();
+    ASSERT_TRUE(storage.write("savegame.dat", "[1,2,3]"));
+    EXPECT_EQ(storage.read("savegame.dat").content, "[1,2,3]");
+    backend.flush();
+    EXPECT_EQ(onDisk(folder.path / "savegame.dat"), "[1,2,3]");
+}
+
 // A documents folder that is not there yet is made.
 TEST(Storage, MakesDocumentsFolder) {
     TempFolder folder;

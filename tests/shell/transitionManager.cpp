@@ -317,4 +317,29 @@ TEST(RegistryLifetime, TheTimersOfARegistryThatIsGoneNeverTick) {
     EXPECT_TRUE(kept->shouldRemove);
 }
 
+// Timers cancelled in any order leave the list at once; those left stay listed oldest first, also once the
+// holes the cancelled ones left are closed, and cancelling all of them still empties the list.
+TEST_F(Registry, ManyTimersCancelledInAnyOrderLeaveTheRestInOrder) {
+    constexpr int kTimers = 400;
+    std::vector<shell::TimerPtr> timers;
+    for (int i = 0; i < kTimers; ++i) timers.push_back(manager.newTimer(10000, nullptr, 1, std::to_string(i)));
+    for (int i = kTimers - 1; i >= 0; --i) {
+        if (i % 3 != 0) timers[static_cast<std::size_t>(i)]->cancel();
+    }
+    timers[0]->cancel();
+    std::vector<std::string> names;
+    for (const auto& timer : manager.timers()) names.emplace_back(timer->name);
+    std::vector<std::string> expected;
+    for (int i = 3; i < kTimers; i += 3) expected.push_back(std::to_string(i));
+    EXPECT_EQ(names, expected);
+
+    shell::TimerPtr later = manager.newTimer(10000, nullptr, 1, "later");
+    ASSERT_FALSE(manager.timers().empty());
+    EXPECT_EQ(manager.timers().back(), later);
+    manager.cancelAllTimers();
+    EXPECT_TRUE(manager.timers().empty());
+    EXPECT_TRUE(timers[3]->shouldRemove);
+    EXPECT_TRUE(later->shouldRemove);
+}
+
 }  // namespace

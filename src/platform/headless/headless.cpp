@@ -32,7 +32,7 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options) {
     audio_ = audio.get();
     PlatformConfig config{documents, options.dataDirs,
                           ScreenMetrics::stretched(options.screenWidth, options.screenHeight), options.seed,
-                          options.platformName, options.artworkDirs};
+                          options.platformName, options.artworkDirs, options.backgroundWrites};
     platform_ = std::make_unique<Platform>(std::move(config), std::move(audio), std::make_unique<Device>());
     platform_->setTextMeasure(estimatingTextMeasure());
     if (!options.documents.empty()) return;
@@ -47,19 +47,10 @@ HeadlessBackend::~HeadlessBackend() {
     }
 }
 
-void HeadlessBackend::deliverDue(double frameTime) {
-    auto it = pending_.begin();
-    while (it != pending_.end() && it->time <= frameTime + kTimeEpsilon) {
-        platform_->queueTouch(it->touch);
-        ++it;
-    }
-    pending_.erase(pending_.begin(), it);
-}
-
 void HeadlessBackend::frames(int n) {
     for (int i = 0; i < n; ++i) {
         const double t = frameTime(next_);
-        deliverDue(t);
+        pending_.deliverDue(t, *platform_);
         ++next_;
         platform_->runFrame(t);
     }
@@ -80,9 +71,7 @@ void HeadlessBackend::touch(double timeMs, TouchPhase phase, double x, double y,
     event.yStart = y;
     event.time = timeMs;
     event.id = id;
-    const auto at = std::upper_bound(pending_.begin(), pending_.end(), timeMs,
-                                     [](double t, const Pending& p) { return t < p.time; });
-    pending_.insert(at, Pending{timeMs, event});
+    pending_.add(event);
 }
 
 void HeadlessBackend::tap(double timeMs, double x, double y, int id, double holdMs) {
@@ -94,7 +83,7 @@ void HeadlessBackend::tap(double timeMs, double x, double y, int id, double hold
 bool HeadlessBackend::loadTouchScript(const std::string& text, std::string* error) {
     std::vector<ScriptedTouch> parsed;
     if (!parseTouchScript(text, parsed, error)) return false;
-    for (const auto& entry : parsed) touch(entry.time, entry.phase, entry.x, entry.y, entry.id);
+    pending_.add(parsed);
     return true;
 }
 

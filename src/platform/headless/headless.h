@@ -22,6 +22,7 @@ struct HeadlessOptions {
     std::string platformName = "Linux";
     std::vector<std::filesystem::path> dataDirs = defaultDataDirs();  // hold sheets/, assets/ and config/
     std::vector<std::filesystem::path> artworkDirs = defaultArtworkDirs();  // the generated set, after assets/
+    bool backgroundWrites = false;  // saved files written by a writer thread (flush() waits for it)
 };
 
 class HeadlessBackend {
@@ -41,6 +42,8 @@ public:
     int nextFrame() const { return next_; }
     double time() const { return platform_->now(); }
 
+    // Waits until every saved file handed to the writer thread is on disk.
+    void flush() { platform_->storage().flush(); }
     // Runs n frames.
     void frames(int n);
     // Runs every frame whose time stamp is at most now + ms.
@@ -57,16 +60,10 @@ public:
     bool loadTouchScript(const std::string& text, std::string* error = nullptr);
 
 private:
-    // Hands the platform every injected touch that is due by a frame time.
-    void deliverDue(double frameTime);
     std::filesystem::path tempDocuments_;
     HeadlessAudio* audio_ = nullptr;
     std::unique_ptr<Platform> platform_;
-    struct Pending {
-        double time;
-        TouchEvent touch;
-    };
-    std::vector<Pending> pending_;  // sorted by time, then by order of injection
+    TouchTimeline pending_;  // injected touches not yet due
     int next_ = 0;
 };
 

@@ -56,6 +56,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::s
     config.screen = ScreenMetrics::stretched(pixelWidth, pixelHeight);
     config.seed = options.seed;
     config.platformName = "Linux";
+    config.backgroundWrites = options.backgroundWrites;
     auto audio = std::make_unique<SdlAudio>();
     auto device = std::make_unique<SdlDevice>();
     backend->audio_ = audio.get();
@@ -85,19 +86,7 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
-void SdlBackend::scriptTouches(const std::vector<ScriptedTouch>& touches) {
-    for (const auto& line : touches) {
-        TouchEvent touch;
-        touch.phase = line.phase;
-        touch.x = touch.xStart = line.x;
-        touch.y = touch.yStart = line.y;
-        touch.time = line.time;
-        touch.id = line.id;
-        auto at = std::upper_bound(scripted_.begin(), scripted_.end(), line.time,
-                                   [](double t, const Scripted& s) { return t < s.time; });
-        scripted_.insert(at, Scripted{line.time, touch});
-    }
-}
+void SdlBackend::scriptTouches(const std::vector<ScriptedTouch>& touches) { scripted_.add(touches); }
 
 void SdlBackend::startClock() {
     clockStart_ = SDL_GetTicks64();
@@ -111,12 +100,7 @@ void SdlBackend::frame(std::int64_t k) {
     double frameTime = static_cast<double>(k) * 1000.0 / 30.0;
     device_->deliverAnswers();
     pumpEvents(frameTime);
-    auto due = scripted_.begin();
-    while (due != scripted_.end() && due->time <= frameTime + 1e-6) {
-        platform_->queueTouch(due->touch);
-        ++due;
-    }
-    scripted_.erase(scripted_.begin(), due);
+    scripted_.deliverDue(frameTime, *platform_);
     platform_->runFrame(frameTime);
     renderer_->drawStage();
     SDL_RenderPresent(sdlRenderer_.get());

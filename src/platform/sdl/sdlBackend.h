@@ -31,6 +31,7 @@ struct SdlOptions {
     std::vector<std::filesystem::path> dataDirs = defaultDataDirs();
     std::vector<std::filesystem::path> artworkDirs = defaultArtworkDirs();  // the generated set, after assets/
     std::string title = "Quorvella";
+    bool backgroundWrites = false;  // saved files written by a writer thread
 };
 
 // Paces frames to absolute deadlines 1000 / 30 ms apart, counted from one start, so the error of a
@@ -104,11 +105,7 @@ private:
     bool closed_ = false;
     bool mouseDown_ = false;
     std::map<SDL_FingerID, int> fingers_;
-    struct Scripted {
-        double time;
-        TouchEvent touch;
-    };
-    std::vector<Scripted> scripted_;  // sorted by time
+    TouchTimeline scripted_;  // scripted touches not yet due
 };
 
 }  // namespace pf
