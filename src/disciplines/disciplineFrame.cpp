@@ -9,8 +9,6 @@ namespace disciplines {
 namespace {
 
 constexpr ClockPlaces kClockPlaces{{212, 229, 251, 268}, DisciplineFrame::kCentreX, DisciplineFrame::kDigitY};
-constexpr double kBackdropWidth = 118;
-constexpr double kBackdropHeight = 45;
 constexpr double kFaultFadeMs = 300;
 
 // The run's settings in a discipline's table.
@@ -31,7 +29,7 @@ DisciplineFrame::DisciplineFrame(shell::Game& game, std::shared_ptr<Context> con
              StartCues{[this] { runner_->play(); }, {}, [this](double ms) { updateTime(ms); }}),
       camera_(CameraSettings{values_.cameraX, values_.scrollLimit}),
       speedometer_(game, SpeedometerSettings{values_.topSpeed, values_.extraTravel}),
-      raceClock_(game, kClockPlaces) {}
+      raceClock_(game, kClockPlaces, values_.clockBackdrop) {}
 
 // Builds the scene: layers, scenery, interface, runner, navigation and the how-to overlay; a further
 // attempt (given the result list so far and the Theme) keeps the Theme and starts at once.
@@ -46,11 +44,7 @@ pf::GroupPtr DisciplineFrame::create(const shell::SceneArgs& args) {
     buildScenery();
 
     speedometer_.lay(layers_.root, kCentreX, kSpeedometerY);
-    if (values_.clockBackdrop.empty()) {
-        clockBackdrop_ = place(layers_.root, "timedisplay_shadow", kCentreX, kClockY);
-    } else {
-        clockBackdrop_ = addImage(layers_.root, values_.clockBackdrop, kBackdropWidth, kBackdropHeight, kCentreX, kClockY);
-    }
+    clockBackdrop_ = raceClock_.layBackdrop(layers_.root, kCentreX, kClockY);
     if (values_.startLights) layers_.root->insert(timeDisplay_);
     addInterface();
     if (values_.startLights) start_.placeRed(layers_.root, timeDisplay_);

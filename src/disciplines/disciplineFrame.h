@@ -55,7 +55,7 @@ struct DisciplineValues {
     bool startLights = true;                   // the start lights, the false start and the race clock
     double cameraX = 240;                      // the runner's x beyond which the world scrolls
     double extraTravel = 0;                    // the speedometer's, in shares of the screen correction
-    std::string clockBackdrop{};               // the clock backdrop's image; empty: "timedisplay_shadow"
+    std::string clockBackdrop{};               // the race clock's backdrop image; empty: its shadow
     double lastTapTime = 0;                    // of both hands at the start, ms on the platform clock
 };
 

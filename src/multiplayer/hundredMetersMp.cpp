@@ -122,7 +122,7 @@ void HundredMetersMp::buildLayers() {
     layers_.runners->insert(hostGroup_);
     speedBar_ = disciplines::addSpeedometer(game(), layers_.root, kCentreX, kSpeedometerY);
     if (speedBar_) disciplines::maskSpeedBar(*speedBar_, maskScale_);
-    disciplines::place(game(), layers_.root, "timedisplay_shadow", kCentreX, kLightY);
+    raceClock_.layBackdrop(layers_.root, kCentreX, kLightY);
     layers_.root->insert(clock_);
     start_.placeRed(layers_.root, clock_);
 }
