@@ -31,8 +31,8 @@ namespace disciplines {
 
 // The values of one discipline, as its file's table gives them: the run's (distance to lastTapTime), the
 // scenery's, the finish's, the how-to's, the start's (startLights), the camera's (cameraX,
-// scrollLimit), the speedometer's (topSpeed as its full scale, and its settings) and the results
-// hand-off's.
+// scrollLimit), the speedometer's (topSpeed as its full scale, extraTravel), the race clock's
+// (clockBackdrop) and the results hand-off's.
 struct DisciplineValues {
     std::string sceneName;
     double distance = 100;  // metres

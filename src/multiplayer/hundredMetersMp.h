@@ -35,7 +35,6 @@ public:
     // Stops like pause and reloads the race in the same role.
     void restart() override;
 
-
     const shell::RaceRole& role() const { return role_; }
     const std::string& theme() const { return theme_; }
     // The runner this device taps for, and the one the other device moves.
