@@ -9,8 +9,6 @@ namespace disciplines {
 namespace {
 
 constexpr ClockPlaces kClockPlaces{{212, 229, 251, 268}, DisciplineFrame::kCentreX, DisciplineFrame::kDigitY};
-constexpr double kBackdropWidth = 118;
-constexpr double kBackdropHeight = 45;
 constexpr double kFaultFadeMs = 300;
 
 // The run's settings in a discipline's table.
@@ -23,15 +21,15 @@ RunSettings runSettings(const DisciplineValues& values) {
 
 // Configures the shared speed model with the discipline's parameters, as the scene is loaded.
 DisciplineFrame::DisciplineFrame(shell::Game& game, std::shared_ptr<Context> context, DisciplineValues values)
-    : DisciplineScene(game),
+    : RaceScene(game, values.sceneName, values.handOff),
       context_(std::move(context)),
       values_(std::move(values)),
       run_(game.transitionManager, lifetime(), context_->sprintAlgorithm, runSettings(values_)),
       start_(*this, StartSettings{},
              StartCues{[this] { runner_->play(); }, {}, [this](double ms) { updateTime(ms); }}),
       camera_(CameraSettings{values_.cameraX, values_.scrollLimit}),
-      speedometer_(game, SpeedometerSettings{values_.topSpeed, values_.widenedSpeedometer}),
-      raceClock_(game, kClockPlaces) {}
+      speedometer_(game, SpeedometerSettings{values_.topSpeed, values_.extraTravel}),
+      raceClock_(game, kClockPlaces, values_.clockBackdrop) {}
 
 // Builds the scene: layers, scenery, interface, runner, navigation and the how-to overlay; a further
 // attempt (given the result list so far and the Theme) keeps the Theme and starts at once.
@@ -46,20 +44,14 @@ pf::GroupPtr DisciplineFrame::create(const shell::SceneArgs& args) {
     buildScenery();
 
     speedometer_.lay(layers_.root, kCentreX, kSpeedometerY);
-    if (values_.clockBackdrop.empty()) {
-        clockBackdrop_ = place(layers_.root, "timedisplay_shadow", kCentreX, kClockY);
-    } else {
-        clockBackdrop_ = addImage(layers_.root, values_.clockBackdrop, kBackdropWidth, kBackdropHeight, kCentreX, kClockY);
-    }
+    clockBackdrop_ = raceClock_.layBackdrop(layers_.root, kCentreX, kClockY);
     if (values_.startLights) layers_.root->insert(timeDisplay_);
     addInterface();
     if (values_.startLights) start_.placeRed(layers_.root, timeDisplay_);
 
     initPlayers();
 
-    auto self = std::static_pointer_cast<shell::DisciplineScene>(shared_from_this());
-    navigation_ = game().navigation.create(self, layers_.root, "single");
-    if (navigation_) layers_.root->insert(navigation_);
+    layNavigation("single");
 
     if (std::any_cast<shell::ResultList>(&args.p1)) {
         gameStarted_ = true;
@@ -99,7 +91,7 @@ void DisciplineFrame::addCountdownSigns(const std::vector<double>& xs, double y)
 // Brings a layer to the top of the root group; the navigation overlay, while it is there, goes back above it.
 void DisciplineFrame::raiseLayer(const pf::GroupPtr& layer) {
     layers_.root->insert(layer);
-    if (navigation_ && navigation_->parent() == layers_.root.get()) layers_.root->insert(navigation_);
+    if (navigation() && navigation()->parent() == layers_.root.get()) layers_.root->insert(navigation());
 }
 
 // A sized image at (x, y) on top of layer.
@@ -145,13 +137,13 @@ bool DisciplineFrame::onTouch(const pf::TouchEvent& event) {
 // Starts the start lights, with the race touches, once the how-to overlay has gone.
 void DisciplineFrame::startGame() {
     gameStarted_ = true;
-    attachTouch();
+    attachRaceTouch();
     start_.begin();
 }
 
 // Attaches the race touch handler to the root group.
-void DisciplineFrame::attachTouch() {
-    touchListener_ = layers_.root->addTouchListener(guard([this](pf::TouchEvent& event) { return buttonTouch(event); }));
+void DisciplineFrame::attachRaceTouch() {
+    attachTouch([this](const pf::TouchEvent& event) { return buttonTouch(event); });
 }
 
 // The race touch handler: the start tap (or a false start) on a touch's beginning, then race touches.
@@ -177,28 +169,20 @@ void DisciplineFrame::startRace() {
     pf::Platform& platform = game().platform;
     start_.stopClock();
     firstRaceFrame_ = platform.frameCount();
-    renderListener_ = platform.addEnterFrameListener(guard([this](const pf::FrameEvent& frame) {
+    attachRender([this](const pf::FrameEvent& frame) {
         if (frame.frame >= firstRaceFrame_) render(frame);
-    }));
+    });
 }
 
 // Takes race touches and race frames at once, without the start sequence.
 void DisciplineFrame::openRace() {
     start_.skip();
-    attachTouch();
+    attachRaceTouch();
     startRace();
 }
 
 // Calls f once when the runner's current animation ends, unless the scene is being left by then.
-void DisciplineFrame::whenRunnerEnds(std::function<void()> f) {
-    if (!runner_->sprite) return;
-    auto done = std::make_shared<bool>(false);
-    runner_->sprite->addSpriteListener(guard([this, done, f = std::move(f)](const pf::SpriteEvent& event) {
-        if (event.phase != pf::SpritePhase::Ended || *done || leaving_) return;
-        *done = true;
-        f();
-    }));
-}
+void DisciplineFrame::whenRunnerEnds(std::function<void()> f) { whenEnds(*runner_, std::move(f)); }
 
 // Pauses the runner's animation while it stands and plays it while it moves.
 void DisciplineFrame::animateBySpeed() {
@@ -213,22 +197,12 @@ void DisciplineFrame::animateBySpeed() {
 
 // The finish: the race stops in this frame and the results screen follows after the discipline's delay.
 void DisciplineFrame::finish(double time) {
-    if (!values_.finishSound.empty()) playSfx(values_.finishSound, 0);
+    if (!handOff().sound.empty()) playSfx(handOff().sound, 0);
     detachHandlers();
     runner_->pause();
     raceTime_ = time - raceStartTime();
     updateTime(*raceTime_);
-    const double raceTime = *raceTime_;
-    game().transitionManager.newTimer(
-        values_.resultsDelay,
-        guard([this, raceTime](const pf::TimerEvent&) { layResults(shell::RaceTimeList{raceTime}); }), 1,
-        "lesTimer");
-}
-
-// Removes the navigation overlay and lays the results screen over the scene, fading it in over fadeMs.
-void DisciplineFrame::layResults(const shell::ResultList& results, std::optional<std::string> theme,
-                                 double fadeMs) {
-    showResultsScreen(*this, layers_.root, results, values_.discipline, std::move(theme), fadeMs, navigation_);
+    layResultsLater(shell::RaceTimeList{*raceTime_});
 }
 
 // The false start: everything pending stops, the fault sign fades in, and the scene reloads.
@@ -257,50 +231,14 @@ pf::GroupPtr DisciplineFrame::drawDigits(const std::string& text,
 // The text the race clock shows for a time in ms; a negative time shows as 0.
 std::string DisciplineFrame::clockText(double ms) { return disciplines::clockText(ms); }
 
-// Stops input, frames and the idle timers: the scene is being left.
-void DisciplineFrame::pause() { leave(); }
-
-// Stops like pause and reloads the scene as a fresh competition.
-void DisciplineFrame::restart() {
-    leave();
-    game().sceneManager.fadeOutRestart(values_.sceneName, layers_.root);
-}
-
 // Stops like pause and reloads the scene for its next attempt with the results so far and the Theme.
 void DisciplineFrame::reloadForNextAttempt(const shell::ResultList& results, const std::string& theme) {
-    leave();
-    game().sceneManager.fadeOutRestart(values_.sceneName, layers_.root, results, theme);
+    reload(results, theme);
 }
 
-// Forces a collection and stops input, frames and the idle timers before the scene is left.
-void DisciplineFrame::clean() {
-    game().platform.collectGarbage();
-    leave();
-}
-
-// Stops input and frames for good: the scene is being left, so no animation of it starts anything more.
-void DisciplineFrame::leave() {
-    leaving_ = true;
-    detachHandlers();
-}
-
-// Detaches the race touch handler from the root group.
-void DisciplineFrame::detachTouch() {
-    if (layers_.root && touchListener_) layers_.root->removeTouchListener(touchListener_);
-    touchListener_ = 0;
-}
-
-// Detaches the race step from the frames.
-void DisciplineFrame::detachRender() {
-    if (renderListener_) game().platform.removeEnterFrameListener(renderListener_);
-    renderListener_ = 0;
-}
-
-// Detaches the race touch handler and both frame handlers, stops the idle timers and holds the start
-// light, so that a green light ending while the scene is left starts no crowd after the sounds stopped.
-void DisciplineFrame::detachHandlers() {
-    detachTouch();
-    detachRender();
+// Stops the clock and the idle timers and holds the start light, so that a green light ending while the
+// scene is left starts no crowd after the sounds stopped.
+void DisciplineFrame::stopParts() {
     start_.stopClock();
     run_.taps().stopIdleTimers();
     start_.holdLight();

@@ -1,10 +1,10 @@
 #pragma once
-// The race scene base: what every single-player race scene has, and the parts it holds. The base keeps
-// the race layers, the how-to overlay, the navigation overlay, leaving (Back, Retry, a reload, the next
-// attempt) with its `leaving` guard, the listener set and the hand-off to the results screen. The parts do
-// the rest: the start sequence (lights, false start, clock to the start tap), the camera, the run (speed
-// model and tap input), the speedometer and the race clock. A discipline gives its values in one
-// DisciplineValues table, from which its parts take their settings, and wires what is its own.
+// The single-player race scene: the race scene base (layers, navigation overlay, leaving with its
+// `leaving` guard, the listener set, the results hand-off) with the how-to overlay, the next attempt and
+// the parts every single-player scene holds: the start sequence (lights, false start, clock to the start
+// tap), the camera, the run (speed model and tap input), the speedometer and the race clock. A discipline
+// gives its values in one DisciplineValues table, from which its parts take their settings, and wires
+// what is its own.
 
 #include <functional>
 #include <memory>
@@ -17,6 +17,7 @@
 #include "disciplines/context.h"
 #include "disciplines/howTo.h"
 #include "disciplines/raceClock.h"
+#include "disciplines/raceScene.h"
 #include "disciplines/raceStage.h"
 #include "disciplines/run.h"
 #include "disciplines/speedometer.h"
@@ -30,10 +31,10 @@ namespace disciplines {
 
 // The values of one discipline, as its file's table gives them: the run's (distance to lastTapTime), the
 // scenery's, the finish's, the how-to's, the start's (startLights), the camera's (cameraX,
-// scrollLimit) and the speedometer's (topSpeed as its full scale, widenedSpeedometer).
+// scrollLimit), the speedometer's (topSpeed as its full scale, extraTravel), the race clock's
+// (clockBackdrop) and the results hand-off's.
 struct DisciplineValues {
     std::string sceneName;
-    int discipline = 1;
     double distance = 100;  // metres
     double acceleration = 0;
     double topSpeed = 1;  // also the speedometer's full scale
@@ -49,17 +50,16 @@ struct DisciplineValues {
     int banners = 0;
     double scrollLimit = 0;
     double finishThreshold = 0;      // the finish comes once trackLayer's x is below it
-    std::string finishSound{};       // empty: none
+    HandOffSettings handOff{};       // the discipline's number, the wait for the results, the finish sound
     HowTo howTo;
     bool startLights = true;                   // the start lights, the false start and the race clock
     double cameraX = 240;                      // the runner's x beyond which the world scrolls
-    bool widenedSpeedometer = false;           // the bar's empty offset grows by the screen correction
-    double resultsDelay = 1500;                // ms from the finish to the results screen
-    std::string clockBackdrop{};               // the clock backdrop's image; empty: "timedisplay_shadow"
+    double extraTravel = 0;                    // the speedometer's, in shares of the screen correction
+    std::string clockBackdrop{};               // the race clock's backdrop image; empty: its shadow
     double lastTapTime = 0;                    // of both hands at the start, ms on the platform clock
 };
 
-class DisciplineFrame : public shell::DisciplineScene, public LaidInLayers {
+class DisciplineFrame : public RaceScene {
 public:
     static constexpr double kContentWidth = 480;
     static constexpr double kBarTravel = Speedometer::kBarTravel;
@@ -75,12 +75,6 @@ public:
     DisciplineFrame(shell::Game& game, std::shared_ptr<Context> context, DisciplineValues values);
 
     pf::GroupPtr create(const shell::SceneArgs& args) override;
-    // Forces a collection and stops input, frames and the idle timers before the scene is left.
-    void clean() override;
-    // Stops input, frames and the idle timers as the scene is left (Back).
-    void pause() override;
-    // Stops like pause and reloads the scene as a fresh competition.
-    void restart() override;
 
     // Starts the start lights once the how-to overlay has gone (at once for a further attempt).
     virtual void startGame();
@@ -92,17 +86,12 @@ public:
     const pf::GroupPtr& timeDisplay() const { return timeDisplay_; }
     const pf::SpritePtr& speedBar() const { return speedometer_.bar(); }
     const pf::DisplayPtr& clockBackdrop() const { return clockBackdrop_; }
-    // The Back and Retry buttons' group, on top of the scene's own layers.
-    const pf::GroupPtr& navigation() const { return navigation_; }
     const shell::CharSprite& runner() const { return *runner_; }
     const TapInput& tapInput() const { return run_.taps(); }
     bool raceStarted() const { return start_.raceStarted(); }
     double raceStartTime() const { return start_.raceStartTime(); }
     // The race time once the finish has been taken.
     std::optional<double> raceTime() const { return raceTime_; }
-    // Whether the scene is being left (Back, Retry, a reload): what its animations would start next
-    // must not start any more.
-    bool leaving() const { return leaving_; }
     // The text the race clock shows for a time in ms ("09.87").
     static std::string clockText(double ms);
 
@@ -129,8 +118,6 @@ protected:
     TapInput& taps() { return run_.taps(); }
     // How far the track has scrolled left.
     double scroll() const { return camera_.scroll(); }
-    // Stops input and frames for good: the scene is being left.
-    void leave();
     // Reloads the scene for its next attempt with the result list so far and the Theme.
     void reloadForNextAttempt(const shell::ResultList& results, const std::string& theme);
     // Brings one of the scene's layers to the top, with the navigation overlay above it, so that Back and
@@ -154,9 +141,6 @@ protected:
     void startRace();
     // Takes race touches and race frames at once, without the start sequence.
     void openRace();
-    // Detaches the race touch handler; detaches the race step.
-    void detachTouch();
-    void detachRender();
     // Pauses the runner's animation while it stands and plays it while it moves.
     void animateBySpeed();
     // The speedometer bar's mask shows the speed against the discipline's top speed.
@@ -184,8 +168,6 @@ protected:
     void updateTime(double ms);
     // The fault sign fades in on top with the false-start sound; `shown` runs when it has.
     void showFaultSign(std::function<void()> shown);
-    // Removes the navigation overlay and lays the results screen, fading it in over fadeMs.
-    void layResults(const shell::ResultList& results, std::optional<std::string> theme = {}, double fadeMs = 500);
 
 private:
     // The how-to overlay over everything; a lifted finger fades it out and starts the game.
@@ -193,13 +175,13 @@ private:
     // The how-to overlay's handler: it takes every touch.
     bool onTouch(const pf::TouchEvent& event);
     // Attaches the race touch handler to the root group.
-    void attachTouch();
+    void attachRaceTouch();
     // The race touch handler: the start's judgement first, then race touches.
     bool buttonTouch(const pf::TouchEvent& event);
     // Shows the fault sign and reloads the scene after it.
     void falseStart();
-    // Detaches the race touches and the race step, stops the clock and the idle timers, holds the light.
-    void detachHandlers();
+    // Stops the clock and the idle timers and holds the light, with the race touches and the race step.
+    void stopParts() override;
 
     std::shared_ptr<Context> context_;
     DisciplineValues values_;
@@ -210,20 +192,16 @@ private:
     std::string theme_;
 
     bool gameStarted_ = false;
-    bool leaving_ = false;
     int firstRaceFrame_ = 0;
     std::optional<double> raceTime_;
 
     pf::GroupPtr timeDisplay_;
     RaceClock raceClock_;
     pf::DisplayPtr clockBackdrop_;
-    pf::GroupPtr navigation_;
     pf::GroupPtr howTo_;
     std::shared_ptr<shell::CharSprite> runner_;
 
     pf::ListenerId howToListener_ = 0;
-    pf::ListenerId touchListener_ = 0;
-    pf::ListenerId renderListener_ = 0;
 };
 
 }  // namespace disciplines

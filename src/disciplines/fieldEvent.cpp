@@ -17,7 +17,6 @@ constexpr double kAngleBarHeight = 107;
 constexpr double kAngleMaskStep = 2;
 constexpr int kLaneTiles = 5;
 constexpr double kHoldMs = 300;
-constexpr double kEndWaitMs = 1500;
 constexpr double kFaultFadeResultsMs = 500;
 
 // The run-up both field events share: its drag and tap bands, a Tap history that starts empty (taps alone
@@ -42,7 +41,7 @@ const DisciplineValues kRunUp = {
 DisciplineValues frameValues(const FieldValues& field) {
     DisciplineValues values = kRunUp;
     values.sceneName = field.sceneName;
-    values.discipline = field.discipline;
+    values.handOff.discipline = field.discipline;
     values.acceleration = field.acceleration;
     values.topSpeed = field.topSpeed;
     values.farImages = field.farImages;
@@ -248,11 +247,7 @@ void FieldEvent::move() {
 void FieldEvent::record(double cm, double fadeMs) {
     attempts_.attempts.push_back(cm);
     updateScore(cm);
-    const shell::AttemptList list = attempts_;
-    game().transitionManager.newTimer(
-        kEndWaitMs,
-        guard([this, list, fadeMs](const pf::TimerEvent&) { layResults(list, game().CURRENT_THEME, fadeMs); }), 1,
-        "lesTimer");
+    layResultsLater(attempts_, game().CURRENT_THEME, fadeMs);
 }
 
 // Draws a distance in metres with the race clock's digit sprites, on top of the root group.

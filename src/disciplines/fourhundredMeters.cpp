@@ -6,7 +6,6 @@ namespace {
 
 const DisciplineValues kFourhundredMeters = {
     .sceneName = "fourhundredMeters",
-    .discipline = 3,
     .distance = 400,
     .acceleration = 0.75,
     .topSpeed = 10,
@@ -22,7 +21,7 @@ const DisciplineValues kFourhundredMeters = {
     .banners = 192,
     .scrollLimit = 19200,
     .finishThreshold = -19000,
-    .finishSound = "",
+    .handOff = {.discipline = 3},
     .howTo = {"400m", "tap both screen halfs as fast as possible but watch your stamina!", "400m_help.png", 18, 86,
               kTwoHandHint},
 };

@@ -13,9 +13,9 @@ namespace {
 
 const DisciplineValues kHighJumpFrame = {
     .sceneName = "highjump",
-    .discipline = 7,
     .topSpeed = 1,  // the speedometer shows the mean grade
     .scrollLimit = 2880,
+    .handOff = {.discipline = 7},
     .howTo = {"High Jump",
               "tap the marks as exactly as possible. The more precise, the more speed you get! Tap and release the "
               "long mark precisely to get the full jump power!",
@@ -60,7 +60,6 @@ struct HighJumpValues {
     double barFallX = -10;
     double barFallY = 80;
     double landingDrop = 30;
-    double resultsDelay = 1500;
     // The height at the top.
     double scoreDigitY = 26;
 };
@@ -144,7 +143,7 @@ pf::GroupPtr HighJump::create(const shell::SceneArgs& args) {
     if (record) {
         record_ = *record;
     } else {
-        record_ = {0, std::max(kHighJump.lowestBar, game().highscore(values().discipline) + 1), {}};
+        record_ = {0, std::max(kHighJump.lowestBar, game().highscore(handOff().discipline) + 1), {}};
     }
     return DisciplineFrame::create(args);
 }
@@ -301,9 +300,7 @@ void HighJump::land() {
     athlete.play();
     whenRunnerEnds([this] {
         playSfx("land", 0);
-        game().transitionManager.newTimer(
-            kHighJump.resultsDelay,
-            guard([this](const pf::TimerEvent&) { layResults(record_, game().CURRENT_THEME); }), 1, "lesTimer");
+        layResultsLater(record_, game().CURRENT_THEME);
     });
 }
 

@@ -8,7 +8,6 @@ namespace {
 
 const DisciplineValues kHundredMeters = {
     .sceneName = "hundredMeters",
-    .discipline = 1,
     .distance = 100,
     .acceleration = 0.76,
     .topSpeed = 12.5,
@@ -24,7 +23,7 @@ const DisciplineValues kHundredMeters = {
     .banners = 48,
     .scrollLimit = 4800,
     .finishThreshold = -4600,
-    .finishSound = "silver",
+    .handOff = {.discipline = 1, .sound = "silver"},
     .howTo = {"100m Sprint", "tap both screen halfs as fast as possible!", "100m_help.png", 18, 86, kTwoHandHint},
 };
 

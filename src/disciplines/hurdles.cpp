@@ -10,7 +10,6 @@ namespace {
 
 const DisciplineValues kHurdlesRace = {
     .sceneName = "hurdles",
-    .discipline = 4,
     .distance = 110,
     .acceleration = 0.74,
     .topSpeed = 10.2,
@@ -26,7 +25,7 @@ const DisciplineValues kHurdlesRace = {
     .banners = 48,
     .scrollLimit = 5280,
     .finishThreshold = -5080,
-    .finishSound = "",
+    .handOff = {.discipline = 4},
     .howTo = {"110m Hurdles",
               "tap both bottom screen halfs as fast as possible and touch top half to jump over the hurdle!",
               "hurdles_help.png",

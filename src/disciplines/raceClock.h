@@ -1,6 +1,7 @@
 #pragma once
 // The race clock: the seconds with two decimals as four digit sprites and the point, made once, whose
-// digits change their figures as the time goes on, so that a race frame makes and drops no sprites.
+// digits change their figures as the time goes on, so that a race frame makes and drops no sprites; and
+// the backdrop it stands on.
 
 #include <array>
 #include <string>
@@ -27,18 +28,23 @@ std::string clockText(double ms);
 
 class RaceClock {
 public:
-    RaceClock(shell::Game& game, ClockPlaces places);
+    // A clock at its places on a backdrop: the registry's "timedisplay_shadow", or an image of the
+    // discipline's own (empty: the shadow).
+    RaceClock(shell::Game& game, ClockPlaces places, std::string backdrop = {});
 
     // The group the clock's sprites stand in.
     const pf::GroupPtr& group() const { return group_; }
     // Shows a time in ms; the first call makes the sprites.
     void show(double ms);
+    // Lays the backdrop at (x, y) on top of root; the backdrop, when there is one.
+    pf::DisplayPtr layBackdrop(const pf::GroupPtr& root, double x, double y);
 
 private:
     void build();
 
     shell::Game& game_;
     ClockPlaces places_;
+    std::string backdrop_;
     pf::GroupPtr group_;
     std::vector<pf::SpritePtr> digits_;  // left to right
     bool built_ = false;

@@ -16,11 +16,11 @@ void Speedometer::lay(const pf::GroupPtr& root, double x, double y) {
     show(0);
 }
 
-// The mask slides left by the shortfall of the value below the full scale, half the screen correction
-// further.
+// The mask slides left by the shortfall of the value below the full scale over its travel and its extra
+// travel, half the screen correction further.
 void Speedometer::show(double value) {
     const double correction = game_.DEVICE_CORRECTION_X;
-    const double travel = kBarTravel + (settings_.widened ? correction : 0);
+    const double travel = kBarTravel + settings_.extraTravel * correction;
     showOnBar(bar_, value / settings_.fullScale, travel, maskScale_, correction / 2);
 }
 

@@ -13,7 +13,7 @@ namespace disciplines {
 // What the bar shows and how far its mask travels.
 struct SpeedometerSettings {
     double fullScale = 1;  // the value that fills the bar (the top speed, or 1 for a mean grade)
-    bool widened = false;  // the mask's travel grows by the screen correction
+    double extraTravel = 0;  // how far further the mask travels, in screen corrections (the crawl's: one)
 };
 
 class Speedometer {

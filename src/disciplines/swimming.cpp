@@ -10,16 +10,14 @@ namespace {
 
 const DisciplineValues kSwimmingFrame = {
     .sceneName = "swimming",
-    .discipline = 8,
     .distance = 50,
     .topSpeed = 1,  // the speedometer shows the mean grade
     .scrollLimit = 2880,
     .finishThreshold = -2400,
-    .finishSound = "",
+    .handOff = {.discipline = 8, .delay = 1800},
     .howTo = {"50m Crawl", "tap and release the long marks precisely! The more precise, the more speed you get!",
               "swimming_help.png", 18, 92, kOneFingerHint},
-    .widenedSpeedometer = true,
-    .resultsDelay = 1800,
+    .extraTravel = 1,  // the whole screen correction
 };
 
 struct CrawlValues {

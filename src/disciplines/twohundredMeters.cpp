@@ -8,7 +8,6 @@ namespace {
 
 const DisciplineValues kTwohundredMeters = {
     .sceneName = "twohundredMeters",
-    .discipline = 2,
     .distance = 200,
     .acceleration = 0.75,
     .topSpeed = 11.4,
@@ -24,7 +23,7 @@ const DisciplineValues kTwohundredMeters = {
     .banners = 96,
     .scrollLimit = 9600,
     .finishThreshold = -9400,
-    .finishSound = "",
+    .handOff = {.discipline = 2},
     .howTo = {"200m Sprint", "tap both screen halfs as fast as possible!", "200m_help.png", 18, 86, kTwoHandHint},
 };
 

@@ -33,7 +33,7 @@ constexpr double kMaxMaskScale = 2;
 constexpr double kResultsFadeMs = 1000;
 constexpr double kHostX = 70, kHostY = 150;     // the host's runner at the start, in front
 constexpr double kJoinerX = 110, kJoinerY = 110;  // the joining runner at the start, behind
-constexpr int kDiscipline = 1;                  // the results screen ranks the race as a 100 m
+constexpr disciplines::HandOffSettings kHandOff{.discipline = 1};  // the results screen ranks a 100 m
 constexpr const char* kMenu = "levelmenuMultiplayer";
 
 // Layout of the track and the interface.
@@ -58,7 +58,7 @@ std::string number(double value) {
 // A fresh race on the shared speed model, which it configures with the race's parameters.
 HundredMetersMp::HundredMetersMp(shell::Game& game, std::shared_ptr<disciplines::Context> context,
                                  TransportFactory transports)
-    : DisciplineScene(game),
+    : RaceScene(game, "hundredMetersMp", kHandOff),
       context_(std::move(context)),
       transports_(std::move(transports)),
       run_(game.transitionManager, lifetime(), context_->sprintAlgorithm, kRun),
@@ -99,11 +99,12 @@ pf::GroupPtr HundredMetersMp::create(const shell::SceneArgs& args) {
     buildLayers();
     initPlayers();
 
-    auto self = std::static_pointer_cast<shell::DisciplineScene>(shared_from_this());
-    if (pf::GroupPtr navigation = game().navigation.create(self, layers_.root, "")) layers_.root->insert(navigation);
+    layNavigation("");
 
-    RaceEvents events{[this] { startGame(); }, [this](const PositionMessage& position) { movePeer(position); },
-                      [this] { peerFalseStart(); }, [this] { teardown(true); }};
+    // A race being left answers the other device no more.
+    RaceEvents events{whileShown([this] { startGame(); }),
+                      whileShown([this](const PositionMessage& position) { movePeer(position); }),
+                      whileShown([this] { peerFalseStart(); }), whileShown([this] { teardown(true); })};
     link_ = std::make_unique<RaceLink>(*this, role_.joins, transports_(game(), role_.joins), std::move(events));
     link_->take(role_.hostAddress);
     return layers_.root;
@@ -121,7 +122,7 @@ void HundredMetersMp::buildLayers() {
     layers_.runners->insert(hostGroup_);
     speedBar_ = disciplines::addSpeedometer(game(), layers_.root, kCentreX, kSpeedometerY);
     if (speedBar_) disciplines::maskSpeedBar(*speedBar_, maskScale_);
-    disciplines::place(game(), layers_.root, "timedisplay_shadow", kCentreX, kLightY);
+    raceClock_.layBackdrop(layers_.root, kCentreX, kLightY);
     layers_.root->insert(clock_);
     start_.placeRed(layers_.root, clock_);
 }
@@ -142,9 +143,7 @@ void HundredMetersMp::standAtStart(shell::CharSprite& runner, double x, double y
 
 // The start sequence from the red light, with the race touches.
 void HundredMetersMp::startGame() {
-    if (!touchListener_) {
-        touchListener_ = layers_.root->addTouchListener(guard([this](pf::TouchEvent& event) { return buttonTouch(event); }));
-    }
+    if (!touchAttached()) attachTouch([this](const pf::TouchEvent& event) { return buttonTouch(event); });
     start_.begin();
 }
 
@@ -171,20 +170,16 @@ bool HundredMetersMp::buttonTouch(const pf::TouchEvent& event) {
 // The start tap: the push-off plays, the frame step takes over from the clock, and once the push-off
 // has played the run cycle starts with both hands' idle timers.
 void HundredMetersMp::startTap(const pf::TouchEvent& event) {
-    pf::Platform& platform = game().platform;
     run_.taps().startTap(event.time);
     shell::CharSprite& runner = ownRunner();
     switchInPlace(runner, "go_anim");
     start_.stopClock();
-    renderListener_ = platform.addEnterFrameListener(guard([this](const pf::FrameEvent& frame) { render(frame); }));
-    if (runner.sprite) {
-        runner.sprite->addSpriteListener(guard([this](const pf::SpriteEvent& e) {
-            if (e.phase != pf::SpritePhase::Ended) return;
-            switchInPlace(ownRunner(), "run");
-            ownRunner().play();
-            run_.taps().armIdleTimers();
-        }));
-    }
+    attachRender([this](const pf::FrameEvent& frame) { render(frame); });
+    whenEnds(runner, [this] {
+        switchInPlace(ownRunner(), "run");
+        ownRunner().play();
+        run_.taps().armIdleTimers();
+    });
     runner.play();
 }
 
@@ -222,12 +217,15 @@ void HundredMetersMp::render(const pf::FrameEvent& event) {
     link_->send(position_);
 }
 
-// The finish: the race stops and the results screen fades in over it with this device's time.
+// The finish: the race stops (and says so as a pause does, but is not left: the other runner still
+// moves, and a lost peer still leads to the menu) and the results screen fades in over it with this
+// device's time.
 void HundredMetersMp::finish(double time) {
-    pause();
+    trace("custom pause");
+    detachHandlers();
     ownRunner().pause();
     raceTime_ = time - raceStartTime();
-    disciplines::showResultsScreen(*this, layers_.root, shell::RaceTimeList{*raceTime_}, kDiscipline, {}, kResultsFadeMs);
+    layResults(shell::RaceTimeList{*raceTime_}, {}, kResultsFadeMs);
 }
 
 // The own false start: the fault sign fades in, then the other device hears of it and both restart.
@@ -288,45 +286,46 @@ void HundredMetersMp::updateTime(double ms) {
     raceClock_.show(ms);
 }
 
-// Stops input, the frame step and the clock.
+// Stops input, the frame step and the clock: the race is being left.
 void HundredMetersMp::pause() {
     trace("custom pause");
-    detachHandlers();
+    RaceScene::pause();
 }
 
 // Stops like pause and reloads the race in the same role, with no host address.
 void HundredMetersMp::restart() {
     trace("custom restart");
-    detachHandlers();
-    game().sceneManager.fadeOutRestart("hundredMetersMp", layers_.root, shell::RaceRole{role_.joins, ""});
+    RaceScene::restart();
 }
+
+// The same role, searching again.
+std::any HundredMetersMp::reloadArgument() const { return shell::RaceRole{role_.joins, ""}; }
 
 // The scene is being left: the link lets the other device go, and nothing of the race runs on.
 void HundredMetersMp::clean() {
     trace("clean");
     game().platform.collectGarbage();
     if (link_) teardown(false);
-    detachHandlers();
+    leave();
 }
 
-// Stops the race and ends the link once; with `leave` the race fades to the multiplayer menu.
-void HundredMetersMp::teardown(bool leave) {
+// Stops the race, which is being left, and ends the link once; with `toMenu` the race fades to the
+// multiplayer menu.
+void HundredMetersMp::teardown(bool toMenu) {
     shell::Game& game = this->game();
     game.transitionManager.cancelAllTimers();
     game.transitionManager.cancelAllTransitions();
     if (game.AUDIO) game.AUDIO->stopAllSounds();
-    detachHandlers();
+    leave();
     link_->close();
-    if (leave) game.sceneManager.fadeOut(kMenu, layers_.root);
+    if (toMenu) game.sceneManager.fadeOut(kMenu, layers_.root);
 }
 
-// Detaches the race touch handler, the frame step and the clock handler.
-void HundredMetersMp::detachHandlers() {
-    pf::Platform& platform = game().platform;
-    if (layers_.root && touchListener_) layers_.root->removeTouchListener(touchListener_);
-    if (renderListener_) platform.removeEnterFrameListener(renderListener_);
-    touchListener_ = renderListener_ = 0;
+// Stops the clock and holds the start light, so that a green light ending while the race is left starts
+// no crowd (a reset replaces the light anyway).
+void HundredMetersMp::stopParts() {
     start_.stopClock();
+    start_.holdLight();
 }
 
 // Switches a runner in place to an animation of the Theme.

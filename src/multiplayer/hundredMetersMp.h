@@ -4,6 +4,7 @@
 // sequence, judges its own false start and times its own run; a false start on either device restarts
 // both. The race link connects the scene to the other device.
 
+#include <any>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "disciplines/camera.h"
 #include "disciplines/context.h"
 #include "disciplines/raceClock.h"
+#include "disciplines/raceScene.h"
 #include "disciplines/raceStage.h"
 #include "disciplines/run.h"
 #include "disciplines/startSequence.h"
@@ -20,7 +22,7 @@
 
 namespace multiplayer {
 
-class HundredMetersMp : public shell::DisciplineScene, public disciplines::LaidInLayers {
+class HundredMetersMp : public disciplines::RaceScene {
 public:
     HundredMetersMp(shell::Game& game, std::shared_ptr<disciplines::Context> context, TransportFactory transports);
 
@@ -28,7 +30,7 @@ public:
     pf::GroupPtr create(const shell::SceneArgs& args) override;
     // Tears the link down (without leaving for the menu) and stops input and frames.
     void clean() override;
-    // Stops input, the frame step and the clock.
+    // Stops input, the frame step and the clock: the race is being left.
     void pause() override;
     // Stops like pause and reloads the race in the same role.
     void restart() override;
@@ -55,6 +57,12 @@ public:
     double maskScale() const { return maskScale_; }
     // The race time once this device's runner has finished.
     std::optional<double> raceTime() const { return raceTime_; }
+
+protected:
+    // A reload searches again in the same role, with no host address.
+    std::any reloadArgument() const override;
+    // Stops the clock and holds the start light, with the race touches and the frame step.
+    void stopParts() override;
 
 private:
     // Sky, far scenery, track with signs, lines and boards, runners, speed meter, clock and the red light.
@@ -84,11 +92,9 @@ private:
     // The other runner leaves its start pose for the run cycle, which plays while it moved in the
     // message before, and stands where this message puts it.
     void movePeer(const PositionMessage& position);
-    // Stops every timer, tween, sound and handler of the race and ends the link; with `leave`, the race
-    // then fades to the multiplayer menu.
-    void teardown(bool leave);
-    // Detaches the race touch handler, the frame step and the clock.
-    void detachHandlers();
+    // Stops every timer, tween, sound and handler of the race, which is being left, and ends the link;
+    // with `toMenu`, the race then fades to the multiplayer menu.
+    void teardown(bool toMenu);
     // Switches a runner in place (where it stands) to an animation of the Theme.
     void switchInPlace(shell::CharSprite& runner, const std::string& animation);
     // Draws the race clock.
@@ -119,9 +125,6 @@ private:
     std::shared_ptr<pf::Image> faultSign_;
     std::unique_ptr<shell::CharSprite> host_;
     std::unique_ptr<shell::CharSprite> joiner_;
-
-    pf::ListenerId touchListener_ = 0;
-    pf::ListenerId renderListener_ = 0;
 };
 
 }  // namespace multiplayer

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "raceFixture.h"
 
@@ -371,6 +372,59 @@ TEST(HundredMetersMp, FalseStartsOnBothDevicesAtOnceLeaveNoFaultSign) {
     g.advance(1000);
     EXPECT_TRUE(g.sentMessages().empty()) << "the cut-short fade sends no signal of its own";
     EXPECT_EQ(imageOn(race.root(), "GUI - Fault.png"), nullptr);
+}
+
+// Back during the race: a message of the other device that arrives in the frame of Back, and touches in
+// that frame and the next, find a race being left. They start no lights, reset nothing and move no
+// runner, and the fade to the multiplayer menu goes on.
+TEST(HundredMetersMp, ARaceBeingLeftAnswersNoMessageAndNoTouch) {
+    struct Case {
+        const char* name;
+        nlohmann::json message;
+    };
+    for (const Case& c : {Case{"position", {3, 300, 4}}, Case{"false start", {3, 110, 99}}}) {
+        RaceGame g;
+        g.toGreen();
+        std::shared_ptr<shell::Scene> held = g.game().sceneManager.current();
+        auto& race = dynamic_cast<multiplayer::HundredMetersMp&>(*held);
+        g.backend().tap(g.now() + 100, race_test::kRight, race_test::kTapY);
+        for (int k = 1; k <= 10; ++k) g.tapBoth(g.now() + 100 + 110 * k);
+        g.advance(1500);
+
+        // How many frames a message of the other device takes to reach the race.
+        int arrivals = g.arrivals;
+        g.other().client->send({3, 120, 1});
+        int lag = 0;
+        while (g.arrivals == arrivals && lag < 10) {
+            g.frames(1);
+            ++lag;
+        }
+        ASSERT_EQ(g.arrivals, arrivals + 1) << c.name;
+
+        const int backFrame = g.backend().nextFrame() + lag - 1;
+        const double back = pf::HeadlessBackend::frameTime(backFrame);
+        const double next = pf::HeadlessBackend::frameTime(backFrame + 1);
+        const int ready = g.plays("ready");
+        const int faults = g.plays("false_start");
+        const double hostX = race.hostRunner().sprite->x;
+        const double joinerX = race.joiningRunner().sprite->x;
+        arrivals = g.arrivals;
+        g.other().client->send(c.message);
+        g.backend().tap(back, race_test::kBackX, race_test::kButtonY);
+        g.tapBoth(back);
+        g.tapBoth(next);
+        g.runThrough(back);
+        ASSERT_EQ(g.arrivals, arrivals + 1) << c.name << ": the message arrives in the frame of Back";
+        g.runThrough(next);
+
+        EXPECT_TRUE(race.leaving()) << c.name;
+        EXPECT_EQ(g.plays("ready"), ready) << c.name << ": no lights";
+        EXPECT_TRUE(race.startLight() == nullptr || !race.startLight()->isPlaying()) << c.name;
+        EXPECT_EQ(g.plays("false_start"), faults) << c.name;
+        EXPECT_EQ(race.hostRunner().sprite->x, hostX) << c.name << ": no reset";
+        EXPECT_EQ(race.joiningRunner().sprite->x, joinerX) << c.name << ": the other runner stays";
+        EXPECT_TRUE(g.untilScene("levelmenuMultiplayer")) << c.name;
+    }
 }
 
 TEST(HundredMetersMp, TheOtherRunnerRunsFromItsFirstMessageAndPlaysOnceItMoved) {
