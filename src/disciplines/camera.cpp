@@ -4,13 +4,11 @@
 
 namespace disciplines {
 
-// The layers the camera scrolls.
 void Camera::view(pf::GroupPtr track, pf::GroupPtr parallax) {
     track_ = std::move(track);
     parallax_ = std::move(parallax);
 }
 
-// The world scrolls under a runner past the follow x, up to the scroll limit; otherwise the runner moves.
 void Camera::follow(shell::CharSprite& runner) {
     auto& sprite = runner.sprite;
     if (!sprite) return;
@@ -21,7 +19,6 @@ void Camera::follow(shell::CharSprite& runner) {
     }
 }
 
-// The track by points, the far scenery by a quarter, and what moves with them.
 void Camera::scrollBy(double points) {
     track_->x -= points;
     parallax_->x -= points / 4;

@@ -61,8 +61,6 @@ FieldEvent::FieldEvent(shell::Game& game, std::shared_ptr<Context> context, Fiel
     : DisciplineFrame(game, std::move(context), frameValues(values)), field_(std::move(values)),
       angle_(field_.startAngle) {}
 
-// Takes the Attempt list so far, if given, and builds the attempt: the how-to overlay for a new
-// competition, the run-up at once for a further attempt.
 pf::GroupPtr FieldEvent::create(const shell::SceneArgs& args) {
     const auto* given = std::any_cast<shell::ResultList>(&args.p1);
     if (const auto* list = given ? std::get_if<shell::AttemptList>(given) : nullptr) attempts_ = *list;
@@ -70,7 +68,6 @@ pf::GroupPtr FieldEvent::create(const shell::SceneArgs& args) {
     return DisciplineFrame::create(args);
 }
 
-// Parallax, five lane tiles and the field's own, the discipline's track items, countdown signs, banners.
 void FieldEvent::buildScenery() {
     const auto& tiles = field_.fieldTiles;
     addFieldRows(values().farImages, values().nearImages, values().trackPairs, [&tiles](int i) {
@@ -82,7 +79,6 @@ void FieldEvent::buildScenery() {
     addBanners(values().banners);
 }
 
-// The athlete at its start, standing on its first frame (or the table's), not yet playing.
 void FieldEvent::initPlayers() {
     const std::string& first = field_.runUpStart.empty() ? field_.runCycle : field_.runUpStart;
     makeRunner(first + theme(), field_.athleteX, field_.athleteY);
@@ -90,7 +86,6 @@ void FieldEvent::initPlayers() {
     if (field_.standingFrame > 0) runnerSprite().setFrame(field_.standingFrame);
 }
 
-// The run-up begins: at once, or once the run-up start has played.
 void FieldEvent::startGame() {
     runnerSprite().play();
     playSfx("crowd", -1);
@@ -105,7 +100,6 @@ void FieldEvent::startGame() {
     });
 }
 
-// Taps before the lock point; then a press starts the hold and a lift in the angle phase launches.
 void FieldEvent::raceTouch(const pf::TouchEvent& event) {
     if (!locked_) {
         if (event.phase == pf::TouchPhase::Began) taps().tap(handOf(event.x, kContentWidth), event.time);
@@ -177,7 +171,6 @@ void FieldEvent::release() {
     takeOff();
 }
 
-// One run-up frame: model, speedometer until the lock, then the run-on speed; camera, lock and foul point.
 void FieldEvent::render(const pf::FrameEvent& event) {
     shell::CharSprite& athlete = runnerSprite();
     athlete.speed = run().step(event.time, taps().power());
@@ -202,7 +195,6 @@ void FieldEvent::lock() {
     lockSpeedometer();
 }
 
-// The foul: frames, taps, hold, angle and idle ticks stop, the fault sign fades in, the attempt scores 0.
 void FieldEvent::foul() {
     detachRender();
     runnerSprite().pause();
@@ -214,7 +206,6 @@ void FieldEvent::foul() {
     showFaultSign([this] { record(0, kFaultFadeResultsMs); });
 }
 
-// Plays the flight back from now on, the first tick a step late, and takes the angle bar away.
 void FieldEvent::startFlight(Flight flight) {
     flight_ = std::move(flight);
     releaseX_ = trackLayer()->x;
@@ -243,7 +234,6 @@ void FieldEvent::move() {
     if (pf::DisplayObject* object = flyer()) object->y = target->y;
 }
 
-// Appends a result to the Attempt list, draws it and lays the results screen 1500 ms later.
 void FieldEvent::record(double cm, double fadeMs) {
     attempts_.attempts.push_back(cm);
     updateScore(cm);
@@ -259,7 +249,6 @@ void FieldEvent::updateScore(double cm) {
     root()->insert(scoreGroup_);
 }
 
-// Reloads the scene for the next attempt with the Attempt list and the Theme.
 void FieldEvent::nextAttempt(const shell::ResultList& results, const std::string& theme) {
     reloadForNextAttempt(results, theme);
 }

@@ -38,12 +38,10 @@ std::vector<FlightEntry> entriesUntil(const Launch& launch, Down down) {
 
 }  // namespace
 
-// The factor of a launch at an angle.
 double anglePower(double angle, const PowerCurve& curve) {
     return std::max(kLeastPower, curve.peak - curve.perDegree * std::abs(angle - curve.bestAngle));
 }
 
-// A jump from the ground line until just below it.
 Flight jumpFlight(const Launch& launch, double groundLine) {
     Flight flight;
     flight.entries = entriesUntil(launch, [groundLine](const FlightEntry& e) { return e.y > groundLine; });
@@ -52,7 +50,6 @@ Flight jumpFlight(const Launch& launch, double groundLine) {
     return flight;
 }
 
-// A throw until its tip meets the ground line.
 Flight throwFlight(const Launch& launch, double groundLine, double halfLength) {
     auto tip = [halfLength](const FlightEntry& e) { return halfLength * std::sin(radians(e.rotation)); };
     Flight flight;
@@ -65,7 +62,6 @@ Flight throwFlight(const Launch& launch, double groundLine, double halfLength) {
     return flight;
 }
 
-// The point a playback tick aims at, by elapsed time, so a late tick skips entries instead of slowing.
 std::optional<FlightTarget> flightTarget(const Flight& flight, double elapsed) {
     const auto& entries = flight.entries;
     const auto later = std::find_if(entries.begin() + 1, entries.end(),

@@ -41,7 +41,6 @@ const StaminaValues kStamina = {
 FourhundredMeters::FourhundredMeters(shell::Game& game, std::shared_ptr<Context> context)
     : StaminaSprint(game, std::move(context), kFourhundredMeters, kStamina) {}
 
-// A fresh 400 m scene; making it configures the shared speed model.
 std::shared_ptr<shell::Scene> makeFourhundredMeters(shell::Game& game, std::shared_ptr<Context> context) {
     return std::make_shared<FourhundredMeters>(game, std::move(context));
 }

@@ -8,19 +8,16 @@
 
 namespace disciplines {
 
-// The text of a height in metres with two decimals.
 std::string heightText(double cm) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f", cm / 100);
     return buffer;
 }
 
-// A selector, not yet laid.
 HeightSelector::HeightSelector(const shell::Scene& scene, SelectorSettings settings, std::function<bool()> leaving,
                                std::function<void(double)> confirmed)
     : scene_(scene), settings_(settings), leaving_(std::move(leaving)), confirmed_(std::move(confirmed)) {}
 
-// The height's backdrop, minus below it, plus above it and OK beside it, then the height's digits.
 void HeightSelector::open(const pf::GroupPtr& root, const HeightChoice& choice) {
     shell::Game& game = scene_.game();
     choice_ = choice;
@@ -48,7 +45,6 @@ void HeightSelector::open(const pf::GroupPtr& root, const HeightChoice& choice) 
     root->insert(group_);
 }
 
-// Draws a height's digits ("2.16" as 2, 1, 6 and the point) into the selector.
 void HeightSelector::showHeight() {
     if (digits_) digits_->removeSelf();
     digits_ = drawDigits(scene_.game(), heightText(height_), {{0, 211}, {2, 235}, {3, 252}, {1, 223}},
@@ -56,8 +52,6 @@ void HeightSelector::showHeight() {
     group_->insert(digits_);
 }
 
-// The buttons act on a lifted finger and on every move over them; in a scene being left (Back or Retry in
-// this frame or the one before) they do nothing.
 bool HeightSelector::touch(const std::string& action, const pf::TouchEvent& event) {
     if (event.phase != pf::TouchPhase::Ended && event.phase != pf::TouchPhase::Moved) return true;
     if (leaving_()) return true;

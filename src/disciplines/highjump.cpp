@@ -96,8 +96,6 @@ double stepAfter(double next) { return next < 220 ? 5 : next < 230 ? 2 : 1; }
 
 }  // namespace
 
-// What the selector offers: the start height (down to 190) before the first jump, one to `step` above a
-// cleared height, and the failed height alone after a failure.
 HeightChoice heightChoice(const shell::HighJumpRecord& record) {
     if (record.outcomes.empty()) return {record.bar, kHighJump.lowestBar, record.bar};
     if (record.best == record.bar) {
@@ -107,8 +105,6 @@ HeightChoice heightChoice(const shell::HighJumpRecord& record) {
     return {record.bar, record.bar, record.bar};
 }
 
-// Writes a jump at a bar height into the record: the height when cleared (also the new best), 0 when
-// failed, or the "finish" mark in place of the third failure in a row.
 void recordJump(shell::HighJumpRecord& record, double barHeight, bool cleared) {
     record.bar = barHeight;
     if (cleared) {
@@ -122,7 +118,6 @@ void recordJump(shell::HighJumpRecord& record, double barHeight, bool cleared) {
     record.outcomes.push_back({0, third});
 }
 
-// Whether a jump with this lock grade and jump power clears the bar (cm).
 bool clearsBar(double lockGrade, double jumpPower, double barHeight) {
     return lockGrade * jumpPower * kHighJump.clearFactor + kHighJump.clearBase >= barHeight;
 }
@@ -136,7 +131,6 @@ HighJump::HighJump(shell::Game& game, std::shared_ptr<Context> context)
     camera().onScroll([this](double) { frontPost_->x = kHighJump.frontPostX + trackLayer()->x; });
 }
 
-// Takes the record so far, or starts a competition at the personal best plus 1 cm (at least 190).
 pf::GroupPtr HighJump::create(const shell::SceneArgs& args) {
     const auto* given = std::any_cast<shell::ResultList>(&args.p1);
     const auto* record = given ? std::get_if<shell::HighJumpRecord>(given) : nullptr;
@@ -148,7 +142,6 @@ pf::GroupPtr HighJump::create(const shell::SceneArgs& args) {
     return DisciplineFrame::create(args);
 }
 
-// Parallax, the lane and the jumping area, the countdown signs, the boards, the bar and its support.
 void HighJump::buildScenery() {
     const std::string& t = theme();
     const int tiles = kHighJump.trackTiles;
@@ -162,10 +155,8 @@ void HighJump::buildScenery() {
                     kHighJump.barY);
 }
 
-// The rhythm bar above the clock backdrop; its marks go on top of the root group.
 void HighJump::addInterface() { rhythm_.addBar(root(), root()); }
 
-// The athlete standing in the run's ninth frame, and the front post before it on the track.
 void HighJump::initPlayers() {
     makeRunner("run" + theme(), kHighJump.athleteX, kHighJump.athleteY);
     runnerSprite().setFrame(kHighJump.athleteFrame);
@@ -173,10 +164,8 @@ void HighJump::initPlayers() {
                           260, kHighJump.frontPostX + trackLayer()->x, 130);
 }
 
-// Opens the height selector with what the record so far allows.
 void HighJump::startGame() { selector_.open(root(), heightChoice(record_)); }
 
-// The height chosen: the bar and its support rise by half the height above the lowest, and the run-up starts.
 void HighJump::heightChosen() {
     barLift_ = (barHeight() - kHighJump.lowestBar) / 2;
     bar_->y -= barLift_;
@@ -184,7 +173,6 @@ void HighJump::heightChosen() {
     beginRunUp();
 }
 
-// Starts the run-up: touches and frames, a round mark every 600 ms, the height at the top, the crowd.
 void HighJump::beginRunUp() {
     openRace();
     rhythm_.use(kRunUpMarks);
@@ -193,15 +181,12 @@ void HighJump::beginRunUp() {
     playSfx("crowd", -1);
 }
 
-// Draws the bar height at the top: "01.95" without its leading zero, read as metres.
 void HighJump::updateScore(double height) {
     if (score_) score_->removeSelf();
     score_ = drawDigits("0" + heightText(height), {{1, 229}, {3, 251}, {4, 268}, {2, 240}}, kHighJump.scoreDigitY);
     root()->insert(score_);
 }
 
-// Run-up taps before the lock point; after it the take-off mark's press, and its release, which closes the
-// take-off input.
 void HighJump::raceTouch(const pf::TouchEvent& event) {
     if (!locked_) {
         if (event.phase == pf::TouchPhase::Began) rhythm_.tap(event.time);
@@ -215,7 +200,6 @@ void HighJump::raceTouch(const pf::TouchEvent& event) {
     }
 }
 
-// One run-up frame: speed from the mean grade, speedometer, the run's pace, camera, lock and take-off.
 void HighJump::render(const pf::FrameEvent& /*event*/) {
     const double mean = rhythm_.meanGrade();
     showSpeed(mean);
@@ -230,8 +214,6 @@ void HighJump::render(const pf::FrameEvent& /*event*/) {
     if (locked_ && trackLayer()->x < -kHighJump.takeOffX) takeOff();
 }
 
-// The lock point: the run-up speed freezes and the take-off mark comes; its press and release make the
-// jump power, and a miss takes it all.
 void HighJump::lock() {
     lockGrade_ = rhythm_.meanGrade();
     locked_ = true;
@@ -246,7 +228,6 @@ void HighJump::lock() {
     rhythm_.addMark();
 }
 
-// The take-off point: the clear rule decides, the record takes the outcome, and the jump begins.
 void HighJump::takeOff() {
     detachRender();
     const bool cleared = clearsBar(lockGrade_, jumpPower_, barHeight());
@@ -266,7 +247,6 @@ void HighJump::takeOff() {
     whenRunnerEnds([this, cleared] { jumpOver(cleared); });
 }
 
-// Over the bar, 80 points on; a failed jump takes the front post away and drops the bar.
 void HighJump::jumpOver(bool cleared) {
     auto& transitions = game().transitionManager;
     switchRunner("highjump_over");
@@ -289,8 +269,6 @@ void HighJump::jumpOver(bool cleared) {
     whenRunnerEnds([this] { land(); });
 }
 
-// The landing, lower by the drop and the bar lift; when it has played, the landing sound, and the results
-// screen 1.5 s later.
 void HighJump::land() {
     shell::CharSprite& athlete = runnerSprite();
     if (athlete.sprite) {
@@ -304,12 +282,10 @@ void HighJump::land() {
     });
 }
 
-// Reloads the scene for the next jump with the record and the Theme.
 void HighJump::nextAttempt(const shell::ResultList& results, const std::string& theme) {
     reloadForNextAttempt(results, theme);
 }
 
-// A fresh high-jump scene.
 std::shared_ptr<shell::Scene> makeHighJump(shell::Game& game, std::shared_ptr<Context> context) {
     return std::make_shared<HighJump>(game, std::move(context));
 }

@@ -4,7 +4,6 @@
 
 namespace disciplines {
 
-// The instruction screen: screen, title, text, help image, then the hint's zones, glows and fingers.
 pf::GroupPtr makeHowTo(shell::Game& game, const HowTo& howTo) {
     pf::Platform& platform = game.platform;
     pf::GroupPtr group = platform.newGroup();

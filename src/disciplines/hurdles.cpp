@@ -63,38 +63,30 @@ const HurdleValues kHurdles;
 
 }  // namespace
 
-// The sample of a request by its lead distance. Kept as the game has always had it: a lead of exactly
-// 50 gives the far sample, like a lead of 100 or more.
 std::optional<double> leadSample(double lead) {
     if (lead < kHurdles.nearLead) return std::nullopt;
     if (lead > kHurdles.nearLead && lead < kHurdles.farLead) return kHurdles.nearSample;
     return kHurdles.farSample;
 }
 
-// The screen x at which the runner reaches a hurdle: nearer the slower it runs.
 double reachPoint(double shown) {
     return kHurdles.reachAtTop - kHurdles.reachTravel * (1 - shown / kHurdlesRace.topSpeed);
 }
 
-// A quarter of the crash frame's pixels taken as m/s, but never above the frame's own mean speed, so a
-// long frame never speeds a crashing runner up.
 double crashSpeed(double pixels, double meanSpeed) { return std::min(kHurdles.crashShare * pixels, meanSpeed); }
 
 // A hurdles race with every hurdle standing.
 Hurdles::Hurdles(shell::Game& game, std::shared_ptr<Context> context)
     : SprintScene(game, std::move(context), kHurdlesRace) {}
 
-// The track x of the i-th hurdle (from 1).
 double Hurdles::hurdleX(int i) { return kHurdles.firstX + kHurdles.spacing * (i - 1); }
 
-// The ten hurdles, each standing on the first frame of its fall.
 void Hurdles::addTrackItems() {
     for (int i = 1; i <= kHurdles.count; ++i) {
         hurdleList_.push_back(place(trackLayer(), "hurdle" + theme(), hurdleX(i), kHurdles.y));
     }
 }
 
-// The runner, and the jump, crash and run athletes off screen, so their sheets are loaded before the race.
 void Hurdles::initPlayers() {
     SprintScene::initPlayers();
     for (const char* key : {"hurdle_jump", "hurdle_crashing", "run"}) {
@@ -104,9 +96,6 @@ void Hurdles::initPlayers() {
     }
 }
 
-// Bottom half: a hand's tap. Top half: a request for the next hurdle while it is in the window, with the
-// sample of its lead. Kept as the game has always had it: a request during a jump or crash animation is
-// judged against the following hurdle, whose request that animation's end then clears.
 void Hurdles::raceTouch(const pf::TouchEvent& event) {
     if (event.phase != pf::TouchPhase::Began) return;
     if (event.y > kHurdles.topHalf) {
@@ -120,18 +109,14 @@ void Hurdles::raceTouch(const pf::TouchEvent& event) {
     if (auto sample = leadSample(screenX - kHurdles.leadOrigin)) taps().history().addTap(*sample);
 }
 
-// The tap power, never below the floor, so the runner never brakes.
 double Hurdles::tapPower() const { return std::max(kHurdles.powerFloor, tapInput().power()); }
 
-// The crash speed, for exactly one step.
 std::optional<double> Hurdles::takeReplacementSpeed() {
     std::optional<double> speed = crashSpeed_;
     crashSpeed_.reset();
     return speed;
 }
 
-// The next hurdle reached: a jump when requested, else the hurdle falls and the runner crashes; either
-// animation's end brings the run back and clears the request.
 void Hurdles::afterCamera(double pixels, double shown) {
     if (nextHurdle_ > kHurdles.count) return;
     if (hurdleX(nextHurdle_) > scroll() + reachPoint(shown)) return;
@@ -152,7 +137,6 @@ void Hurdles::afterCamera(double pixels, double shown) {
     ++nextHurdle_;
 }
 
-// A fresh hurdles scene; making it configures the shared speed model.
 std::shared_ptr<shell::Scene> makeHurdles(shell::Game& game, std::shared_ptr<Context> context) {
     return std::make_shared<Hurdles>(game, std::move(context));
 }

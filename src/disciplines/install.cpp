@@ -38,10 +38,8 @@ const SceneEntry kScenes[] = {
 
 }  // namespace
 
-// Registers the discipline scenes by their Scene names, sharing one new context.
 void install(shell::Game& game) { install(game, std::make_shared<Context>()); }
 
-// Registers every scene of the scene list by its Scene name, sharing the given context.
 void install(shell::Game& game, const std::shared_ptr<Context>& context) {
     for (const SceneEntry& entry : kScenes) {
         game.modules.scenes.add(entry.name,

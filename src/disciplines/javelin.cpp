@@ -59,10 +59,8 @@ constexpr double kFieldLineY = 215;
 
 }  // namespace
 
-// The values of the discipline.
 const FieldValues& javelinValues() { return kJavelin; }
 
-// The distance in cm from the line to the tip, signed so that a javelin behind the line scores 0.
 double throwResult(double scroll, double rotation) {
     const double tip = kHalfLength * std::cos(rotation * std::numbers::pi / 180);
     return std::max(0.0, ((scroll - kLine) + tip) / SprintAlgorithm::kPixelsPerMetre * 100);
@@ -72,7 +70,6 @@ double throwResult(double scroll, double rotation) {
 Javelin::Javelin(shell::Game& game, std::shared_ptr<Context> context)
     : FieldEvent(game, std::move(context), kJavelin) {}
 
-// A sign every 10 m from the zero of the measurement, each with its distance line.
 void Javelin::addTrackItems() {
     for (int n = 1; n <= 10; ++n) {
         place(trackLayer(), "javelin_mark" + std::to_string(n) + theme(), 2980 + 480.0 * (n - 1), kFieldSignsY);
@@ -80,7 +77,6 @@ void Javelin::addTrackItems() {
     }
 }
 
-// The lift: the throw plays while the athlete runs on at the run-on speed; no touch counts any more.
 void Javelin::takeOff() {
     switchRunner("javelin_throw");
     runnerSprite().play();
@@ -104,17 +100,14 @@ void Javelin::precalculateThrow() {
     startFlight(throwFlight(Launch{*takeoffSpeed(), angle(), launchPower(), y}, field().groundLine, kHalfLength));
 }
 
-// The tip meets the ground: the landing sound and the throw's result; the javelin comes to rest there.
 std::optional<FlightTarget> Javelin::land() {
     playSfx("land", 0);
     record(throwResult(scroll(), flight().entries.back().rotation), field().resultsFadeMs);
     return FlightTarget{flight().landingX, flight().landingY, flight().entries.size() - 1};
 }
 
-// The javelin flies.
 pf::DisplayObject* Javelin::flyer() { return javelin_.get(); }
 
-// A fresh javelin attempt; making it configures the shared speed model.
 std::shared_ptr<shell::Scene> makeJavelin(shell::Game& game, std::shared_ptr<Context> context) {
     return std::make_shared<Javelin>(game, std::move(context));
 }

@@ -51,11 +51,8 @@ constexpr double kLandingDeduction = 30;  // points
 
 }  // namespace
 
-// The values of the discipline.
 const FieldValues& longJumpValues() { return kLongJump; }
 
-// The distance of a jump in cm. Kept as the game has always measured it: the flight counter mixes the
-// offset in metres with the flight's points, so the offset counts about 102 cm per metre of it.
 double jumpResult(double offset, double distance, double scroll) {
     if (scroll < kBoard) return 0;
     const double cm = (distance - kLandingDeduction) / SprintAlgorithm::kPixelsPerMetre * 100 + offset * 100;
@@ -66,7 +63,6 @@ double jumpResult(double offset, double distance, double scroll) {
 LongJump::LongJump(shell::Game& game, std::shared_ptr<Context> context)
     : FieldEvent(game, std::move(context), kLongJump) {}
 
-// The take-off: the athlete leaves the run, then a take-off beyond the board is a foul, else it flies.
 void LongJump::takeOff() {
     detachRender();
     switchRunner("longjump_1");
@@ -86,7 +82,6 @@ void LongJump::takeOff() {
     detachTouch();
 }
 
-// The landing in the pit: the landing animation and sound, and the jump's result.
 std::optional<FlightTarget> LongJump::land() {
     switchRunner("longjump_3");
     runnerSprite().play();
@@ -95,10 +90,8 @@ std::optional<FlightTarget> LongJump::land() {
     return std::nullopt;
 }
 
-// The athlete flies.
 pf::DisplayObject* LongJump::flyer() { return runnerSprite().sprite.get(); }
 
-// A fresh long-jump attempt; making it configures the shared speed model.
 std::shared_ptr<shell::Scene> makeLongJump(shell::Game& game, std::shared_ptr<Context> context) {
     return std::make_shared<LongJump>(game, std::move(context));
 }

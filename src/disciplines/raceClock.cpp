@@ -15,20 +15,16 @@ constexpr double kBackdropHeight = 45;
 
 }  // namespace
 
-// The text the race clock shows for a time in ms; a negative time shows as 0.
 std::string clockText(double ms) { return scoreText(ms / 1000, 5); }
 
-// A clock of its own group, whose sprites are made when it first shows a time.
 RaceClock::RaceClock(shell::Game& game, ClockPlaces places, std::string backdrop)
     : game_(game), places_(places), backdrop_(std::move(backdrop)), group_(game.platform.newGroup()) {}
 
-// The shadow sprite, or the discipline's own image sized 118 by 45, at (x, y) on top of root.
 pf::DisplayPtr RaceClock::layBackdrop(const pf::GroupPtr& root, double x, double y) {
     if (backdrop_.empty()) return place(game_, root, "timedisplay_shadow", x, y);
     return addImage(game_, root, backdrop_, kBackdropWidth, kBackdropHeight, x, y);
 }
 
-// Shows a time in ms: each digit sprite shows its figure of the clock text.
 void RaceClock::show(double ms) {
     if (!built_) build();
     const std::string text = clockText(ms);

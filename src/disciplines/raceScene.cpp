@@ -8,7 +8,6 @@ namespace disciplines {
 RaceScene::RaceScene(shell::Game& game, std::string sceneName, HandOffSettings handOff)
     : DisciplineScene(game), sceneName_(std::move(sceneName)), handOff_(std::move(handOff)) {}
 
-// Lays the navigation overlay of a mode on top of the root group.
 void RaceScene::layNavigation(const std::string& mode) {
     auto self = std::static_pointer_cast<shell::DisciplineScene>(shared_from_this());
     navigation_ = game().navigation.create(self, layers_.root, mode);
@@ -16,42 +15,34 @@ void RaceScene::layNavigation(const std::string& mode) {
     if (navigation_) layers_.root->insert(navigation_);
 }
 
-// Forces a collection and stops input and frames before the scene is left.
 void RaceScene::clean() {
     game().platform.collectGarbage();
     leave();
 }
 
-// Stops input and frames: the scene is being left.
 void RaceScene::pause() { leave(); }
 
-// Stops like pause and reloads the scene afresh.
 void RaceScene::restart() { reload(reloadArgument()); }
 
-// Stops input and frames for good: the scene is being left, so nothing of it starts anything more.
 void RaceScene::leave() {
     leaving_ = true;
     detachHandlers();
 }
 
-// Leaves and reloads the scene with both parameters.
 void RaceScene::reload(const std::any& p1, const std::any& p2) {
     leave();
     game().sceneManager.fadeOutRestart(sceneName_, layers_.root, p1, p2);
 }
 
-// Attaches the race touch handler to the root group.
 void RaceScene::attachTouch(std::function<bool(const pf::TouchEvent&)> onTouch) {
     touchListener_ = layers_.root->addTouchListener(
         guard([this, onTouch = std::move(onTouch)](pf::TouchEvent& event) { return !leaving_ && onTouch(event); }));
 }
 
-// Attaches the race step to the frames.
 void RaceScene::attachRender(std::function<void(const pf::FrameEvent&)> onFrame) {
     renderListener_ = game().platform.addEnterFrameListener(guard(std::move(onFrame)));
 }
 
-// Detaches the race touch handler from the root group.
 void RaceScene::detachTouch() {
     if (layers_.root && touchListener_) layers_.root->removeTouchListener(touchListener_);
     touchListener_ = 0;
@@ -63,14 +54,12 @@ void RaceScene::detachRender() {
     renderListener_ = 0;
 }
 
-// Detaches the race touch handler and the race step, and stops the parts.
 void RaceScene::detachHandlers() {
     detachTouch();
     detachRender();
     stopParts();
 }
 
-// Calls f once when the runner's current animation ends, unless the scene is being left by then.
 void RaceScene::whenEnds(const shell::CharSprite& runner, std::function<void()> f) {
     if (!runner.sprite) return;
     auto done = std::make_shared<bool>(false);
@@ -81,13 +70,11 @@ void RaceScene::whenEnds(const shell::CharSprite& runner, std::function<void()> 
     }));
 }
 
-// Lays the results screen over the scene (the overlay with Retry goes first), fading it in over fadeMs.
 void RaceScene::layResults(const shell::ResultList& results, std::optional<std::string> theme, double fadeMs) {
     showResultsScreen(*this, layers_.root, results, handOff_.discipline, std::move(theme), fadeMs,
                       navigationGivesWay_ ? navigation_ : nullptr);
 }
 
-// Lays the results screen after the hand-off's delay.
 void RaceScene::layResultsLater(const shell::ResultList& results, std::optional<std::string> theme, double fadeMs) {
     game().transitionManager.newTimer(
         handOff_.delay,

@@ -19,10 +19,8 @@ constexpr double kFaultX = 240, kFaultY = 160;
 
 }  // namespace
 
-// The track x of a distance sign: 48 points to the metre.
 double signX(int n) { return SprintAlgorithm::kPixelsPerMetre * (n <= 11 ? 10.0 * n : n); }
 
-// New race layers, each in the root group in its place.
 RaceLayers makeRaceLayers(shell::Game& game) {
     pf::Platform& platform = game.platform;
     RaceLayers layers{platform.newGroup(), platform.newGroup(), platform.newGroup(), platform.newGroup(),
@@ -33,14 +31,12 @@ RaceLayers makeRaceLayers(shell::Game& game) {
     return layers;
 }
 
-// The given Theme, or one of the three at random; either becomes CURRENT_THEME.
 std::string chooseTheme(shell::Game& game, const std::string* given) {
     std::string theme = given ? *given : shell::kThemes[game.platform.random().range(1, 3) - 1];
     game.CURRENT_THEME = theme;
     return theme;
 }
 
-// A new sprite of the game registry at (x, y), inserted on top of group when there is one.
 pf::SpritePtr place(shell::Game& game, const pf::GroupPtr& group, const std::string& key, double x, double y) {
     pf::SpritePtr sprite = game.GAME_ANIMS ? game.GAME_ANIMS->getAnimation(key) : nullptr;
     if (!sprite) return nullptr;
@@ -50,13 +46,10 @@ pf::SpritePtr place(shell::Game& game, const pf::GroupPtr& group, const std::str
     return sprite;
 }
 
-// Plays an effect by Sound key (0 once, -1 endlessly).
 void playSfx(shell::Game& game, const std::string& key, int loops) {
     if (game.AUDIO) game.AUDIO->playSfx(key, loops);
 }
 
-// A new group of clock digits: the character at each (index, x) of text as "timer_" + character, or
-// "timer_point" for the point, at y.
 pf::GroupPtr drawDigits(shell::Game& game, const std::string& text,
                         const std::vector<std::pair<std::size_t, double>>& places, double y) {
     pf::GroupPtr digits = game.platform.newGroup();
@@ -68,7 +61,6 @@ pf::GroupPtr drawDigits(shell::Game& game, const std::string& text,
     return digits;
 }
 
-// A sized image at (x, y) on top of layer.
 std::shared_ptr<pf::Image> addImage(shell::Game& game, const pf::GroupPtr& layer, const std::string& file,
                                     double width, double height, double x, double y) {
     auto image = game.platform.newImage(file, width, height);
@@ -78,18 +70,15 @@ std::shared_ptr<pf::Image> addImage(shell::Game& game, const pf::GroupPtr& layer
     return image;
 }
 
-// A row of count images, the i-th (from 0) named by file(i) and standing at x 240 + 480 i.
 void addRow(shell::Game& game, const pf::GroupPtr& layer, const std::function<std::string(int)>& file, int count,
             double width, double height, double y) {
     for (int i = 0; i < count; ++i) addImage(game, layer, file(i), width, height, kFirstTileX + kTileWidth * i, y);
 }
 
-// The sky of a Theme along the top of the screen.
 void addSky(shell::Game& game, const pf::GroupPtr& layer, const std::string& theme) {
     addImage(game, layer, "Game - Back05 " + theme + ".png", kTileWidth, 30, kFirstTileX, 15);
 }
 
-// The far scenery row (y 40) and the near one (y 103) of a Theme.
 void addScenery(shell::Game& game, const pf::GroupPtr& layer, const std::string& theme, int farImages,
                 int nearImages) {
     const std::string far = "Game - Back04 " + theme + ".png";
@@ -98,7 +87,6 @@ void addScenery(shell::Game& game, const pf::GroupPtr& layer, const std::string&
     addRow(game, layer, [&near](int) { return near; }, nearImages, kTileWidth, 46, 103);
 }
 
-// Pairs of track tiles of a Theme: the track (y 130) and its front edge (y 290), one pair a screen wide.
 void addTrack(shell::Game& game, const pf::GroupPtr& layer, const std::string& theme, int pairs) {
     for (int i = 0; i < pairs; ++i) {
         const double x = kFirstTileX + kTileWidth * i;
@@ -107,25 +95,21 @@ void addTrack(shell::Game& game, const pf::GroupPtr& layer, const std::string& t
     }
 }
 
-// The distance signs of a Theme, "mark" n at signX(n).
 void addSigns(shell::Game& game, const pf::GroupPtr& layer, const std::string& theme, std::span<const int> signs) {
     for (int n : signs) place(game, layer, "mark" + std::to_string(n) + theme, signX(n), kSignY);
 }
 
-// The start line at x 120 and the end line at endLineX, on the signs' line.
 void addLines(shell::Game& game, const pf::GroupPtr& layer, double endLineX) {
     place(game, layer, "start_line", kStartLineX, kSignY);
     place(game, layer, "end_line", endLineX, kSignY);
 }
 
-// The advert boards of a Theme along the track, one every 120 points: banner2, banner3, banner4, banner1, ...
 void addBanners(shell::Game& game, const pf::GroupPtr& layer, const std::string& theme, int count) {
     for (int i = 1; i <= count; ++i) {
         place(game, layer, "banner" + std::to_string(i % 4 + 1) + theme, 60 + kBannerSpacing * (i - 1), kBannerY);
     }
 }
 
-// The speedometer's back, bar and front at (x, y) on top of group; the bar, when there is one.
 pf::SpritePtr addSpeedometer(shell::Game& game, const pf::GroupPtr& group, double x, double y) {
     place(game, group, "speedometer_back", x, y);
     pf::SpritePtr bar = place(game, group, "speedometer_bar", x, y);
@@ -133,24 +117,19 @@ pf::SpritePtr addSpeedometer(shell::Game& game, const pf::GroupPtr& group, doubl
     return bar;
 }
 
-// Masks the speedometer's bar with the speed bar mask at a scale.
 void maskSpeedBar(pf::Sprite& bar, double scale) { bar.mask = pf::Mask{"speedbar_mask.png", 0, 0, scale, scale}; }
 
-// Moves a masked bar's mask so that the bar shows `fraction` of its travel.
 void showOnBar(const pf::SpritePtr& bar, double fraction, double travel, double scale, double offset) {
     if (!bar || !bar->mask) return;
     bar->mask->x = -travel * (1 - fraction) * scale - offset;
 }
 
-// Removes the start light shown, if any, and places the light of a registry key at (x, y) on top of root.
 pf::SpritePtr replaceLight(shell::Game& game, const pf::SpritePtr& shown, const pf::GroupPtr& root,
                            const std::string& key, double x, double y) {
     if (shown) shown->removeSelf();
     return place(game, root, key, x, y);
 }
 
-// Plays the green light: `began` as it begins to show; as it ends, it goes, the clock shows, the crowd
-// starts and `ended` runs.
 void playGreenLight(const shell::Scene& scene, const pf::SpritePtr& light, const pf::GroupPtr& clock,
                     std::function<void()> began, std::function<void()> ended) {
     if (!light) return;
@@ -170,7 +149,6 @@ void playGreenLight(const shell::Scene& scene, const pf::SpritePtr& light, const
     light->play();
 }
 
-// Shows a runner's animation of a registry key at (x, y), with its runner fields at 0.
 void standAt(shell::CharSprite& runner, const std::string& key, double x, double y) {
     runner.changeAnimation(key, x, y);
     runner.rspeed = 0;
@@ -179,7 +157,6 @@ void standAt(shell::CharSprite& runner, const std::string& key, double x, double
     runner.yspeed = 0;
 }
 
-// Switches a runner to the animation of a registry key where it stands, or at (x, y) while it shows nothing.
 void switchInPlace(shell::CharSprite& runner, const std::string& key, double x, double y) {
     if (runner.sprite) {
         x = runner.sprite->x;
@@ -188,8 +165,6 @@ void switchInPlace(shell::CharSprite& runner, const std::string& key, double x, 
     runner.changeAnimation(key, x, y);
 }
 
-// The fault sign fades in over fadeMs at the centre, on top of root, with the false-start sound; `shown`
-// runs when it has.
 std::shared_ptr<pf::Image> showFaultSign(const shell::Scene& scene, const pf::GroupPtr& root, double fadeMs,
                                          std::function<void()> shown) {
     shell::Game& game = scene.game();
@@ -207,8 +182,6 @@ std::shared_ptr<pf::Image> showFaultSign(const shell::Scene& scene, const pf::Gr
     return fault;
 }
 
-// Lays the results screen of a scene's race on top of its root group and fades it in over fadeMs; an
-// overlay given as `covered` goes first.
 void showResultsScreen(shell::DisciplineScene& scene, const pf::GroupPtr& root, const shell::ResultList& results,
                        int discipline, std::optional<std::string> theme, double fadeMs, const pf::GroupPtr& covered) {
     shell::Game& game = scene.game();

@@ -2,7 +2,6 @@
 
 namespace disciplines {
 
-// Configures the shared model with the scene's values and readies both hands.
 Run::Run(shell::TransitionManager& timers, const pf::Lifetime& lifetime, SprintAlgorithm& model, RunSettings settings)
     : model_(model),
       settings_(std::move(settings)),
@@ -10,14 +9,12 @@ Run::Run(shell::TransitionManager& timers, const pf::Lifetime& lifetime, SprintA
     model_.create(settings_.acceleration, settings_.topSpeed, settings_.drag, settings_.distance);
 }
 
-// The frame's step since the frame before (33 ms on the first), then one model step over it.
 double Run::step(double time, double power, std::optional<double> replacementSpeed) {
     frameStep_ = time - previousFrameTime_.value_or(time - kFirstFrameMs);
     previousFrameTime_ = time;
     return model_.run(power, frameStep_, replacementSpeed);
 }
 
-// The model stands still with the scene's values, and the next step is a first one.
 void Run::restart() {
     model_.create(settings_.acceleration, settings_.topSpeed, settings_.drag, settings_.distance);
     previousFrameTime_.reset();

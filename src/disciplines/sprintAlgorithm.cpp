@@ -4,12 +4,10 @@
 
 namespace disciplines {
 
-// Stores the parameters without a race distance and stands the runner still.
 SprintAlgorithm& SprintAlgorithm::create(double acceleration, double topSpeed, double drag) {
     return create(acceleration, topSpeed, drag, 0);
 }
 
-// Stores the parameters with the race distance and stands the runner still.
 SprintAlgorithm& SprintAlgorithm::create(double acceleration, double topSpeed, double drag, double distance) {
     acceleration_ = acceleration;
     topSpeed_ = topSpeed;
@@ -19,7 +17,6 @@ SprintAlgorithm& SprintAlgorithm::create(double acceleration, double topSpeed, d
     return *this;
 }
 
-// One step of the model: the speed change for the power, the mean speed of the step, the pixels.
 double SprintAlgorithm::run(double power, double frameMs, std::optional<double> overrideSpeed) {
     if (overrideSpeed) speed_ = *overrideSpeed;
     const double v = speed_;
@@ -42,8 +39,6 @@ double SprintAlgorithm::run(double power, double frameMs, std::optional<double> 
     return std::max(0.0, mean * t * kPixelsPerMetre);
 }
 
-// The speed in m/s that a frame's pixels show, over the step the model took for them (a frame longer
-// than the longest step counts as that step); 0 for a frame of no length.
 double speedShown(double pixels, double frameMs) {
     if (frameMs <= 0) return 0;
     const double stepMs = std::min(frameMs, SprintAlgorithm::kMaxStepMs);

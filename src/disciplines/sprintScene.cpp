@@ -12,7 +12,6 @@ SprintScene::SprintScene(shell::Game& game, std::shared_ptr<Context> context, Di
     });
 }
 
-// Parallax rows, track tiles, distance signs, start and end lines and banners.
 void SprintScene::buildScenery() {
     addScenery(game(), parallaxLayer(), theme(), values().farImages, values().nearImages);
     addTrack(game(), trackLayer(), theme(), values().trackPairs);
@@ -22,18 +21,15 @@ void SprintScene::buildScenery() {
     addBanners(values().banners);
 }
 
-// The runner in its crouch at the start, both hands at rest.
 void SprintScene::initPlayers() {
     makeRunner("ready_set_anim" + theme(), kRunnerStartX, kRunnerStartY);
     run().taps().bindHands(runnerSprite().rspeed, runnerSprite().lspeed);
 }
 
-// A race touch after the start tap: a tap of either hand.
 void SprintScene::raceTouch(const pf::TouchEvent& event) {
     if (event.phase == pf::TouchPhase::Began) run().taps().tap(handOf(event.x, kContentWidth), event.time);
 }
 
-// The start tap: the push-off plays and the race step takes over from the clock.
 void SprintScene::startTap(const pf::TouchEvent& event) {
     run().taps().startTap(event.time);
     switchRunner("go_anim");
@@ -46,7 +42,6 @@ void SprintScene::startTap(const pf::TouchEvent& event) {
     });
 }
 
-// One race frame: model step, speedometer, runner, clock, camera and finish test.
 void SprintScene::render(const pf::FrameEvent& event) {
     const double pixels = run().step(event.time, tapPower(), takeReplacementSpeed());
     runnerSprite().speed = pixels;

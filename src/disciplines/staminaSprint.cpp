@@ -7,7 +7,6 @@ StaminaSprint::StaminaSprint(shell::Game& game, std::shared_ptr<Context> context
                              StaminaValues stamina)
     : SprintScene(game, std::move(context), std::move(values)), values_(stamina), stamina_(stamina.start) {}
 
-// The stamina bar between the race clock and the red light, its mask showing the whole bar.
 void StaminaSprint::addInterface() {
     place(root(), "stamina_back", values_.barX, values_.barY);
     staminaBar_ = place(root(), "stamina_bar", values_.barX, values_.barY);
@@ -18,7 +17,6 @@ void StaminaSprint::addInterface() {
     staminaFront_ = place(root(), "stamina_front", values_.barX, values_.barY);
 }
 
-// Drains stamina above the draining speed; an empty runner covers less ground.
 void StaminaSprint::afterSpeedometer(double pixels, double shown) {
     if (shown > values_.drainingSpeed && stamina_ > 0) {
         stamina_ -= values_.step;

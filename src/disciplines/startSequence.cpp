@@ -9,17 +9,14 @@ namespace disciplines {
 StartSequence::StartSequence(const shell::Scene& scene, StartSettings settings, StartCues cues)
     : scene_(scene), settings_(settings), cues_(std::move(cues)) {}
 
-// Places the red light, not yet playing, on top of root.
 void StartSequence::placeRed(const pf::GroupPtr& root, const pf::GroupPtr& clock) {
     root_ = root;
     clock_ = clock;
     light_ = place(scene_.game(), root_, "start_red", settings_.x, settings_.y);
 }
 
-// Runs the lights from the red one.
 void StartSequence::begin() { step(2); }
 
-// One step of the lights: red (2) gets the runners ready, orange (1) sets them, green (0) starts the race.
 void StartSequence::step(int step) {
     shell::Game& game = scene_.game();
     auto& timers = game.transitionManager;
@@ -45,7 +42,6 @@ void StartSequence::step(int step) {
     }
 }
 
-// The green light has begun: the race starts now, and the clock runs until the start tap.
 void StartSequence::beginClock() {
     if (raceStarted_) return;
     raceStarted_ = true;
@@ -56,7 +52,6 @@ void StartSequence::beginClock() {
     }));
 }
 
-// The first beginning of a touch is the start tap after the green light, a false start before it.
 StartTouch StartSequence::judge(const pf::TouchEvent& event) {
     if (!startTapPending_) return StartTouch::Race;
     if (event.phase != pf::TouchPhase::Began) return StartTouch::Ignored;
@@ -64,25 +59,21 @@ StartTouch StartSequence::judge(const pf::TouchEvent& event) {
     return raceStarted_ ? StartTouch::Start : StartTouch::FalseStart;
 }
 
-// Stops the clock.
 void StartSequence::stopClock() {
     if (clockListener_) scene_.game().platform.removeEnterFrameListener(clockListener_);
     clockListener_ = 0;
 }
 
-// Holds the light shown.
 void StartSequence::holdLight() {
     if (light_) light_->pause();
 }
 
-// Back before the start, with a new red light.
 void StartSequence::reset() {
     raceStarted_ = false;
     begun_ = false;
     light_ = replaceLight(scene_.game(), light_, root_, "start_red", settings_.x, settings_.y);
 }
 
-// Every timer and tween stops and the fault sign fades in.
 std::shared_ptr<pf::Image> StartSequence::falseStart(std::function<void()> shown) {
     auto& timers = scene_.game().transitionManager;
     timers.cancelAllTimers();

@@ -63,7 +63,6 @@ Swimming::Swimming(shell::Game& game, std::shared_ptr<Context> context)
     camera().onScroll([this](double) { frontLayer_->x = trackLayer()->x; });  // the foreground with the pool
 }
 
-// The pool, its foreground and the rhythm bar in layers of their own, the swimmer's layer on top.
 void Swimming::buildScenery() {
     const std::string pool = " - Swimming Pool";
     const std::string& t = theme();
@@ -82,23 +81,18 @@ void Swimming::buildScenery() {
     rhythm_.addBar(rhythmLayer_, root());
 }
 
-// The swimmer on the block, and the crawl cycle kept ready outside the view, never shown.
 void Swimming::initPlayers() {
     makeRunner("swim_ready" + theme(), kCrawl.swimmerX, kCrawl.swimmerY);
     crawlCycle_ = std::make_shared<shell::CharSprite>(game(), runnerLayer());
     crawlCycle_->changeAnimation("swim" + theme(), kCrawl.cycleX, kCrawl.swimmerY);
 }
 
-// The start tap: the dive, while the race clock runs on.
 void Swimming::startTap(const pf::TouchEvent& /*event*/) {
     switchRunner("swim_go");
     runnerSprite().play();
     whenRunnerEnds([this] { diveEnded(); });
 }
 
-// The end of the dive: the swimmer goes behind the foreground and under the rhythm bar (both beneath the
-// navigation overlay, so that Back and Retry work up to the finish), the crawl joins the dive, and the
-// strokes begin with a mark at once and one every second.
 void Swimming::diveEnded() {
     raiseLayer(frontLayer_);
     raiseLayer(rhythmLayer_);
@@ -114,7 +108,6 @@ void Swimming::diveEnded() {
     startRace();
 }
 
-// While stroking: a finger put down presses, a finger lifted releases the first long mark.
 void Swimming::raceTouch(const pf::TouchEvent& event) {
     if (!stroking_) return;
     if (event.phase == pf::TouchPhase::Began) {
@@ -124,7 +117,6 @@ void Swimming::raceTouch(const pf::TouchEvent& event) {
     }
 }
 
-// One race frame: clock, speed from the mean grade, speedometer, camera and finish test.
 void Swimming::render(const pf::FrameEvent& event) {
     updateTime(event.time - raceStartTime());
     const double mean = rhythm_.meanGrade();
@@ -134,8 +126,6 @@ void Swimming::render(const pf::FrameEvent& event) {
     if (trackLayer()->x < values().finishThreshold) touchWall(event.time);
 }
 
-// The wall: every timer and tween stops (the spawn timer and the marks with them), the marks go, the race
-// time is taken in this frame, the finish plays, and the results come 1.8 s later.
 void Swimming::touchWall(double time) {
     auto& timers = game().transitionManager;
     timers.cancelAllTimers();
@@ -147,7 +137,6 @@ void Swimming::touchWall(double time) {
     runnerSprite().play();
 }
 
-// A fresh crawl scene.
 std::shared_ptr<shell::Scene> makeSwimming(shell::Game& game, std::shared_ptr<Context> context) {
     return std::make_shared<Swimming>(game, std::move(context));
 }

@@ -29,7 +29,6 @@ const DisciplineValues kTwohundredMeters = {
 
 }  // namespace
 
-// A fresh 200 m scene; making it configures the shared speed model.
 std::shared_ptr<shell::Scene> makeTwohundredMeters(shell::Game& game, std::shared_ptr<Context> context) {
     return std::make_shared<SprintScene>(game, std::move(context), kTwohundredMeters);
 }

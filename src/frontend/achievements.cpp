@@ -14,14 +14,11 @@ constexpr bool kCompletionBanner = true;
 
 }  // namespace
 
-// The identifier of a Discipline number, or "" when the list has none for it.
 std::string identifierOf(const std::vector<std::string>& ids, int discipline) {
     if (discipline < 1 || discipline > static_cast<int>(ids.size())) return "";
     return ids[static_cast<std::size_t>(discipline - 1)];
 }
 
-// Starts the game services and lets the built-in screens show over the game. Once the services are ready
-// the player is signed in (as if they asked), and whatever the sign-in answers the local player is loaded.
 GameServicesClient::GameServicesClient(shell::Game& game)
     : LEADERBOARD_IDS(game.settings.leaderboards), ACHIEVEMENT_IDS(game.settings.achievements), game_(game) {
     installServicesScreen(game, lifetime_);
@@ -31,31 +28,25 @@ GameServicesClient::GameServicesClient(shell::Game& game)
     });
 }
 
-// Unlocks the discipline's achievement at 100 percent; the answer is not examined.
 void GameServicesClient::unlock(int discipline) {
     const std::string id = identifierOf(ACHIEVEMENT_IDS, discipline);
     if (!id.empty()) game_.platform.gameServices().unlockAchievement(id, kUnlockPercent, kCompletionBanner);
 }
 
-// Submits the value as the local player's score; the text stays with the game.
 void GameServicesClient::setScore(double value, const std::string& /*text*/, const std::string& leaderboardId) {
     if (!leaderboardId.empty()) game_.platform.gameServices().submitScore(leaderboardId, value);
 }
 
-// Opens the built-in leaderboards screen.
 bool GameServicesClient::showLeaderboard() {
     game_.platform.gameServices().showLeaderboards();
     return true;
 }
 
-// Opens the built-in achievements screen.
 bool GameServicesClient::showAchievements() {
     game_.platform.gameServices().showAchievements();
     return true;
 }
 
-// A first result other than 0 is a record in either direction; after that only a strictly better one.
-// A 0 (a foul, nothing cleared) is never a record, since 0 in the table means no personal best.
 bool GameServicesClient::saveHighscore(double value, const std::string& text, int discipline,
                                        Direction direction) {
     const double stored = game_.highscore(discipline);

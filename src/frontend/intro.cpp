@@ -15,7 +15,6 @@ constexpr double kWaitAfterLogoMs = 1000;
 
 }  // namespace
 
-// Lays the background, places the logo at half scale and starts it.
 pf::GroupPtr Intro::create(const shell::SceneArgs& /*args*/) {
     shell::Game& game = this->game();
     pf::Platform& platform = game.platform;
@@ -44,7 +43,6 @@ pf::GroupPtr Intro::create(const shell::SceneArgs& /*args*/) {
     return group_;
 }
 
-// The first rule that fits the logo's current frame.
 void Intro::onLogoEvent(const pf::SpriteEvent& event) {
     const int frame = logo_->frame();
     if (frame < kFirstBarkFrame) {
@@ -58,7 +56,6 @@ void Intro::onLogoEvent(const pf::SpriteEvent& event) {
     }
 }
 
-// One second after the logo, removes it and fades to the main menu (a plain platform timer).
 void Intro::finish() {
     game().platform.addTimer(kWaitAfterLogoMs, guard([this](const pf::TimerEvent&) {
         if (logo_) logo_->removeSelf();

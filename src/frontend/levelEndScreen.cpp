@@ -40,14 +40,12 @@ int bestAttempt(const ResultsRow& row, int made) {
 
 }  // namespace
 
-// Long jump and javelin before the third attempt, high jump until its record ends in "finish".
 bool competitionRunning(int discipline, const shell::ResultList& results) {
     if (isAttemptDiscipline(discipline)) return attemptsMade(results) < 3;
     if (discipline == 7) return !highJumpFinished(results);
     return false;
 }
 
-// Builds the table, the PB line, the medal, the badge and the music, in that order.
 pf::GroupPtr LevelEndScreen::create(const shell::LevelEndRequest& request) {
     pf::Platform& platform = game_.platform;
     const int discipline = request.discipline;
@@ -139,7 +137,6 @@ pf::GroupPtr LevelEndScreen::create(const shell::LevelEndRequest& request) {
     return group;
 }
 
-// Keeps the best place per discipline in "medals.dat"; gold unlocks the achievement every time.
 void LevelEndScreen::checkMedals(int discipline, int place) {
     auto& medals = game_.MEDALS;
     if (place < game_.medal(discipline) && discipline >= 1 && discipline < static_cast<int>(medals.size())) {
@@ -154,8 +151,6 @@ void LevelEndScreen::checkMedals(int discipline, int place) {
     }
 }
 
-// Back, once per screen: silence and fade the scene out to the back target. A target that is not there
-// starts no fade and leaves both buttons usable.
 bool LevelEndScreen::touchMenuBtn(const pf::TouchEvent& event) {
     if (event.phase != pf::TouchPhase::Ended || guard_) return true;
     game_.AUDIO->stopAllSounds();
@@ -163,7 +158,6 @@ bool LevelEndScreen::touchMenuBtn(const pf::TouchEvent& event) {
     return true;
 }
 
-// Retry or Next Attempt, once per screen: the scene reloads for the next attempt or a new competition.
 bool LevelEndScreen::touchRestartBtn(const pf::TouchEvent& event) {
     if (event.phase != pf::TouchPhase::Ended || guard_) return true;
     guard_ = true;

@@ -32,12 +32,10 @@ void addSprite(shell::Game& game, const pf::GroupPtr& tile, const std::string& k
 
 }  // namespace
 
-// The Scene name of a Discipline number.
 std::string sceneNameOf(int discipline) {
     return discipline >= 1 && discipline <= 8 ? kSceneNames[discipline - 1] : "";
 }
 
-// Music, background, the eight tiles and the inert ninth, and Back.
 pf::GroupPtr LevelmenuSinglePlayer::create(const shell::SceneArgs& /*args*/) {
     shell::Game& game = this->game();
     pf::Platform& platform = game.platform;
@@ -81,7 +79,6 @@ pf::GroupPtr LevelmenuSinglePlayer::create(const shell::SceneArgs& /*args*/) {
     return group_;
 }
 
-// The tile's back, the border of the discipline's best place and its front.
 pf::GroupPtr LevelmenuSinglePlayer::makeTile(int discipline) {
     shell::Game& game = this->game();
     pf::GroupPtr tile = game.platform.newGroup();
@@ -91,7 +88,6 @@ pf::GroupPtr LevelmenuSinglePlayer::makeTile(int discipline) {
     return tile;
 }
 
-// Logs the discipline and fades to its scene; the screen acts once.
 bool LevelmenuSinglePlayer::onTouch(const pf::TouchEvent& event, const std::string& instance) {
     if (event.phase != pf::TouchPhase::Ended || guard_) return true;
     guard_ = true;
@@ -101,7 +97,6 @@ bool LevelmenuSinglePlayer::onTouch(const pf::TouchEvent& event, const std::stri
     return true;
 }
 
-// Fades back to the main menu; the screen acts once.
 bool LevelmenuSinglePlayer::onHomeTouch(const pf::TouchEvent& event) {
     if (event.phase != pf::TouchPhase::Ended || guard_) return true;
     guard_ = true;

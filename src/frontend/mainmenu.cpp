@@ -22,7 +22,6 @@ struct Picture {
 
 }  // namespace
 
-// Lays the pictures and buttons, replaces the game-services client and starts the title music.
 pf::GroupPtr MainMenu::create(const shell::SceneArgs& /*args*/) {
     shell::Game& game = this->game();
     pf::Platform& platform = game.platform;
@@ -75,7 +74,6 @@ pf::GroupPtr MainMenu::create(const shell::SceneArgs& /*args*/) {
     return group_;
 }
 
-// Acts by the touched button's instance once its touch ends; every touch stops here. Leaving acts once.
 bool MainMenu::onTouch(const pf::TouchEvent& event, const std::string& instance) {
     if (event.phase != pf::TouchPhase::Ended) return true;
     shell::Game& game = this->game();
@@ -102,7 +100,6 @@ bool MainMenu::onTouch(const pf::TouchEvent& event, const std::string& instance)
     return true;
 }
 
-// Hands the configured address of a link to the device, which opens it outside the game.
 void MainMenu::openLink(const std::string& role) {
     const auto& links = game().settings.links;
     const auto link = links.find(role);

@@ -19,10 +19,8 @@ constexpr const char* kOtherGame = "plimset";
 
 }  // namespace
 
-// The screen's two texts.
 OtherGames::OtherGames(shell::Game& game) : TextScreen(game, kButtons) {}
 
-// Hands the store page to the device, which opens it outside the game; Back fades to the main menu.
 bool OtherGames::onTouch(const pf::TouchEvent& event, const std::string& instance) {
     if (event.phase != pf::TouchPhase::Ended) return true;
     shell::Game& game = this->game();

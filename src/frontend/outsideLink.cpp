@@ -39,7 +39,6 @@ bool isPlainHost(const std::string& host) {
 
 }  // namespace
 
-// Keeps the unreserved characters of an address and writes every other byte as %XX.
 std::string percentEncode(const std::string& text) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;
@@ -55,7 +54,6 @@ std::string percentEncode(const std::string& text) {
     return out;
 }
 
-// Joins the encoded parts behind the scheme and the host.
 std::optional<std::string> outsideAddress(const std::string& host, const std::vector<std::string>& segments,
                                           const QueryPairs& query) {
     if (!isPlainHost(host)) return std::nullopt;
@@ -70,7 +68,6 @@ std::optional<std::string> outsideAddress(const std::string& host, const std::ve
     return address;
 }
 
-// The store page of a game by its configured number.
 std::optional<std::string> appStorePage(const shell::Settings& settings, const std::string& country,
                                         const std::string& slug) {
     const auto number = settings.get<std::int64_t>(kStoreNumbersKey + slug, 0);

@@ -19,10 +19,8 @@ const std::vector<TextButton> kButtons = {
 
 }  // namespace
 
-// The selector's four texts.
 PrelevelmenuSinglePlayer::PrelevelmenuSinglePlayer(shell::Game& game) : TextScreen(game, kButtons) {}
 
-// Leads to the selection screen, into a tournament's first event or back to the main menu.
 bool PrelevelmenuSinglePlayer::onTouch(const pf::TouchEvent& event, const std::string& instance) {
     if (event.phase != pf::TouchPhase::Ended || guard_) return true;
     if (instance == "single") {
@@ -37,7 +35,6 @@ bool PrelevelmenuSinglePlayer::onTouch(const pf::TouchEvent& event, const std::s
     return true;
 }
 
-// Keeps the new tournament in the game and fades to its first event.
 void PrelevelmenuSinglePlayer::startTournament(int size) {
     shell::Game& game = this->game();
     auto made = std::make_shared<Tournament>(size);

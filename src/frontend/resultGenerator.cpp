@@ -83,31 +83,26 @@ shell::HighJumpRecord highJumpOf(const shell::ResultList& list) {
 
 }  // namespace
 
-// Entry k of the row, the name being entry 1; 0 when the row has no such entry.
 double ResultsRow::entry(int k) const {
     const int index = k - 2;
     if (index < 0 || index >= static_cast<int>(values.size())) return 0;
     return values[static_cast<std::size_t>(index)];
 }
 
-// Disciplines measured in time.
 bool isTimed(int discipline) {
     return (discipline >= 1 && discipline <= 4) || discipline == 8;
 }
 
-// Long jump and javelin.
 bool isAttemptDiscipline(int discipline) {
     return discipline == 5 || discipline == 6;
 }
 
-// A number written with a printf format.
 std::string formatValue(const char* format, double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, value);
     return buffer;
 }
 
-// Seconds of milliseconds or metres of centimetres, as the results screen writes them.
 std::string formatStored(int discipline, double value) {
     return isTimed(discipline) ? formatValue("%.3f", value / 1000) : formatValue("%.2f", value / 100);
 }
@@ -117,7 +112,6 @@ ResultGenerator::ResultGenerator(shell::Game& game) : players(kPlayers), game_(g
     for (int i = 1; i <= kOpponents; ++i) skills.push_back(i);
 }
 
-// One value of opponent i, from a fresh draw of random(n), in the order the formulas are written.
 double ResultGenerator::opponentValue(int discipline, int i) {
     pf::Random& random = game_.platform.random();
     switch (discipline) {
@@ -133,7 +127,6 @@ double ResultGenerator::opponentValue(int discipline, int i) {
     }
 }
 
-// Draws the seven opponents anew: one value each, or three attempts each for long jump and javelin.
 void ResultGenerator::generateOpponents(int discipline) {
     results.clear();
     for (std::size_t k = 0; k < skills.size(); ++k) {
@@ -150,7 +143,6 @@ void ResultGenerator::generateOpponents(int discipline) {
     resultsDiscipline_ = discipline;
 }
 
-// Ranks the player's result among the opponents of the discipline and offers it as a personal best.
 RankedResults ResultGenerator::getResults(int discipline, const shell::ResultList& list) {
     if (discipline < 1 || discipline > 8) return {};
     RankedResults out;
@@ -185,13 +177,11 @@ RankedResults ResultGenerator::getResults(int discipline, const shell::ResultLis
     return out;
 }
 
-// Ranks two-entry rows on their result.
 RankedList ResultGenerator::sortSingleResult(SortOrder order, const std::vector<ResultsRow>& opponents,
                                              const ResultsRow& player) {
     return rank(order, opponents, player, 2);
 }
 
-// Ranks attempt rows on the best after the attempts made.
 RankedList ResultGenerator::sortResults(SortOrder order, const std::vector<ResultsRow>& opponents,
                                         const ResultsRow& player, int attempts) {
     const int entry = (attempts >= 1 && attempts <= 3) ? 4 + attempts : 7;

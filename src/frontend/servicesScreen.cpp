@@ -42,13 +42,11 @@ std::string lineValue(shell::Game& game, const std::string& which, int disciplin
 
 }  // namespace
 
-// Routes the platform's requests for its built-in screens to the list screen.
 void installServicesScreen(shell::Game& game, const pf::Lifetime& owner) {
     game.platform.gameServices().onShowScreen =
         owner.guard([&game](const std::string& which) { showServicesScreen(game, which); });
 }
 
-// Lays the list over everything; a touch anywhere closes it and nothing beneath hears it.
 pf::GroupPtr showServicesScreen(shell::Game& game, const std::string& which) {
     pf::Platform& platform = game.platform;
     const double cx = platform.screen().contentWidth / 2;

@@ -43,13 +43,11 @@ constexpr const char* kAppIdKey = "social.appId";
 
 }  // namespace
 
-// Takes the configured application id.
 Social::Social(shell::Game& game) : game_(game) {
     const auto id = game.settings.get<std::int64_t>(kAppIdKey, 0);
     if (id > 0) appId = std::to_string(id);
 }
 
-// Fills the post from the discipline's table row, the store page and the picture server, and posts it.
 void Social::shareMessage(int discipline, const std::string& result) {
     if (discipline < 1 || discipline > 8) {
         game_.platform.log().line("social: no post for discipline " + std::to_string(discipline));
@@ -63,7 +61,6 @@ void Social::shareMessage(int discipline, const std::string& result) {
               kMessageBefore + result + kMessageAfter, outsideAddress(pictureHost, picturePath).value_or(""));
 }
 
-// Keeps the given post and posts it.
 void Social::shareWall(const std::string& name, const std::string& link, const std::string& caption,
                        const std::string& message, const std::string& picture) {
     this->name = name;
@@ -74,7 +71,6 @@ void Social::shareWall(const std::string& name, const std::string& link, const s
     startPost();
 }
 
-// Logs in; the session's answer reaches listener while this routine lasts.
 void Social::startPost() {
     if (appId.empty()) {
         game_.platform.log().line("social: no application id configured, nothing posted");
@@ -84,7 +80,6 @@ void Social::startPost() {
         appId, lifetime_.guard([this](const pf::SocialEvent& event) { listener(event); }), {kPermission});
 }
 
-// Shows the feed dialog with the post once the session is open.
 void Social::listener(const pf::SocialEvent& event) {
     if (event.type != "session" || event.phase != "login") return;
     nlohmann::ordered_json action;

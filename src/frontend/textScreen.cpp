@@ -16,7 +16,6 @@ constexpr double kTextSize = 40;
 TextScreen::TextScreen(shell::Game& game, std::vector<TextButton> buttons)
     : Scene(game), buttons_(std::move(buttons)) {}
 
-// Lays the white screen and its text buttons.
 pf::GroupPtr TextScreen::create(const shell::SceneArgs& /*args*/) {
     shell::Game& game = this->game();
     pf::Platform& platform = game.platform;

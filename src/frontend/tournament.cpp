@@ -11,22 +11,18 @@ constexpr const char* kEnd = "end";
 
 }  // namespace
 
-// Takes the event list of the size.
 Tournament::Tournament(int size) {
     if (size == 4) disciplines = kFourEvents;
     if (size == 8) disciplines = kEightEvents;
 }
 
-// Hands out the events in order and then only "end".
 std::string Tournament::getNextDiscipline() {
     if (currentIndex < 0 || currentIndex >= static_cast<int>(disciplines.size())) return kEnd;
     return disciplines[static_cast<std::size_t>(currentIndex++)];
 }
 
-// Adds points to the running score.
 void Tournament::addScore(double points) { score += points; }
 
-// The running score.
 double Tournament::getScore() const { return score; }
 
 }  // namespace frontend

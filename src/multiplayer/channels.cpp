@@ -28,19 +28,16 @@ constexpr WholeOption kWholeOptions[] = {
 
 }  // namespace
 
-// Starts an endless timer.
 pf::ListenerId repeatEvery(pf::Platform& platform, double ms, std::function<void()> tick) {
     return platform.addTimer(ms, [tick = std::move(tick)](const pf::TimerEvent&) { tick(); }, 0);
 }
 
-// The event of a received message, filled in place.
 void fillReceivedEvent(json& event, const json& message, const int* clientID) {
     if (!event.is_object()) event = json{{"name", "varlinkReceived"}};
     if (clientID) event["clientID"] = *clientID;
     pf::copyJsonInto(message, event["message"]);
 }
 
-// Takes the options a table holds.
 void TransportOptions::apply(const json& table, pf::Log& log) {
     if (!table.is_object()) return;
     for (auto it = table.begin(); it != table.end(); ++it) {
@@ -75,7 +72,6 @@ void TransportOptions::apply(const json& table, pf::Log& log) {
     }
 }
 
-// Channels that receive files into the platform's documents folder.
 Channels::Channels(pf::Platform& platform, const TransportOptions& options, ReceiveLimits received, Hooks hooks)
     : platform_(platform),
       options_(options),
@@ -94,7 +90,6 @@ const Channels::Channel* Channels::find(int peer) const {
     return it == channels_.end() ? nullptr : it->second.get();
 }
 
-// Opens a peer's channel with fresh counters.
 void Channels::open(int peer, pf::UdpSocket socket, const pf::Endpoint& endpoint) {
     auto channel = std::make_unique<Channel>();
     channel->socket = std::move(socket);
@@ -109,7 +104,6 @@ bool Channels::isOpen(int peer) const {
     return channel && channel->socket.isOpen();
 }
 
-// Closes the peer's socket and forgets its unfinished files.
 void Channels::close(int peer) {
     if (Channel* channel = find(peer)) channel->socket.close();
     receiver_.discard(peer);
@@ -124,13 +118,11 @@ const ChannelRecord* Channels::record(int peer) const {
     return channel ? &channel->record : nullptr;
 }
 
-// The local port of the peer's socket.
 int Channels::localPort(int peer) const {
     const Channel* channel = find(peer);
     return channel && channel->socket.isOpen() ? channel->socket.port() : 0;
 }
 
-// The open peers in increasing order.
 std::vector<int> Channels::openPeers() const {
     std::vector<int> peers;
     for (const auto& [peer, channel] : channels_) {
@@ -145,13 +137,11 @@ void Channels::rechargeCredits(std::int64_t amount) {
     if (credits_ > options_.maxCredits) credits_ = options_.maxCredits;
 }
 
-// Sends text to the peer and takes a credit.
 void Channels::transmit(Channel& channel, const std::string& text) {
     channel.socket.send(text);
     credits_ -= 1;
 }
 
-// Builds the envelope of a first send and starts the peer's count and list afresh.
 std::optional<std::string> Channels::firstSend(Channel& channel, const json& payload, Kind kind, std::int64_t slot,
                                                json* envelope) {
     ChannelRecord& record = channel.record;
@@ -166,7 +156,6 @@ std::optional<std::string> Channels::firstSend(Channel& channel, const json& pay
     return text;
 }
 
-// The count and list start afresh: the list is [0] again, in the array it already is.
 void Channels::restartRecord(ChannelRecord& record) {
     record.heartbeatTimer = kHeartbeatTicks;
     record.numMessages = 0;
@@ -177,7 +166,6 @@ void Channels::restartRecord(ChannelRecord& record) {
     acks[0] = 0;
 }
 
-// Sends an ordinary datagram.
 bool Channels::send(int peer, const json& payload) {
     Channel* channel = find(peer);
     if (!channel || !channel->socket.isOpen()) return false;
@@ -187,10 +175,8 @@ bool Channels::send(int peer, const json& payload) {
     return true;
 }
 
-// Sends an ordinary datagram of a message.
 bool Channels::sendMessage(int peer, const json& message) { return sendOrdinary(peer, PayloadType::Message, &message); }
 
-// Writes the envelope into the kept text, starts the peer's count and list afresh and sends it.
 bool Channels::sendOrdinary(int peer, PayloadType type, const json* message) {
     Channel* channel = find(peer);
     if (!channel || !channel->socket.isOpen()) return false;
@@ -204,7 +190,6 @@ bool Channels::sendOrdinary(int peer, PayloadType type, const json* message) {
     return true;
 }
 
-// The first free slot, counting on from the next one.
 std::optional<int> Channels::freeSlot() const {
     const int span = std::max(options_.circularBufferSize, 2) - 1;
     const int start = nextSlot_ >= 1 && nextSlot_ <= span ? nextSlot_ : 1;
@@ -215,7 +200,6 @@ std::optional<int> Channels::freeSlot() const {
     return std::nullopt;
 }
 
-// Sends a priority datagram and keeps it until it is acknowledged or its peer is gone.
 bool Channels::sendPriority(int peer, const json& payload, PriorityCallback callback) {
     Channel* channel = find(peer);
     const auto slot = channel && channel->socket.isOpen() ? freeSlot() : std::nullopt;
@@ -233,12 +217,10 @@ bool Channels::sendPriority(int peer, const json& payload, PriorityCallback call
     return true;
 }
 
-// Queues a file for a peer.
 bool Channels::queueFile(int peer, const std::filesystem::path& path, const std::string& name) {
     return sender_.queue(peer, path, name, options_.packetSize);
 }
 
-// Drains every open channel in the order of its peer.
 void Channels::receiveTick() {
     peers_.with([this](std::vector<int>& peers) {
         peers.clear();
@@ -252,7 +234,6 @@ void Channels::receiveTick() {
     receiver_.tick();
 }
 
-// Reads one peer's channel and keeps it alive.
 void Channels::serve(int peer) {
     bool dataCame = false;
     pf::NetStatus last = pf::NetStatus::Empty;
@@ -278,14 +259,11 @@ void Channels::serve(int peer) {
     if (channel && channel->record.heartbeatTimer-- == 0) sendOrdinary(peer, PayloadType::Empty, nullptr);
 }
 
-// Acts on one datagram: counts it, notes its slot, clears what it acknowledges, takes its credits and
-// handles its payload.
 void Channels::take(int peer, const pf::Datagram& datagram) {
     if (datagram.truncated) return;
     taken_.with([&](Taken& taken) { take(peer, datagram, taken.value, taken.fields); });
 }
 
-// Reads the datagram into the value and fields, then acts on it.
 void Channels::take(int peer, const pf::Datagram& datagram, json& value, EnvelopeFields& fields) {
     if (!decodeMessageInto(datagram.data, value) || isPunch(value)) return;
     if (!readEnvelopeFields(value, fields)) return;
@@ -319,7 +297,6 @@ void Channels::take(int peer, const pf::Datagram& datagram, json& value, Envelop
     }
 }
 
-// Clears the peer's own datagram under the slot; any other peer's stays waiting.
 void Channels::acknowledge(int peer, std::int64_t slot) {
     const auto it = slot <= std::numeric_limits<int>::max() ? waiting_.find(static_cast<int>(slot)) : waiting_.end();
     if (it == waiting_.end() || it->second.peer != peer) return;
@@ -328,7 +305,6 @@ void Channels::acknowledge(int peer, std::int64_t slot) {
     if (callback) callback(PriorityEvent{"complete"});
 }
 
-// Sends the main loop's file packet and serves the waiting datagrams.
 void Channels::mainLoopTick() {
     fileStep();
     resendStep();

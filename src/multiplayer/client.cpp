@@ -38,10 +38,8 @@ Client::Client(pf::Platform& platform, NetConfig config)
 // Ends the timers and closes every socket.
 Client::~Client() { disconnect(); }
 
-// Replaces the options the table gives.
 void Client::setOptions(const json& table) { options_.apply(table, platform_.log()); }
 
-// Opens the presence socket and starts the receive, main-loop and join timers.
 void Client::start() {
     if (running()) return;
     pf::NetStatus status = pf::NetStatus::Ok;
@@ -53,14 +51,12 @@ void Client::start() {
     };
 }
 
-// Reports hosts heard from now on.
 void Client::scanServersInternet() {
     start();
     scanning_ = true;
     found_.clear();
 }
 
-// Starts joining a host.
 bool Client::connect(const std::string& host) {
     if (joining() || connected()) return false;
     auto endpoint = pf::parseEndpoint(host);
@@ -83,18 +79,14 @@ bool Client::connect(const std::string& host) {
     return true;
 }
 
-// The local port of the join socket or of the channel.
 int Client::channelPort() const { return joining() ? joinSocket_.port() : channels_.localPort(hostPeer_); }
 
-// Sends a message to the host.
 void Client::send(const json& message) { channels_.sendMessage(hostPeer_, message); }
 
-// Sends a priority message to the host.
 void Client::sendPriority(const json& message, PriorityCallback callback) {
     channels_.sendPriority(hostPeer_, messagePayload(message), std::move(callback));
 }
 
-// Queues a file for the host.
 bool Client::sendFile(const std::string& fileName, const std::filesystem::path& baseFolder,
                       const std::optional<std::string>& destinationName) {
     if (!connected()) return false;
@@ -102,7 +94,6 @@ bool Client::sendFile(const std::string& fileName, const std::filesystem::path& 
     return channels_.queueFile(hostPeer_, folder / fileName, destinationName.value_or(fileName));
 }
 
-// Ends everything without a word to the host.
 void Client::disconnect() {
     for (pf::ListenerId id : timers_) platform_.cancelTimer(id);
     timers_.clear();
@@ -116,7 +107,6 @@ void Client::disconnect() {
     clientID_ = 0;
 }
 
-// Hears hosts, awaits a join reply and serves the channel.
 void Client::receiveTick() {
     hearPresence();
     if (joining()) awaitReply();
@@ -128,7 +118,6 @@ void Client::joinTick() {
     if (joining() && target_ && target_->port != 0) sendJoinRequest(true);
 }
 
-// Sends the join request from the join socket to the host's broadcast socket.
 void Client::sendJoinRequest(bool withEmpty) {
     const auto request = encodeMessage(joinRequestMessage(options_.applicationName, joinSocket_.port()));
     if (request) joinSocket_.sendTo(*request, *target_);
@@ -137,7 +126,6 @@ void Client::sendJoinRequest(bool withEmpty) {
     if (empty) joinSocket_.sendTo(*empty, *target_);
 }
 
-// Reads presence broadcasts of this application.
 void Client::hearPresence() {
     for (int reads = 0; reads < kMaxReadsPerTick && presenceSocket_.isOpen(); ++reads) {
         pf::Datagram& datagram = presenceDatagram_;
@@ -161,7 +149,6 @@ void Client::hearPresence() {
     }
 }
 
-// Takes the host's join reply, only from the host's address, and opens the channel it names.
 void Client::awaitReply() {
     for (int reads = 0; reads < kMaxReadsPerTick && joining(); ++reads) {
         pf::Datagram datagram;
@@ -183,7 +170,6 @@ void Client::awaitReply() {
     }
 }
 
-// Forgets the host's channel and reports the loss.
 void Client::lose(const std::string& message) {
     channels_.close(hostPeer_);
     channels_.forget(hostPeer_);

@@ -16,7 +16,6 @@
 
 namespace multiplayer {
 
-// Opens the file and queues it with its packet count.
 bool FileSender::queue(int peer, const std::filesystem::path& path, const std::string& name, int packetSize) {
     std::error_code error;
     if (packetSize < 1 || !std::filesystem::is_regular_file(path, error)) return false;
@@ -34,7 +33,6 @@ bool FileSender::queue(int peer, const std::filesystem::path& path, const std::s
     return true;
 }
 
-// Reads the first file's next packet, or removes the file at its end.
 std::optional<nlohmann::json> FileSender::nextPacket(int packetSize) {
     Entry& entry = queue_.front();
     std::string bytes(static_cast<std::size_t>(std::max(packetSize, 1)), '\0');
@@ -67,7 +65,6 @@ FileReceiver::~FileReceiver() {
     for (auto it = transfers_.begin(); it != transfers_.end();) it = drop(it);
 }
 
-// Whether a received file may be stored under this name.
 bool FileReceiver::acceptsName(const std::string& name) const {
     if (!pf::Storage::isPlainName(name) || name.size() > kMaxFileName || name.front() == '.') return false;
     const bool control = std::any_of(name.begin(), name.end(), [](char c) {
@@ -81,7 +78,6 @@ bool FileReceiver::acceptsName(const std::string& name) const {
     });
 }
 
-// Spends the packet's file and bytes of the peer's and the run's budget, or refuses it.
 bool FileReceiver::spend(int peer, const FilePacket& packet, bool newFile) {
     const ReceiveBudget& budget = limits_.budget;
     const auto bytes = static_cast<std::int64_t>(packet.data.size());
@@ -107,12 +103,10 @@ bool FileReceiver::spend(int peer, const FilePacket& packet, bool newFile) {
     return true;
 }
 
-// Logs a failed file unless the failure before it went unanswered by a stored file.
 void FileReceiver::failed(const std::string& line) {
     if (!std::exchange(failing_, true)) log_.line(line + " (further failures are not logged until a file is stored)");
 }
 
-// Starts a transfer in a temporary file of the documents folder, which nothing else uses.
 std::optional<FileReceiver::Iterator> FileReceiver::begin(int peer, const FilePacket& packet) {
     const auto held = std::count_if(transfers_.begin(), transfers_.end(),
                                     [peer](const auto& entry) { return entry.first.first == peer; });
@@ -130,7 +124,6 @@ std::optional<FileReceiver::Iterator> FileReceiver::begin(int peer, const FilePa
     return transfers_.emplace(Key{peer, packet.name}, std::move(transfer)).first;
 }
 
-// Writes the held pieces that continue the file.
 bool FileReceiver::writeHeld(Transfer& transfer) {
     for (auto piece = transfer.pieces.find(transfer.index); piece != transfer.pieces.end();
          piece = transfer.pieces.find(transfer.index)) {
@@ -151,7 +144,6 @@ bool FileReceiver::writeHeld(Transfer& transfer) {
     return true;
 }
 
-// Takes one packet: holds its piece, writes what continues the file, and finishes the file after its last piece.
 std::optional<std::string> FileReceiver::receive(int peer, const FilePacket& packet) {
     if (!acceptsName(packet.name)) return std::nullopt;
     auto it = transfers_.find(Key{peer, packet.name});
@@ -194,14 +186,12 @@ std::optional<std::string> FileReceiver::receive(int peer, const FilePacket& pac
     return name;
 }
 
-// Closes and deletes a transfer's temporary file and forgets it.
 FileReceiver::Iterator FileReceiver::drop(Iterator it) {
     if (it->second.fd >= 0) ::close(it->second.fd);
     if (!it->second.temp.empty()) ::unlink(it->second.temp.c_str());
     return transfers_.erase(it);
 }
 
-// Forgets a peer's unfinished files and its spending; the run's spending stays.
 void FileReceiver::discard(int peer) {
     for (auto it = transfers_.begin(); it != transfers_.end();) {
         it = it->first.first == peer ? drop(it) : std::next(it);
@@ -209,7 +199,6 @@ void FileReceiver::discard(int peer) {
     spentByPeer_.erase(peer);
 }
 
-// Forgets the files to which no piece came for too long.
 void FileReceiver::tick() {
     for (auto it = transfers_.begin(); it != transfers_.end();) {
         it = ++it->second.idle > kTransferIdleTicks ? drop(it) : std::next(it);

@@ -80,7 +80,6 @@ HundredMetersMp::HundredMetersMp(shell::Game& game, std::shared_ptr<disciplines:
     camera_.onScroll([this](double points) { peerRunner().group->x -= points - peerRunner().speed; });
 }
 
-// Builds the layers, the runners and the Back button, then has the link take the Race role.
 pf::GroupPtr HundredMetersMp::create(const shell::SceneArgs& args) {
     pf::Platform& platform = game().platform;
     layers_ = disciplines::makeRaceLayers(game());
@@ -110,7 +109,6 @@ pf::GroupPtr HundredMetersMp::create(const shell::SceneArgs& args) {
     return layers_.root;
 }
 
-// Sky, far scenery, track with signs, lines and boards, runners, speed meter, clock and the red light.
 void HundredMetersMp::buildLayers() {
     disciplines::addSky(game(), layers_.sky, theme_);
     disciplines::addScenery(game(), layers_.parallax, theme_, kFarImages, kNearImages);
@@ -127,7 +125,6 @@ void HundredMetersMp::buildLayers() {
     start_.placeRed(layers_.root, clock_);
 }
 
-// Both runners in their crouch: the host's in front at (70, 150), the joining one behind at (110, 110).
 void HundredMetersMp::initPlayers() {
     host_ = std::make_unique<shell::CharSprite>(game(), hostGroup_);
     standAtStart(*host_, kHostX, kHostY);
@@ -136,18 +133,15 @@ void HundredMetersMp::initPlayers() {
     run_.taps().bindHands(ownRunner().rspeed, ownRunner().lspeed);
 }
 
-// Puts the runner back in its crouch at its start place, still, with its fields at 0.
 void HundredMetersMp::standAtStart(shell::CharSprite& runner, double x, double y) {
     disciplines::standAt(runner, "ready_set_anim" + theme_, x, y);
 }
 
-// The start sequence from the red light, with the race touches.
 void HundredMetersMp::startGame() {
     if (!touchAttached()) attachTouch([this](const pf::TouchEvent& event) { return buttonTouch(event); });
     start_.begin();
 }
 
-// The race touch handler once the lights run: the start tap (or a false start), then the running taps.
 bool HundredMetersMp::buttonTouch(const pf::TouchEvent& event) {
     if (!start_.begun()) return false;
     if (event.phase != pf::TouchPhase::Began) return true;
@@ -167,8 +161,6 @@ bool HundredMetersMp::buttonTouch(const pf::TouchEvent& event) {
     return true;
 }
 
-// The start tap: the push-off plays, the frame step takes over from the clock, and once the push-off
-// has played the run cycle starts with both hands' idle timers.
 void HundredMetersMp::startTap(const pf::TouchEvent& event) {
     run_.taps().startTap(event.time);
     shell::CharSprite& runner = ownRunner();
@@ -183,7 +175,6 @@ void HundredMetersMp::startTap(const pf::TouchEvent& event) {
     runner.play();
 }
 
-// A running tap of the hand on that half of the screen.
 void HundredMetersMp::runningTap(const pf::TouchEvent& event) {
     const disciplines::Hand hand = disciplines::handOf(event.x, 2 * kCentreX);
     const double interval = event.time - run_.taps().lastTapTime(hand);
@@ -196,7 +187,6 @@ void HundredMetersMp::runningTap(const pf::TouchEvent& event) {
     trace(number(ownRunner().lspeed) + "\t" + number(ownRunner().rspeed));
 }
 
-// One race frame: model step, speed bar, runner, clock, camera, finish test and the position message.
 void HundredMetersMp::render(const pf::FrameEvent& event) {
     shell::CharSprite& own = ownRunner();
     const double power = run_.taps().power();
@@ -217,9 +207,6 @@ void HundredMetersMp::render(const pf::FrameEvent& event) {
     link_->send(position_);
 }
 
-// The finish: the race stops (and says so as a pause does, but is not left: the other runner still
-// moves, and a lost peer still leads to the menu) and the results screen fades in over it with this
-// device's time.
 void HundredMetersMp::finish(double time) {
     trace("custom pause");
     detachHandlers();
@@ -228,7 +215,6 @@ void HundredMetersMp::finish(double time) {
     layResults(shell::RaceTimeList{*raceTime_}, {}, kResultsFadeMs);
 }
 
-// The own false start: the fault sign fades in, then the other device hears of it and both restart.
 void HundredMetersMp::falseStart() {
     trace("FEHLSTART");
     if (faultSign_) faultSign_->removeSelf();
@@ -240,7 +226,6 @@ void HundredMetersMp::falseStart() {
     });
 }
 
-// The other device's false start: both stand at the start again and run their start sequences anew.
 void HundredMetersMp::peerFalseStart() {
     if (raceTime_) return;
     game().transitionManager.cancelAllTimers();
@@ -250,7 +235,6 @@ void HundredMetersMp::peerFalseStart() {
     start_.expectStartTap();
 }
 
-// The other runner leaves its start pose for the run cycle and stands where the message puts it.
 void HundredMetersMp::movePeer(const PositionMessage& position) {
     shell::CharSprite& peer = peerRunner();
     if (peer.getName().rfind("ready_", 0) == 0) switchInPlace(peer, "run");
@@ -263,8 +247,6 @@ void HundredMetersMp::movePeer(const PositionMessage& position) {
     peer.speed = position.speed;
 }
 
-// Both runners back to their start places, the layers back to 0 and a new red light; the Tap history,
-// the last tap times and the clock keep their values.
 void HundredMetersMp::resetGame() {
     trace("RESET GAME");
     detachHandlers();
@@ -278,30 +260,24 @@ void HundredMetersMp::resetGame() {
     run_.restart();
 }
 
-// Draws the race clock: seconds with two decimals in five characters, its digit sprites kept from frame
-// to frame; past a hundred seconds the clock starts again from 0.
 void HundredMetersMp::updateTime(double ms) {
     char full[64];
     if (std::snprintf(full, sizeof full, "%.2f", std::max(0.0, ms) / 1000) > 5) trace("restart, da ueber 100 Sekunden");
     raceClock_.show(ms);
 }
 
-// Stops input, the frame step and the clock: the race is being left.
 void HundredMetersMp::pause() {
     trace("custom pause");
     RaceScene::pause();
 }
 
-// Stops like pause and reloads the race in the same role, with no host address.
 void HundredMetersMp::restart() {
     trace("custom restart");
     RaceScene::restart();
 }
 
-// The same role, searching again.
 std::any HundredMetersMp::reloadArgument() const { return shell::RaceRole{role_.joins, ""}; }
 
-// The scene is being left: the link lets the other device go, and nothing of the race runs on.
 void HundredMetersMp::clean() {
     trace("clean");
     game().platform.collectGarbage();
@@ -309,8 +285,6 @@ void HundredMetersMp::clean() {
     leave();
 }
 
-// Stops the race, which is being left, and ends the link once; with `toMenu` the race fades to the
-// multiplayer menu.
 void HundredMetersMp::teardown(bool toMenu) {
     shell::Game& game = this->game();
     game.transitionManager.cancelAllTimers();
@@ -321,19 +295,15 @@ void HundredMetersMp::teardown(bool toMenu) {
     if (toMenu) game.sceneManager.fadeOut(kMenu, layers_.root);
 }
 
-// Stops the clock and holds the start light, so that a green light ending while the race is left starts
-// no crowd (a reset replaces the light anyway).
 void HundredMetersMp::stopParts() {
     start_.stopClock();
     start_.holdLight();
 }
 
-// Switches a runner in place to an animation of the Theme.
 void HundredMetersMp::switchInPlace(shell::CharSprite& runner, const std::string& animation) {
     disciplines::switchInPlace(runner, animation + theme_, 0, 0);
 }
 
-// One trace line of the race.
 void HundredMetersMp::trace(const std::string& line) { raceTrace(game(), line); }
 
 }  // namespace multiplayer

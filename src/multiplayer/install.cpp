@@ -8,7 +8,6 @@
 
 namespace multiplayer {
 
-// Registers the multiplayer menu and the two-player race by their Scene names.
 void install(shell::Game& game, const std::shared_ptr<disciplines::Context>& context) {
     auto& scenes = game.modules.scenes;
     TransportFactory transports = programTransports();

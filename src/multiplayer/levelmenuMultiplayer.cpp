@@ -13,7 +13,6 @@ constexpr const char* kJoin = "hundredMetersMpClient";
 
 }  // namespace
 
-// The background, the hosting tile on the left, the joining tile on the right and Back below them.
 pf::GroupPtr LevelmenuMultiplayer::create(const shell::SceneArgs& /*args*/) {
     pf::Platform& platform = game().platform;
     const double cx = platform.screen().contentWidth / 2;
@@ -42,7 +41,6 @@ pf::GroupPtr LevelmenuMultiplayer::create(const shell::SceneArgs& /*args*/) {
     return group_;
 }
 
-// The 100 m tile's back, plain border and front, bottom to top.
 pf::GroupPtr LevelmenuMultiplayer::makeTile() {
     shell::Game& game = this->game();
     pf::GroupPtr tile = game.platform.newGroup();
@@ -52,7 +50,6 @@ pf::GroupPtr LevelmenuMultiplayer::makeTile() {
     return tile;
 }
 
-// A released tile fades to the race: the left one hosts, the right one joins.
 bool LevelmenuMultiplayer::onTouch(const pf::TouchEvent& event, const std::string& instance) {
     if (event.phase == pf::TouchPhase::Ended) {
         game().sceneManager.fadeOut("hundredMetersMp", group_, shell::RaceRole{instance == kJoin, ""});
@@ -60,7 +57,6 @@ bool LevelmenuMultiplayer::onTouch(const pf::TouchEvent& event, const std::strin
     return true;
 }
 
-// A released Back fades to the main menu.
 bool LevelmenuMultiplayer::onHomeTouch(const pf::TouchEvent& event) {
     if (event.phase == pf::TouchPhase::Ended) game().sceneManager.fadeOut("mainmenu", group_);
     return true;

@@ -33,7 +33,6 @@ std::int64_t amountSetting(const shell::Settings& settings, const std::string& k
 
 }  // namespace
 
-// Reads the "mp" settings.
 NetConfig NetConfig::fromSettings(const shell::Settings& settings, pf::Log& log) {
     NetConfig config;
     const std::string bind = settings.get<std::string>("mp.bindAddress", config.bindAddress);
@@ -61,14 +60,12 @@ NetConfig NetConfig::fromSettings(const shell::Settings& settings, pf::Log& log)
     return config;
 }
 
-// Reads the game's settings and protects its saved files.
 NetConfig NetConfig::fromGame(shell::Game& game) {
     NetConfig config = fromSettings(game.settings, game.platform.log());
     config.protectedFiles = shell::savedFiles(game);
     return config;
 }
 
-// Settings for play on this machine.
 NetConfig NetConfig::loopback(const std::string& address, const std::string& deviceName) {
     NetConfig config;
     config.bindAddress = address;

@@ -23,7 +23,6 @@ bool isText(const json& value, const char* text) { return value.is_string() && v
 
 }  // namespace
 
-// ["ZelvanMultiplayer", application name, device name, port, custom value].
 json presenceMessage(const std::string& applicationName, const std::string& deviceName, int port,
                      const json& customBroadcast) {
     return json::array({kLocalTag, applicationName, deviceName, port, customBroadcast});
@@ -40,7 +39,6 @@ json joinReplyMessage(const std::string& applicationName, const std::string& dev
     return json::array({kLocalTag, applicationName, deviceName, channelPort, clientID});
 }
 
-// [payload, header, acknowledgement list].
 json envelopeMessage(const json& payload, Kind kind, std::int64_t count, std::int64_t slot, const json& acks) {
     json header = kind == Kind::Ordinary ? json::array({1, count}) : json::array({2, count, slot});
     return json::array({payload, std::move(header), acks});
@@ -52,7 +50,6 @@ json emptyPayload() { return json::array({0}); }
 // [1, message].
 json messagePayload(const json& message) { return json::array({1, message}); }
 
-// [2, name, index, count, data].
 json filePayload(const std::string& name, std::int64_t index, std::int64_t count, const std::string& bytes) {
     return json::array({2, name, index, count, bytesToText(bytes)});
 }
@@ -60,7 +57,6 @@ json filePayload(const std::string& name, std::int64_t index, std::int64_t count
 // [3].
 json pingPayload() { return json::array({3}); }
 
-// [[type] or [type, message], [1, count], acks], written as encodeMessage writes the envelope.
 bool writeOrdinaryEnvelope(PayloadType type, const json* message, std::int64_t count, const json& acks,
                            std::string& out) {
     out.clear();
@@ -82,7 +78,6 @@ bool writeOrdinaryEnvelope(PayloadType type, const json* message, std::int64_t c
     return true;
 }
 
-// ["ZelvanAutoInternet", application name, "s", device name, custom value] and a line feed.
 std::string registrationLine(const std::string& applicationName, const std::string& deviceName,
                              const json& customBroadcast) {
     const auto text = encodeMessage(json::array({kMatchmakerTag, applicationName, "s", deviceName, customBroadcast}));
@@ -97,7 +92,6 @@ json connectServerNotice(const std::string& applicationName, const std::string& 
 // ["e"].
 json punchMessage() { return json::array({"e"}); }
 
-// The JSON text of a value; none for text that is not UTF-8.
 std::optional<std::string> encodeMessage(const json& value) {
     try {
         return pf::encodeJson(value);
@@ -106,7 +100,6 @@ std::optional<std::string> encodeMessage(const json& value) {
     }
 }
 
-// The value of a text from the network, or none.
 std::optional<json> decodeMessage(const std::string& text) {
     json value;
     if (!decodeMessageInto(text, value)) return std::nullopt;
@@ -117,7 +110,6 @@ bool decodeMessageInto(const std::string& text, json& into) {
     return pf::nestingWithin(text, kMaxNesting) && pf::decodeJsonInto(text, into);
 }
 
-// Each byte as the character of the same number, written as UTF-8.
 std::string bytesToText(const std::string& bytes) {
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 4);
@@ -151,7 +143,6 @@ std::optional<std::string> textToBytes(const std::string& text) {
     return bytes;
 }
 
-// A whole number within a range, or none.
 std::optional<std::int64_t> wholeNumber(const json& value, std::int64_t min, std::int64_t max) {
     std::int64_t number = 0;
     if (value.is_number_unsigned()) {
@@ -171,7 +162,6 @@ std::optional<std::int64_t> wholeNumber(const json& value, std::int64_t min, std
     return number;
 }
 
-// Any array whose first element is "e".
 bool isPunch(const json& value) { return value.is_array() && !value.empty() && isText(value[0], "e"); }
 
 // A datagram envelope of the protocol's form, every number in range, with a copy of its payload.
@@ -182,7 +172,6 @@ std::optional<Envelope> readEnvelope(const json& value) {
     return envelope;
 }
 
-// The fields of a datagram envelope of the protocol's form, every number in range.
 bool readEnvelopeFields(const json& value, EnvelopeFields& out) {
     constexpr std::int64_t kMaxCount = std::numeric_limits<std::int32_t>::max();
     if (!value.is_array() || value.size() != 3) return false;
@@ -236,13 +225,11 @@ std::optional<FilePacket> readFilePacket(const json& payload) {
     return FilePacket{payload[1].get<std::string>(), *index, *count, std::move(*data)};
 }
 
-// A presence broadcast of this application name, with its device name a text.
 std::optional<Presence> readPresence(const json& value, const std::string& applicationName) {
     if (!isPresence(value, applicationName)) return std::nullopt;
     return Presence{applicationName, value[2].get<std::string>(), value[4]};
 }
 
-// ["ZelvanMultiplayer", this application name, device name (a text), port 0 to 65535, custom value].
 bool isPresence(const json& value, const std::string& applicationName) {
     if (!value.is_array() || value.size() < 5 || !isText(value[0], kLocalTag) || !isText(value[1], applicationName.c_str())) {
         return false;
@@ -275,7 +262,6 @@ std::optional<JoinReply> readJoinReply(const json& value) {
     return JoinReply{value[2].get<std::string>(), static_cast<int>(*port), *clientID};
 }
 
-// ["n", unicast IPv4 address, port 1 to 65535].
 std::optional<NewClientNotice> readNewClientNotice(const json& value) {
     if (!value.is_array() || value.size() < 3 || !isText(value[0], "n") || !value[1].is_string()) return std::nullopt;
     const std::string& address = value[1].get_ref<const std::string&>();

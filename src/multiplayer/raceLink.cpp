@@ -139,7 +139,6 @@ struct Transports {
 
 }  // namespace
 
-// Both roles' transports over one host transport and one joining transport for the program's life.
 TransportFactory programTransports() {
     auto held = std::make_shared<Transports>();
     return [held](shell::Game& game, bool joins) -> std::unique_ptr<LinkTransport> {
@@ -152,7 +151,6 @@ TransportFactory programTransports() {
     };
 }
 
-// The sender's runner x and its points in that frame, when the message has the form of a position.
 std::optional<PositionMessage> readPositionMessage(const nlohmann::json& message) {
     if (!message.is_array() || message.size() < 3) return std::nullopt;
     const nlohmann::json& x = message[1];
@@ -163,14 +161,12 @@ std::optional<PositionMessage> readPositionMessage(const nlohmann::json& message
     return position;
 }
 
-// The message that tells the other device where the own runner is.
 json positionMessage(double x, double speed) {
     json message;
     fillPositionMessage(message, x, speed);
     return message;
 }
 
-// The position message, written into the array the message already is.
 void fillPositionMessage(json& message, double x, double speed) {
     if (!message.is_array() || message.size() != 3) message = json::array({kMessageTag, 0, 0});
     message[0] = kMessageTag;
@@ -178,14 +174,11 @@ void fillPositionMessage(json& message, double x, double speed) {
     message[2] = speed;
 }
 
-// One trace line on the platform's console.
 void raceTrace(shell::Game& game, const std::string& line) { game.platform.console().line(line); }
 
-// A link of the race, not yet taken.
 RaceLink::RaceLink(shell::Scene& race, bool joins, std::unique_ptr<LinkTransport> transport, RaceEvents events)
     : race_(race), joins_(joins), transport_(std::move(transport)), events_(std::move(events)) {}
 
-// Starts the role's transport; its reports reach the link only while the race is shown.
 void RaceLink::take(const std::string& hostAddress) {
     raceTrace(race_.game(), joins_ ? "making client" : "server");
     LinkHandlers handlers;
@@ -195,13 +188,11 @@ void RaceLink::take(const std::string& hostAddress) {
     transport_->open(hostAddress, std::move(handlers));
 }
 
-// Sends to the device the race runs against; nothing before it is there or after the teardown.
 void RaceLink::send(const nlohmann::json& message) {
     if (closed_ || !peer_) return;
     transport_->send(*peer_, message);
 }
 
-// The other device is there: the race runs against the first one only; a later joiner is let go at once.
 void RaceLink::arrived(PeerId device) {
     if (closed_) return;
     if (peer_) {
@@ -213,8 +204,6 @@ void RaceLink::arrived(PeerId device) {
     events_.arrived();
 }
 
-// A message of the device the race runs against is its runner's position or, as a false-start signal,
-// its false start; messages of any other device, and malformed ones, say nothing.
 void RaceLink::received(PeerId device, const nlohmann::json& message) {
     if (closed_ || peer_ != device) return;
     const std::optional<PositionMessage> position = readPositionMessage(message);
@@ -226,7 +215,6 @@ void RaceLink::received(PeerId device, const nlohmann::json& message) {
     events_.position(*position);
 }
 
-// The device the race runs against is gone (on the host, a drop of any other device changes nothing).
 void RaceLink::lost(PeerId device) {
     if (closed_) return;
     if (!joins_ && peer_ != device) return;
@@ -234,7 +222,6 @@ void RaceLink::lost(PeerId device) {
     events_.lost();
 }
 
-// Ends the transport once.
 void RaceLink::close() {
     if (closed_) return;
     closed_ = true;

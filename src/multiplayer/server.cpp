@@ -37,26 +37,22 @@ bool isThisMachine(const std::string& address) {
 
 }  // namespace
 
-// Sends an ordinary application message to the device.
 void ClientObject::send(const json& message) {
     if (const auto server = server_.lock()) (*server)->sendMessageToClient(message, clientID);
 }
 
-// Sends a priority application message to the device.
 void ClientObject::sendPriority(const json& message, PriorityCallback callback) {
     const auto server = server_.lock();
     if (server) (*server)->sendToClient(messagePayload(message), clientID, Kind::Priority, std::move(callback));
     else if (callback) callback(PriorityEvent{"cancelled"});
 }
 
-// Queues a file for the device.
 bool ClientObject::sendFile(const std::string& fileName, const std::filesystem::path& baseFolder,
                             const std::optional<std::string>& destinationName) {
     const auto server = server_.lock();
     return server && (*server)->queueFileSend(fileName, baseFolder, clientID, destinationName);
 }
 
-// Drops the device, if it is still joined.
 void ClientObject::disconnect() {
     if (const auto server = server_.lock()) (*server)->drop(clientID, "user disconnect");
 }
@@ -103,10 +99,8 @@ void Server::cancelTimers(std::vector<pf::ListenerId>& timers) {
     timers.clear();
 }
 
-// Replaces the options the table gives.
 void Server::setOptions(const json& table) { options_.apply(table, platform_.log()); }
 
-// Starts the host's five timers, replacing a set that runs.
 void Server::start() {
     cancelTimers(timers_);
     timers_ = {
@@ -118,10 +112,8 @@ void Server::start() {
     };
 }
 
-// Starts for the local network.
 void Server::startLocal() { start(); }
 
-// Starts and opens the matchmaker connection when there is none; registers once it stands.
 void Server::startInternet() {
     if (!matchmaker_.isOpen()) {
         start();
@@ -150,26 +142,22 @@ void Server::startInternet() {
     }
 }
 
-// Ends every timer of the host and the matchmaker connection.
 void Server::stop() {
     cancelTimers(timers_);
     cancelTimers(connectMatchmaker_);
     matchmaker_.close();
 }
 
-// Drops every device whose channel is open, in the order of their clientIDs.
 void Server::disconnect() {
     for (int id : channels_.openPeers()) drop(id, "user disconnect");
 }
 
-// Stores the custom value, rebuilds the presence broadcast and registers again while connected.
 void Server::setCustomBroadcast(const std::optional<json>& value) {
     if (value) options_.customBroadcast = *value;
     buildPresence();
     if (matchmaker_.isOpen() && matchmaker_.checkConnected() == pf::NetStatus::Ok) sendRegistration();
 }
 
-// Keeps the matchmaker's address and TCP port; its UDP port is the one above.
 bool Server::setMatchmakerURL(const std::string& host, int port) {
     if (port < 1 || port >= kMaxPort) return false;
     const auto address = platform_.net().resolve(host);
@@ -178,14 +166,12 @@ bool Server::setMatchmakerURL(const std::string& host, int port) {
     return true;
 }
 
-// Builds the presence broadcast text.
 void Server::buildPresence() {
     presenceText_ = encodeMessage(presenceMessage(options_.applicationName, deviceName_, spareSocket_.port(),
                                                   options_.customBroadcast))
                         .value_or("");
 }
 
-// Sends the registration line.
 void Server::sendRegistration() {
     matchmaker_.send(registrationLine(options_.applicationName, deviceName_, options_.customBroadcast));
 }
@@ -196,7 +182,6 @@ void Server::sendToClient(const json& payload, int clientID, Kind kind, Priority
     else channels_.sendPriority(clientID, payload, std::move(callback));
 }
 
-// Sends an ordinary application message to a device.
 void Server::sendMessageToClient(const json& message, int clientID) { channels_.sendMessage(clientID, message); }
 
 // Queues a file of a folder for a device.
@@ -206,21 +191,17 @@ bool Server::queueFileSend(const std::string& fileName, const std::filesystem::p
     return channels_.queueFile(clientID, folder / fileName, destinationName.value_or(fileName));
 }
 
-// The device's Client object.
 std::shared_ptr<ClientObject> Server::client(int clientID) const {
     const auto it = joined_.find(clientID);
     return it == joined_.end() ? nullptr : it->second.clientObject;
 }
 
-// The joined clientIDs.
 std::vector<int> Server::joinedIDs() const {
     std::vector<int> ids;
     for (const auto& [id, joined] : joined_) ids.push_back(id);
     return ids;
 }
 
-// Closes the device's channel, lets its address join again, forgets its unfinished files, reports the
-// drop and forgets the device.
 void Server::drop(int clientID, const std::string& message) {
     const auto it = joined_.find(clientID);
     if (it == joined_.end() || !channels_.isOpen(clientID)) return;
@@ -247,14 +228,12 @@ void Server::connectTick() {
     if (matchmaker_.isOpen()) servePending();
 }
 
-// Whether a device of the local network is held under the address.
 bool Server::joinedFrom(const std::string& address) const {
     return std::any_of(joined_.begin(), joined_.end(), [&address](const auto& entry) {
         return entry.second.keyed && !entry.second.internet && entry.second.ip == address;
     });
 }
 
-// Reads the broadcast socket: admits new devices of this application and repeats joined devices' replies.
 void Server::takeJoinRequests() {
     for (int reads = 0; reads < kMaxReadsPerTick; ++reads) {
         pf::Datagram datagram;
@@ -276,8 +255,6 @@ void Server::takeJoinRequests() {
     }
 }
 
-// Whether the endpoint is this host's: a port of one of its sockets at an address where that socket takes
-// datagrams (every address of this machine when it is bound to 0.0.0.0).
 bool Server::reachesOwnSocket(const pf::Endpoint& endpoint, const pf::UdpSocket& opened) const {
     std::vector<int> ports{broadcastSocket_.port(), spareSocket_.port(), opened.port()};
     for (const auto& [id, joined] : joined_) ports.push_back(channels_.localPort(id));
@@ -287,7 +264,6 @@ bool Server::reachesOwnSocket(const pf::Endpoint& endpoint, const pf::UdpSocket&
     return isThisMachine(endpoint.address);
 }
 
-// Opens a channel to a device of the local network and answers its request.
 void Server::joinLocal(const pf::Endpoint& source, int channelPort) {
     pf::NetStatus status = pf::NetStatus::Ok;
     pf::UdpSocket socket = platform_.net().openUdp(config_.bindAddress, 0, status);
@@ -299,7 +275,6 @@ void Server::joinLocal(const pf::Endpoint& source, int channelPort) {
     admit(std::move(socket), peer, Joined{source.address, port, false, true, nullptr});
 }
 
-// Gives the device its clientID, record, channel and Client object, and reports the join.
 void Server::admit(pf::UdpSocket socket, const pf::Endpoint& peer, Joined joined) {
     const int id = ++lastClientID_;
     const bool internet = joined.internet;
@@ -311,7 +286,6 @@ void Server::admit(pf::UdpSocket socket, const pf::Endpoint& peer, Joined joined
     platform_.dispatchRuntimeEvent("varlinkPlayerJoined", event);
 }
 
-// Takes at most one line from the matchmaker; a new-client notice for a device not yet known makes it pending.
 void Server::takeMatchmakerLine() {
     std::string line;
     const bool came = matchmaker_.readLine(line, kMaxMatchmakerLine) == pf::NetStatus::Ok;
@@ -336,7 +310,6 @@ void Server::takeMatchmakerLine() {
     pending_.push_back(Pending{endpoint, std::move(socket), 0});
 }
 
-// Notices the matchmaker and punches towards each pending device; admits one whose punch came back.
 void Server::servePending() {
     for (std::size_t i = 0; i < pending_.size();) {
         Pending& pending = pending_[i];

@@ -6,7 +6,6 @@
 
 namespace multiplayer {
 
-// Escapes and cuts short a remote text.
 std::string traceText(const std::string& remote) {
     std::string out;
     const std::size_t shown = remote.size() < kTraceTextLimit ? remote.size() : kTraceTextLimit;

@@ -24,7 +24,6 @@ AnimationRecord stillFrame(const std::string& sheet, int position) {
 
 }  // namespace
 
-// The start sequence of every Theme: the crouch, the set position and the push-off.
 void addFixedAthleteRecords(RecordTable& athletes) {
     struct Step {
         const char* key;

@@ -33,7 +33,6 @@ constexpr int kFirstEffectChannel = 2;
 
 }  // namespace
 
-// Loads every sound of the game once; the switch decides whether anything plays.
 AudioPlayer::AudioPlayer(pf::Audio& audio, int /*effectsSwitch*/, int soundSwitch, pf::Log* log)
     : audio_(audio), log_(log), musicOn_(soundSwitch) {
     for (const SoundFile& sound : kSounds) {
@@ -42,7 +41,6 @@ AudioPlayer::AudioPlayer(pf::Audio& audio, int /*effectsSwitch*/, int soundSwitc
     }
 }
 
-// Silences channel 1 and, with the switch on, starts the stream there from its beginning.
 void AudioPlayer::playMusic(const std::string& key, int loops) {
     audio_.stop(kMusicChannel);
     if (musicOn_ != 1) return;
@@ -53,7 +51,6 @@ void AudioPlayer::playMusic(const std::string& key, int loops) {
     audio_.play(*sound, kMusicChannel, loops);
 }
 
-// With the switch on, plays the effect on the first free channel from 2; with none free, nothing plays.
 void AudioPlayer::playSfx(const std::string& key, int loops) {
     if (musicOn_ != 1) return;
     const std::optional<pf::AudioHandle> sound = lookup(key);
@@ -67,7 +64,6 @@ void AudioPlayer::playSfx(const std::string& key, int loops) {
     audio_.play(*sound, channel, loops);
 }
 
-// The loaded sound of a key; no value (and a log line) for a key the player does not know.
 std::optional<pf::AudioHandle> AudioPlayer::lookup(const std::string& key) const {
     auto found = sounds_.find(key);
     if (found != sounds_.end()) return found->second;
@@ -78,7 +74,6 @@ std::optional<pf::AudioHandle> AudioPlayer::lookup(const std::string& key) const
 // Stops the music channel.
 void AudioPlayer::stopMusic() { audio_.stop(kMusicChannel); }
 
-// Sets the sound switch: off silences everything, on restarts the title music.
 void AudioPlayer::setMusic(int soundSwitch) {
     musicOn_ = soundSwitch;
     if (musicOn_ == 0) {
@@ -91,7 +86,6 @@ void AudioPlayer::setMusic(int soundSwitch) {
 // Stops every channel.
 void AudioPlayer::stopAllSounds() { audio_.stop(0); }
 
-// The file of a Sound key, empty for a key the player does not know.
 std::string AudioPlayer::fileOf(const std::string& key) const {
     auto found = files_.find(key);
     return found == files_.end() ? std::string() : found->second;

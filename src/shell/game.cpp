@@ -19,11 +19,9 @@ double tableEntry(const std::vector<double>& table, int discipline, double fallb
 
 }  // namespace
 
-// Makes the context with the settings of the platform's data folder; start-up fills in the rest.
 Game::Game(pf::Platform& platform)
     : Game(platform, Settings::load(platform.dataPath("config/settings.json"), platform.log())) {}
 
-// Makes the context with the given settings; start-up fills in the rest.
 Game::Game(pf::Platform& platform, Settings settings)
     : platform(platform),
       settings(std::move(settings)),
@@ -44,13 +42,11 @@ Game::~Game() {
     if (stageGroup) stageGroup->removeSelf();
 }
 
-// The personal best of a Discipline number, 0 for none.
 double Game::highscore(int discipline) const { return tableEntry(HIGHSCORE, discipline, kNoHighscore); }
 
 // The best place of a Discipline number, 8 for none.
 double Game::medal(int discipline) const { return tableEntry(MEDALS, discipline, kNoMedal); }
 
-// Saves entries 1 to 31 of the table; a shorter table is saved as far as it goes.
 void Game::saveTable(const std::string& fileName, const std::vector<double>& table) {
     if (inMemoryOnly.count(fileName) != 0) {
         platform.log().line("saved: " + pf::quote(fileName) + " is kept in memory only this run");

@@ -14,7 +14,6 @@ constexpr double kButtonTop = 10;
 
 }  // namespace
 
-// Lays Back (and, in the mode "single", Retry) into a new group over the given scene.
 pf::GroupPtr Navigation::create(const std::shared_ptr<DisciplineScene>& scene, const pf::GroupPtr& sceneGroup,
                                 const std::string& mode) {
     if (game_.AUDIO) game_.AUDIO->stopAllSounds();
@@ -52,7 +51,6 @@ bool Navigation::touchRestartBtn(const pf::TouchEvent& event) {
     return true;
 }
 
-// Whether a button acts on this touch: the end of one, once per overlay; it then stops every timer and tween.
 bool Navigation::claim(const pf::TouchEvent& event) {
     if (event.phase != pf::TouchPhase::Ended || guard_) return false;
     guard_ = true;
@@ -61,7 +59,6 @@ bool Navigation::claim(const pf::TouchEvent& event) {
     return true;
 }
 
-// One 35 by 40 button placed by its top-left corner at (left, 10 - DEVICE_CORRECTION_Y).
 void Navigation::addButton(pf::Group& group, const std::string& file, double left,
                            pf::DisplayObject::TouchListener onTouch) {
     std::shared_ptr<pf::Image> button = game_.platform.newImage(file, kButtonWidth, kButtonHeight);

@@ -9,7 +9,6 @@ std::shared_ptr<Scene> SceneRegistry::make(const std::string& name, Game& game) 
     return found->second(game);
 }
 
-// The names of the factories, in the map's order.
 std::vector<std::string> SceneRegistry::names() const {
     std::vector<std::string> out;
     for (const auto& [name, factory] : factories_) out.push_back(name);

@@ -100,10 +100,8 @@ Settings Settings::load(const std::filesystem::path& file, pf::Log& log) {
     }
 }
 
-// Walks the dotted key through nested objects.
 const nlohmann::json* Settings::find(const std::string& key) const { return findIn(*document, key); }
 
-// Overrides one setting for this run, keeping the named fields in step with the document.
 bool Settings::set(const std::string& key, const std::string& value, std::string& error) {
     nlohmann::json* old = findIn(*document, key);
     if (!old) {

@@ -97,14 +97,11 @@ std::shared_ptr<const SheetLibrary::Entries> builtInSheets() {
 
 }  // namespace
 
-// A library of the built-in sheets.
 SheetLibrary::SheetLibrary(pf::Log& log) : log_(&log), sheets_(builtInSheets()) {}
 
-// A library of the data folders' sheets, read now.
 SheetLibrary::SheetLibrary(const std::vector<std::filesystem::path>& dataDirs, pf::Log& log)
     : log_(&log), sheets_(readSheets(dataDirs)) {}
 
-// The named sheet's frames, shared with every caller.
 const std::vector<pf::Frame>* SheetLibrary::getSpriteSheetData(const std::string& name) {
     if (!pf::Storage::isPlainName(name)) {
         log_->line("sheets: \"" + name + "\" is not a plain sheet name");
@@ -122,7 +119,6 @@ const std::vector<pf::Frame>* SheetLibrary::getSpriteSheetData(const std::string
     return &*found->second.frames;
 }
 
-// The image cut by the picked frames of a sheet, made on first use and shared from then on.
 std::shared_ptr<const pf::ImageSheet> SheetLibrary::imageSheet(const std::string& name, const std::string& file,
                                                                const std::vector<int>& positions) {
     const auto known = cut_.find(std::tie(name, file, positions));

@@ -102,7 +102,6 @@ bool onBackKey(pf::Device& device, const pf::KeyEvent& event) {
 
 }  // namespace
 
-// Runs the start-up sequence once: globals, records, audio, analytics, the first fade and the handlers.
 void startUp(Game& game, const std::string& firstScene, const std::any& firstParameter) {
     pf::Platform& platform = game.platform;
     pf::Device& device = platform.device();
@@ -154,13 +153,11 @@ void startUp(Game& game, const std::string& firstScene, const std::any& firstPar
     }
 }
 
-// The game's saved files by name.
 std::vector<std::string> savedFiles(const Game& game) {
     return {game.HIGHSCORE_FILENAME, game.MEDALS_FILENAME,  game.MUSIC_FILENAME,
             game.SFX_FILENAME,       pf::GameServices::kFile, kPlayerSettingsFile};
 }
 
-// Widens the screen state to the screen's aspect: one correction, one size and scaleFactor.
 void calculateScreenCorrection(Game& game) {
     const pf::ScreenMetrics& screen = game.platform.screen();
     const double width = screen.contentWidth;
@@ -182,13 +179,11 @@ void calculateScreenCorrection(Game& game) {
     }
 }
 
-// Loads the highscore and medal tables, or starts them afresh.
 void loadScore(Game& game) {
     game.HIGHSCORE = loadTable(game, game.HIGHSCORE_FILENAME, kHighscoreRule);
     game.MEDALS = loadTable(game, game.MEDALS_FILENAME, kMedalRule);
 }
 
-// Loads the effects and sound switches and makes the audio player from them.
 void loadMusic(Game& game) {
     game.SFX = loadSwitch(game, game.SFX_FILENAME);
     game.MUSIC = loadSwitch(game, game.MUSIC_FILENAME);

@@ -4,18 +4,15 @@
 
 namespace shell::utility {
 
-// Writes the value's JSON text as the file's whole content; the storage writes atomically.
 void saveValue(pf::Storage& storage, const std::string& fileName, const nlohmann::json& value) {
     storage.write(fileName, pf::encodeJson(value));
 }
 
-// The decoded file, creating a missing one holding 0 (and then answering the text "0").
 std::optional<nlohmann::json> loadValue(pf::Storage& storage, const std::string& fileName) {
     pf::Storage::Status status;
     return loadValue(storage, fileName, status);
 }
 
-// As loadValue, also telling how the read went; only a missing file is created.
 std::optional<nlohmann::json> loadValue(pf::Storage& storage, const std::string& fileName,
                                         pf::Storage::Status& status) {
     pf::Storage::ReadResult read = storage.read(fileName);

@@ -8,7 +8,6 @@
 
 namespace pf {
 
-// Opens SDL's audio and the mixer with one mixer channel per game channel.
 SdlAudio::SdlAudio() : levels_(static_cast<std::size_t>(channelCount()) + 1, MIX_MAX_VOLUME) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         openError_ = SDL_GetError();
@@ -23,7 +22,6 @@ SdlAudio::SdlAudio() : levels_(static_cast<std::size_t>(channelCount()) + 1, MIX
     open_ = true;
 }
 
-// Keeps where files are found and where failures go; logs a missing device.
 void SdlAudio::attach(Log* log, AssetResolver resolve) {
     log_ = log;
     resolve_ = std::move(resolve);
@@ -43,7 +41,6 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-// Loads a whole file into memory, or opens it as a stream, under a new handle.
 AudioHandle SdlAudio::load(const std::string& file, bool stream) {
     Loaded loaded;
     if (open_ && resolve_) {
@@ -79,7 +76,6 @@ AudioHandle SdlAudio::loadStream(const std::string& file) {
     return load(file, true);
 }
 
-// Stops the mixer channel of a game channel, and the music when it was started there.
 void SdlAudio::halt(int channel) {
     Mix_HaltChannel(channel - 1);
     if (channel == musicChannel_) {
