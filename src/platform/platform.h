@@ -94,6 +94,13 @@ public:
     std::filesystem::path assetPath(const std::string& file) const;
     const std::vector<std::filesystem::path>& dataDirs() const { return config_.dataDirs; }
 
+    // The scene manager's word that the last scene was left and the next one built on the stage: the
+    // window's renderer then releases the pictures nothing on the stage uses and loads the new scene's
+    // before drawing it.
+    void sceneBuilt() { ++scenesBuilt_; }
+    // How many scenes were built so far.
+    std::uint64_t scenesBuilt() const { return scenesBuilt_; }
+
     // Makes an empty group (not yet on the stage).
     GroupPtr newGroup();
     // Makes an image of a file at a logical size.
@@ -195,6 +202,7 @@ private:
     double now_ = 0;
     int frameCount_ = 0;
     int collections_ = 0;
+    std::uint64_t scenesBuilt_ = 0;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/sdl/textureCache.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -52,6 +53,12 @@ std::vector<MaskPiece> maskPieces(const std::vector<std::uint8_t>& coverage, int
 TextureCache::TextureCache(SDL_Renderer* renderer, Platform& platform, std::shared_ptr<SdlFonts> fonts)
     : renderer_(renderer), platform_(platform), fonts_(std::move(fonts)) {}
 
+const std::string& TextureCache::imageFile(const std::string& file) {
+    auto known = imageFiles_.find(file);
+    if (known != imageFiles_.end()) return known->second;
+    return imageFiles_.emplace(file, platform_.imageFileFor(file)).first->second;
+}
+
 SDL_Texture* TextureCache::texture(const std::string& file) {
     auto known = textures_.find(file);
     if (known != textures_.end()) return known->second.get();
@@ -102,9 +109,16 @@ MaskImage* TextureCache::maskImage(const std::string& file) {
 TextTexture* TextureCache::textTexture(const std::string& text, const std::string& font, int pixelSize,
                                        int wrapPixels, bool centredLines) {
     if (!fonts_) return nullptr;
-    std::string key = font + '\x1f' + std::to_string(pixelSize) + '\x1f' + std::to_string(wrapPixels) +
-                      (centredLines ? "c" : "l") + '\x1f' + text;
-    auto known = texts_.find(key);
+    char number[16];
+    textKey_.assign(font);
+    textKey_ += '\x1f';
+    textKey_.append(number, std::to_chars(number, number + sizeof number, pixelSize).ptr);
+    textKey_ += '\x1f';
+    textKey_.append(number, std::to_chars(number, number + sizeof number, wrapPixels).ptr);
+    textKey_ += centredLines ? 'c' : 'l';
+    textKey_ += '\x1f';
+    textKey_ += text;
+    auto known = texts_.find(textKey_);
     if (known != texts_.end()) {
         known->second.idleDrawings = 0;
         return &known->second;
@@ -116,7 +130,7 @@ TextTexture* TextureCache::textTexture(const std::string& text, const std::strin
     made.width = surface->w;
     made.height = surface->h;
     if (!made.texture) return nullptr;
-    return &texts_.emplace(std::move(key), std::move(made)).first->second;
+    return &texts_.emplace(textKey_, std::move(made)).first->second;
 }
 
 void TextureCache::dropUnusedTexts() {
@@ -126,6 +140,35 @@ void TextureCache::dropUnusedTexts() {
         } else {
             ++it;
         }
+    }
+}
+
+void TextureCache::holdOnly(const DisplayObject& root) {
+    std::set<std::string> pictures;
+    std::set<std::string> masks;
+    collectFiles(root, pictures, masks);
+    std::erase_if(textures_, [&pictures](const auto& entry) { return pictures.count(entry.first) == 0; });
+    std::erase_if(masks_, [&masks](const auto& entry) { return masks.count(entry.first) == 0; });
+    for (const std::string& file : pictures) texture(file);
+    for (const std::string& file : masks) maskImage(file);
+}
+
+void TextureCache::collectFiles(const DisplayObject& object, std::set<std::string>& pictures,
+                                std::set<std::string>& masks) {
+    if (object.mask) masks.insert(object.mask->file);
+    switch (object.kind()) {
+        case DisplayKind::Group:
+            for (const auto& child : static_cast<const Group&>(object).children()) collectFiles(*child, pictures, masks);
+            break;
+        case DisplayKind::Image:
+            pictures.insert(imageFile(static_cast<const Image&>(object).file()));
+            break;
+        case DisplayKind::Sprite:
+            pictures.insert(static_cast<const Sprite&>(object).sheet().file);
+            break;
+        case DisplayKind::Rect:
+        case DisplayKind::Text:
+            break;
     }
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // The renderer's textures: pictures by file, mask coverages by file, and rendered texts while they are drawn.
+// The pictures and masks held are the current scene's: when a scene is built, those that nothing on the
+// stage uses are released before the new ones are loaded.
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +52,9 @@ public:
     // Loads into an SDL renderer the files the platform finds, with the fonts given.
     TextureCache(SDL_Renderer* renderer, Platform& platform, std::shared_ptr<SdlFonts> fonts);
 
+    // The file an image of this name is drawn from on the platform's screen (its dense screen's twin where
+    // that applies), worked out once per name.
+    const std::string& imageFile(const std::string& file);
     // The texture of an image file, found and loaded once; null (remembered) when no folder has a file that
     // loads.
     SDL_Texture* texture(const std::string& file);
@@ -61,14 +67,23 @@ public:
     // Frees the text textures that no drawing of the last second used; a text that keeps changing (a
     // running figure) finds its earlier textures again instead of rendering them anew.
     void dropUnusedTexts();
+    // Holds the pictures and masks of one display tree and no others: first releases every one that
+    // nothing in the tree uses (hidden objects count, as they may be shown later), then loads the tree's
+    // that are not loaded yet, so that two scenes' images are never held at once.
+    void holdOnly(const DisplayObject& root);
 
 private:
+    // Adds the picture files and mask files that an object and everything inside it use.
+    void collectFiles(const DisplayObject& object, std::set<std::string>& pictures, std::set<std::string>& masks);
+
     SDL_Renderer* renderer_;
     Platform& platform_;
     std::shared_ptr<SdlFonts> fonts_;
-    std::map<std::string, TexturePtr> textures_;  // by file name; null: the file is missing
+    std::map<std::string, std::string> imageFiles_;  // the file drawn, by the image's file name
+    std::map<std::string, TexturePtr> textures_;     // by file name; null: the file is missing
     std::map<std::string, std::optional<MaskImage>> masks_;
     std::unordered_map<std::string, TextTexture> texts_;
+    std::string textKey_;  // the key of the text looked up last, its room kept from drawing to drawing
 };
 
 }  // namespace pf
