@@ -230,6 +230,7 @@ Played play(WindowGame& window, const Discipline& d) {
         bool changed = false;
         std::size_t heap = 0;
         const double ms = window.frame(changed, heap);
+        if (std::getenv("BENCH_SLOW") && ms > 15) std::printf("slow %s frame %d at %.0f ms: %.1f ms%s\n", d.scene, i, window.now() - entered, ms, changed ? " (scene built)" : "");
         if (changed) {
             ++out.builds;
             out.worstBuildMs = std::max(out.worstBuildMs, ms);

@@ -9,6 +9,10 @@
 
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace pf {
 
 namespace {
@@ -149,6 +153,9 @@ void TextureCache::holdOnly(const DisplayObject& root) {
     collectFiles(root, pictures, masks);
     std::erase_if(textures_, [&pictures](const auto& entry) { return pictures.count(entry.first) == 0; });
     std::erase_if(masks_, [&masks](const auto& entry) { return masks.count(entry.first) == 0; });
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
     for (const std::string& file : pictures) texture(file);
     for (const std::string& file : masks) maskImage(file);
 }

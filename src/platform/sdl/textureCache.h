@@ -68,8 +68,9 @@ public:
     // running figure) finds its earlier textures again instead of rendering them anew.
     void dropUnusedTexts();
     // Holds the pictures and masks of one display tree and no others: first releases every one that
-    // nothing in the tree uses (hidden objects count, as they may be shown later), then loads the tree's
-    // that are not loaded yet, so that two scenes' images are never held at once.
+    // nothing in the tree uses (hidden objects count, as they may be shown later) and hands the memory
+    // freed back to the system, then loads the tree's that are not loaded yet, so that two scenes' images
+    // are never held at once.
     void holdOnly(const DisplayObject& root);
 
 private:
