@@ -2,7 +2,8 @@
 // prints what the window costs: each discipline's play frames (median, 99th percentile, worst, and how
 // many go over the 33 ms a frame may take), the frames that build a scene, the heap calls of a play frame
 // and of drawing an unchanged stage again, resident memory after each discipline, the cost of an idle
-// main menu, and the time from main() to the first frame shown against a bare SDL window of the same kind.
+// main menu, and the time from main() to the first frame shown against a bare SDL window of the same kind;
+// each play frame over 33 ms is listed with its time after the discipline's entry.
 // Runs on the video driver SDL_VIDEODRIVER names (offscreen when none is named); for figures of the
 // drawing itself run it under Xvfb with SDL_VIDEODRIVER=x11.
 
@@ -20,6 +21,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "disciplines/context.h"
@@ -62,7 +64,7 @@ constexpr int kHeight = 640;
 // Frames the main menu stands idle for its cost.
 constexpr int kIdleFrames = 300;
 // Runs of each start-up measured; the median is printed.
-constexpr int kStartupRuns = 7;
+constexpr int kStartupRuns = 11;
 
 // Milliseconds of wall time since a moment.
 double msSince(Clock::time_point start) {
@@ -148,6 +150,7 @@ struct Played {
     int builds = 0;
     std::size_t redrawHeap = 0;
     double residentAfter = 0;
+    std::vector<std::pair<double, double>> overBudget;  // play frames over 33 ms: ms after the entry, cost
 };
 
 // The p-th fraction of sorted figures.
@@ -230,13 +233,13 @@ Played play(WindowGame& window, const Discipline& d) {
         bool changed = false;
         std::size_t heap = 0;
         const double ms = window.frame(changed, heap);
-        if (std::getenv("BENCH_SLOW") && ms > 15) std::printf("slow %s frame %d at %.0f ms: %.1f ms%s\n", d.scene, i, window.now() - entered, ms, changed ? " (scene built)" : "");
         if (changed) {
             ++out.builds;
             out.worstBuildMs = std::max(out.worstBuildMs, ms);
         } else {
             out.playMs.push_back(ms);
             out.playHeap.push_back(heap);
+            if (ms > kBudgetMs) out.overBudget.push_back({window.now() - entered, ms});
         }
         if (i == d.frames / 3) out.redrawHeap = redrawHeap(window);
     }
@@ -261,6 +264,9 @@ void report(const char* scene, const Played& p) {
                 scene, sorted.size(), percentile(sorted, 0.5), percentile(sorted, 0.99), sorted.back(),
                 static_cast<long>(over), kBudgetMs, p.builds, p.worstBuildMs, percentile(heap, 0.5),
                 percentile(heap, 0.99), heap.back(), p.redrawHeap, p.residentAfter);
+    for (const auto& [at, ms] : p.overBudget) {
+        std::printf("sdlDisciplines: %-18s play frame %.0f ms after the entry took %.1f ms\n", scene, at, ms);
+    }
 }
 
 // Opens the game's window as the game binary does and times main() to the first frame shown; the bare
@@ -310,46 +316,63 @@ int startupChild(bool game, Clock::time_point mainStarted) {
     return 0;
 }
 
-// The median of kStartupRuns runs of this program in a start-up mode, in ms; negative when they fail.
-double startupMedian(const char* mode) {
-    std::vector<double> runs;
-    for (int i = 0; i < kStartupRuns; ++i) {
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0) return -1;
-        const pid_t child = fork();
-        if (child == 0) {
-            dup2(pipeFds[1], 1);
-            close(pipeFds[0]);
-            close(pipeFds[1]);
-            execl("/proc/self/exe", "bench_sdlDisciplines", mode, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(pipeFds[1]);
-        std::string text;
-        char buffer[256];
-        ssize_t got = 0;
-        while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
+// One run of this program in a start-up mode: its time in ms, negative when it fails.
+double startupRun(const char* mode) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeFds[1], 1);
         close(pipeFds[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) return -1;
-        runs.push_back(std::atof(text.c_str()));
+        close(pipeFds[1]);
+        execl("/proc/self/exe", "bench_sdlDisciplines", mode, static_cast<char*>(nullptr));
+        _exit(127);
     }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    close(pipeFds[1]);
+    std::string text;
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) return -1;
+    return std::atof(text.c_str());
+}
+
+// Times the game's start-up and the bare window's, kStartupRuns each, one after the other in turn so that
+// both see the same load, and prints their medians.
+void reportStartup() {
+    std::vector<double> game;
+    std::vector<double> bare;
+    for (int i = 0; i < kStartupRuns; ++i) {
+        game.push_back(startupRun("--startup-game"));
+        bare.push_back(startupRun("--startup-bare"));
+    }
+    std::sort(game.begin(), game.end());
+    std::sort(bare.begin(), bare.end());
+    const double g = percentile(game, 0.5);
+    const double b = percentile(bare, 0.5);
+    std::printf("sdlDisciplines: main() to the first frame shown: the game %.1f ms, a bare SDL window %.1f ms, the "
+                "game's own part %.1f ms (medians of %d runs each, in turn)\n",
+                g, b, g - b, kStartupRuns);
 }
 
 }  // namespace
 
 // Plays the eight disciplines in one window, then times an idle menu and the start-up; with scene names, plays
-// only those disciplines (and times no start-up). "--startup-game" and "--startup-bare" are the start-up runs
-// it makes of itself.
+// only those disciplines (and times no start-up); with "--startup", only times the start-up. "--startup-game"
+// and "--startup-bare" are the start-up runs it makes of itself.
 int main(int argc, char** argv) {
     const auto mainStarted = Clock::now();
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "--startup-game" || mode == "--startup-bare") return startupChild(mode == "--startup-game", mainStarted);
+    if (mode == "--startup") {
+        reportStartup();
+        return 0;
+    }
 
     pf::SdlOptions options;
     options.width = kWidth;
@@ -401,11 +424,6 @@ int main(int argc, char** argv) {
                     idleMs / kIdleFrames, 100 * idleMs / kIdleFrames * 30 / 1000);
     }
     std::filesystem::remove_all(options.documents);
-    if (argc > 1) return 0;
-    const double game = startupMedian("--startup-game");
-    const double bare = startupMedian("--startup-bare");
-    std::printf("sdlDisciplines: main() to the first frame shown: the game %.1f ms, a bare SDL window %.1f ms, the "
-                "game's own part %.1f ms (median of %d runs)\n",
-                game, bare, game - bare, kStartupRuns);
+    if (argc == 1) reportStartup();
     return 0;
 }

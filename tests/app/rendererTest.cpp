@@ -756,6 +756,40 @@ TEST_F(RendererTest, ABuiltSceneReleasesThePicturesTheStageNoLongerUsesAndLoadsI
     expectColor(canvas, 500, 500, 255, 255, 255);  // the released mask is missing: the whole rect shows
 }
 
+// A picture covers what lies under it only where and as far as it is opaque: an opaque picture unfaded
+// covers the backdrop, faded it lets it through, and a picture with one clear pixel shows the backdrop there.
+TEST_F(RendererTest, OnlyOpaquePicturesDrawnUnfadedCoverWhatLiesUnderThem) {
+    data.picture("solid.png", 8, 8, [](int, int) { return SDL_Color{255, 0, 0, 255}; });
+    data.picture("holed.png", 8, 8, [](int x, int y) {
+        return x == 2 && y == 2 ? SDL_Color{0, 255, 0, 0} : SDL_Color{255, 0, 0, 255};
+    });
+    struct Case {
+        const char* file;
+        double alpha;
+        int px;  // a pixel and the colour expected there
+        int py;
+        int r, g, b;
+    };
+    const Case cases[] = {
+        {"solid.png", 1.0, 210, 210, 255, 0, 0},
+        {"solid.png", 0.5, 210, 210, 128, 0, 128},
+        {"holed.png", 1.0, 210, 210, 255, 0, 0},
+        {"holed.png", 1.0, 205, 205, 0, 0, 255},
+    };
+    for (const Case& c : cases) {
+        for (const auto& child : std::vector<pf::DisplayPtr>(platform().stage().children())) child->removeSelf();
+        backdrop({0, 0, 255, 1.0});
+        auto image = platform().newImage(c.file, 8, 8);
+        image->x = 104;
+        image->y = 104;
+        image->alpha = c.alpha;
+        platform().stage().insert(image);
+        draw();
+        SCOPED_TRACE(std::string(c.file) + " at alpha " + std::to_string(c.alpha));
+        expectColor(canvas, c.px, c.py, c.r, c.g, c.b, 8);
+    }
+}
+
 TEST_F(RendererTest, TextIsDrawnInItsColourAroundItsPosition) {
     pf::SdlFonts fonts([this](const std::string& f) { return platform().assetPath(f); });
     if (!fonts.available()) GTEST_SKIP() << "no font on this machine";

@@ -224,6 +224,11 @@ void SdlRenderer::drawPlaceholder(const Affine& m, const SDL_FRect& box, const s
 void SdlRenderer::quad(const Affine& m, const SDL_FRect& local, SDL_Texture* texture, const SDL_Rect* source,
                        SDL_Color color) {
     if (color.a == 0) return;
+    // An opaque picture drawn unfaded covers what lies under it whether blended or not.
+    const SDL_BlendMode blend = texture && color.a == 255 && color.r == 255 && color.g == 255 && color.b == 255 &&
+                                        TextureCache::opaque(texture)
+                                    ? SDL_BLENDMODE_NONE
+                                    : SDL_BLENDMODE_BLEND;
     if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
         // Edges snapped to whole pixels, so neighbouring boxes neither overlap nor leave a gap.
         int left = static_cast<int>(std::lround(m.a * local.x + m.tx));
@@ -235,7 +240,7 @@ void SdlRenderer::quad(const Affine& m, const SDL_FRect& local, SDL_Texture* tex
         const SDL_Rect reached = reach();
         if (!SDL_HasIntersection(&dst, &reached)) return;
         if (texture) {
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(texture, blend);
             SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(texture, color.a);
             SDL_RenderCopy(renderer_, texture, source, &dst);
@@ -258,7 +263,7 @@ void SdlRenderer::quad(const Affine& m, const SDL_FRect& local, SDL_Texture* tex
     }
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(texture, blend);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         int tw = 0, th = 0;

@@ -19,6 +19,26 @@ namespace {
 
 // Drawings (a second's worth) for which a text texture that is not drawn is kept.
 constexpr int kTextKeptDrawings = 30;
+// What an opaque picture's texture holds as its user data.
+char opaqueMark;
+
+// Whether every pixel of a loaded picture is fully opaque: a format without alpha and without a colour key,
+// or alpha 255 everywhere.
+bool allOpaque(SDL_Surface* surface) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
+        return !SDL_HasColorKey(surface);
+    }
+    const SurfacePtr argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb) return false;
+    bool opaque = true;
+    SDL_LockSurface(argb.get());
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w && opaque; ++x) opaque = (row[x] >> 24) == 0xff;
+    }
+    SDL_UnlockSurface(argb.get());
+    return opaque;
+}
 
 // Cuts a mask's coverage into rectangles of one coverage: runs of a row, merged with the same run of the
 // row above.
@@ -70,11 +90,15 @@ SDL_Texture* TextureCache::texture(const std::string& file) {
     const std::filesystem::path path = platform_.assetPath(file);
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) {
-        tex.reset(IMG_LoadTexture(renderer_, path.string().c_str()));
+        const SurfacePtr surface(IMG_Load(path.string().c_str()));
+        if (surface) tex.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
         if (!tex) platform_.log().line("sdl: cannot load " + path.string() + ": " + IMG_GetError());
+        if (tex && allOpaque(surface.get())) SDL_SetTextureUserData(tex.get(), &opaqueMark);
     }
     return (textures_[file] = std::move(tex)).get();
 }
+
+bool TextureCache::opaque(SDL_Texture* texture) { return SDL_GetTextureUserData(texture) == &opaqueMark; }
 
 MaskImage* TextureCache::maskImage(const std::string& file) {
     auto known = masks_.find(file);

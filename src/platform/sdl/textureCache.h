@@ -58,6 +58,9 @@ public:
     // The texture of an image file, found and loaded once; null (remembered) when no folder has a file that
     // loads.
     SDL_Texture* texture(const std::string& file);
+    // Whether a texture of an image file has no pixel that lets what lies under it show through, so that
+    // drawing it unfaded needs no blending.
+    static bool opaque(SDL_Texture* texture);
     // A mask file's coverage, loaded once; null when it is missing.
     MaskImage* maskImage(const std::string& file);
     // A white text texture for a text at a pixel size, made once while it keeps being drawn; null without a
