@@ -162,6 +162,7 @@ T percentile(const std::vector<T>& sorted, double p) {
 // A game in a window, its frames run one after another with the frame clock's time stamps.
 class WindowGame {
 public:
+    // Starts the game with every layer plugged in, in the window given.
     explicit WindowGame(std::unique_ptr<pf::SdlBackend> backend)
         : backend_(std::move(backend)), game_(backend_->platform()) {
         frontend::install(game_);
@@ -171,8 +172,11 @@ public:
         shell::startUp(game_);
     }
 
+    // The game played.
     shell::Game& game() { return game_; }
+    // The window it is played in.
     pf::SdlBackend& backend() { return *backend_; }
+    // The time stamp of the next frame.
     double now() const { return static_cast<double>(k_) * kBudgetMs; }
 
     // Runs one frame; its wall time in ms, whether it changed the scene and its heap calls.
