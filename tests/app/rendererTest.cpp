@@ -640,7 +640,7 @@ TEST_F(RendererTest, AFrameIsDrawnAgainOnlyWhenWhatTheScreenShowsChanged) {
          [](Stage& s, pf::SdlRenderer&) { s.offSprite->setFrame(2); },
          false},
         {"an object coming onto the screen", [](Stage& s, pf::SdlRenderer&) { s.offRect->x = 240; }, true},
-        {"a scene built", [this](Stage&, pf::SdlRenderer&) { platform().sceneBuilt(); }, true},
+        {"a scene built", [this](Stage&, pf::SdlRenderer&) { platform().sceneBuilt("next"); }, true},
         {"an output to draw anew", [](Stage&, pf::SdlRenderer& r) { r.redrawNext(); }, true},
     };
     auto twoFrames = [this](const std::string& file) {
@@ -699,13 +699,14 @@ TEST_F(RendererTest, AFrameIsDrawnAgainOnlyWhenWhatTheScreenShowsChanged) {
 }
 
 // The pictures of a scene are held while it is shown, hidden ones too, and released when the next scene is
-// built unless that scene shows them again: the files are gone from the disk afterwards, so only what was
-// held can still be drawn from them.
-TEST_F(RendererTest, ABuiltSceneReleasesThePicturesTheStageNoLongerUsesAndLoadsItsOwn) {
+// built unless that scene shows them again; a scene built anew also holds what it made while it was last
+// shown. The files are gone from the disk afterwards, so only what was held can still be drawn from them.
+TEST_F(RendererTest, ABuiltSceneHoldsItsPicturesAndReleasesThoseOfTheSceneLeft) {
     auto solid = [](SDL_Color c) { return [c](int, int) { return c; }; };
     data.picture("old.png", 4, 4, solid({255, 0, 0, 255}));
     data.picture("kept.png", 4, 4, solid({0, 255, 0, 255}));
     data.picture("hidden.png", 4, 4, solid({0, 0, 255, 255}));
+    data.picture("late.png", 4, 4, solid({255, 255, 0, 255}));
     data.picture("half_mask.png", 20, 10, [](int x, int) {
         return x < 10 ? SDL_Color{255, 255, 255, 255} : SDL_Color{0, 0, 0, 255};
     });
@@ -724,25 +725,31 @@ TEST_F(RendererTest, ABuiltSceneReleasesThePicturesTheStageNoLongerUsesAndLoadsI
         rect->mask->yScale = 2;
         return rect;
     };
+    auto clearStage = [this] {
+        for (const auto& child : std::vector<pf::DisplayPtr>(platform().stage().children())) child->removeSelf();
+    };
     auto fonts = std::make_shared<pf::SdlFonts>([this](const std::string& f) { return platform().assetPath(f); });
     pf::SdlRenderer renderer(canvas.renderer, platform(), fonts);
 
-    auto old = image("old.png", 100);
-    auto kept = image("kept.png", 200);
-    auto oldMask = halfShown();
-    for (const pf::DisplayPtr& o : std::vector<pf::DisplayPtr>{old, kept, oldMask}) platform().stage().insert(o);
-    platform().sceneBuilt();
+    // The race: made while shown, the late picture is held until the race is left.
+    for (const pf::DisplayPtr& o : std::vector<pf::DisplayPtr>{image("old.png", 100), image("kept.png", 200), halfShown()}) {
+        platform().stage().insert(o);
+    }
+    platform().sceneBuilt("race");
+    renderer.drawStage();
+    platform().stage().insert(image("late.png", 400));
     renderer.drawStage();
     expectColor(canvas, 200, 200, 255, 0, 0);
     expectColor(canvas, 460, 500, 255, 255, 255);
     expectColor(canvas, 500, 500, 0, 0, 0);
+    expectColor(canvas, 800, 200, 255, 255, 0);
 
-    old->removeSelf();
-    oldMask->removeSelf();
+    clearStage();
+    platform().stage().insert(image("kept.png", 200));
     auto hidden = image("hidden.png", 300);
     hidden->isVisible = false;
     platform().stage().insert(hidden);
-    platform().sceneBuilt();
+    platform().sceneBuilt("menu");
     renderer.drawStage();
     for (const char* file : {"old.png", "kept.png", "hidden.png", "half_mask.png"}) fs::remove(data.root / "assets" / file);
 
@@ -750,10 +757,19 @@ TEST_F(RendererTest, ABuiltSceneReleasesThePicturesTheStageNoLongerUsesAndLoadsI
     platform().stage().insert(image("old.png", 100));
     platform().stage().insert(halfShown());
     renderer.drawStage();
-    expectColor(canvas, 400, 200, 0, 255, 0);   // kept: the next scene shows it too
-    expectColor(canvas, 600, 200, 0, 0, 255);   // loaded while hidden, when its scene was built
+    expectColor(canvas, 400, 200, 0, 255, 0);      // kept: the next scene shows it too
+    expectColor(canvas, 600, 200, 0, 0, 255);      // loaded while hidden, when its scene was built
     expectColor(canvas, 185, 185, 20, 20, 24, 4);  // released: drawn from the disk, where it is gone
     expectColor(canvas, 500, 500, 255, 255, 255);  // the released mask is missing: the whole rect shows
+
+    // The race again: what it made while last shown is loaded when it is built, not when it is first drawn.
+    clearStage();
+    platform().sceneBuilt("race");
+    renderer.drawStage();
+    fs::remove(data.root / "assets" / "late.png");
+    platform().stage().insert(image("late.png", 400));
+    renderer.drawStage();
+    expectColor(canvas, 800, 200, 255, 255, 0);
 }
 
 // A picture covers what lies under it only where and as far as it is opaque: an opaque picture unfaded

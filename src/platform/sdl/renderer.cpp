@@ -99,7 +99,7 @@ bool SdlRenderer::drawStageIfChanged() {
 void SdlRenderer::followScene() {
     if (platform_.scenesBuilt() == scenesSeen_) return;
     scenesSeen_ = platform_.scenesBuilt();
-    textures_.holdOnly(platform_.stage());
+    textures_.holdOnly(platform_.stage(), platform_.sceneName());
     redrawNext();
 }
 

@@ -171,10 +171,15 @@ void TextureCache::dropUnusedTexts() {
     }
 }
 
-void TextureCache::holdOnly(const DisplayObject& root) {
-    std::set<std::string> pictures;
-    std::set<std::string> masks;
+void TextureCache::holdOnly(const DisplayObject& root, const std::string& scene) {
+    auto& [leftPictures, leftMasks] = used_[scene_];
+    leftPictures.clear();
+    leftMasks.clear();
+    for (const auto& entry : textures_) leftPictures.insert(entry.first);
+    for (const auto& entry : masks_) leftMasks.insert(entry.first);
+    auto [pictures, masks] = used_[scene];
     collectFiles(root, pictures, masks);
+    scene_ = scene;
     std::erase_if(textures_, [&pictures](const auto& entry) { return pictures.count(entry.first) == 0; });
     std::erase_if(masks_, [&masks](const auto& entry) { return masks.count(entry.first) == 0; });
 #ifdef __GLIBC__

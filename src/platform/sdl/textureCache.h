@@ -70,11 +70,12 @@ public:
     // Frees the text textures that no drawing of the last second used; a text that keeps changing (a
     // running figure) finds its earlier textures again instead of rendering them anew.
     void dropUnusedTexts();
-    // Holds the pictures and masks of one display tree and no others: first releases every one that
-    // nothing in the tree uses (hidden objects count, as they may be shown later) and hands the memory
-    // freed back to the system, then loads the tree's that are not loaded yet, so that two scenes' images
-    // are never held at once.
-    void holdOnly(const DisplayObject& root);
+    // Holds the pictures and masks of a scene just built and no others: those its display tree uses (hidden
+    // objects count, as they may be shown later) and those the scene of that name used the last time it was
+    // shown (what it made while it was shown: a results screen, a sprite of a later move). First releases
+    // every other one and hands the memory freed back to the system, then loads those not loaded yet, so
+    // that two scenes' images are never held at once.
+    void holdOnly(const DisplayObject& root, const std::string& scene);
 
 private:
     // Adds the picture files and mask files that an object and everything inside it use.
@@ -88,6 +89,9 @@ private:
     std::map<std::string, std::optional<MaskImage>> masks_;
     std::unordered_map<std::string, TextTexture> texts_;
     std::string textKey_;  // the key of the text looked up last, its room kept from drawing to drawing
+    std::string scene_;    // the scene whose pictures are held
+    // By scene name: the picture and mask files held when that scene was last left.
+    std::map<std::string, std::pair<std::set<std::string>, std::set<std::string>>> used_;
 };
 
 }  // namespace pf
