@@ -97,6 +97,18 @@ public:
     std::filesystem::path assetPath(const std::string& file) const;
     const std::vector<std::filesystem::path>& dataDirs() const { return config_.dataDirs; }
 
+    // The scene manager's word that the last scene was left and the scene of this name built on the stage:
+    // the window's renderer then releases the pictures that neither the stage nor that scene's last showing
+    // used, and loads the new scene's before drawing it.
+    void sceneBuilt(const std::string& name) {
+        ++scenesBuilt_;
+        sceneName_ = name;
+    }
+    // How many scenes were built so far.
+    std::uint64_t scenesBuilt() const { return scenesBuilt_; }
+    // The name of the scene built last (empty before the first).
+    const std::string& sceneName() const { return sceneName_; }
+
     // Makes an empty group (not yet on the stage).
     GroupPtr newGroup();
     // Makes an image of a file at a logical size.
@@ -198,6 +210,8 @@ private:
     double now_ = 0;
     int frameCount_ = 0;
     int collections_ = 0;
+    std::uint64_t scenesBuilt_ = 0;
+    std::string sceneName_;
     std::unique_ptr<Impl> impl_;
 };
 

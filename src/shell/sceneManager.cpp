@@ -24,6 +24,7 @@ void SceneManager::changeScene(const std::string& name, const std::any& p1, cons
     view_ = std::move(group);
     scene_ = name;
     reload_ = false;
+    game_.platform.sceneBuilt(name);
 }
 
 // Fades the group out over 5 ms and then changes to the named scene with one parameter.

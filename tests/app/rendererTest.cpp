@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -522,6 +523,287 @@ TEST_F(RendererTest, MasksOnTheGpuMatchTheSoftwareRenderer) {
     }
     EXPECT_GT(masked, 20000) << "the masked objects show";
     EXPECT_LT(differing, 200) << "pixels that differ: no more than a few along the edges";
+}
+
+// Objects whose middle lies off the screen but whose drawing reaches onto it are drawn: a scaled picture, a
+// stroke around a box beside the screen, a turned box, a sprite frame, a masked rect whose mask window is
+// on the screen.
+TEST_F(RendererTest, WhatReachesOntoTheScreenFromBesideItIsDrawn) {
+    data.picture("red.png", 4, 4, [](int, int) { return SDL_Color{255, 0, 0, 255}; });
+    data.picture("sheet.png", 64, 64, [](int, int) { return SDL_Color{0, 255, 0, 255}; });
+    struct Case {
+        const char* name;
+        std::function<pf::DisplayPtr()> make;
+        int px;  // a pixel the object covers on the screen
+        int py;
+    };
+    const std::vector<Case> cases = {
+        {"picture scaled up",
+         [&] {
+             auto image = platform().newImage("red.png", 10, 10);
+             image->x = -12;
+             image->y = 160;
+             image->xScale = 3;
+             return image;
+         },
+         4, 320},
+        {"stroke of a box beside the screen",
+         [&] {
+             auto rect = platform().newRect(10, 10);
+             rect->x = -6.5;
+             rect->y = 160;
+             rect->fill = {0, 0, 0, 0.0};
+             rect->stroke = {0, 255, 0, 1.0};
+             rect->strokeWidth = 4;
+             return rect;
+         },
+         0, 320},
+        {"turned box with a corner on the screen",
+         [&] {
+             auto rect = platform().newRect(20, 20);
+             rect->x = -8;
+             rect->y = 160;
+             rect->rotation = 45;
+             rect->fill = {0, 0, 255, 1.0};
+             return rect;
+         },
+         4, 320},
+        {"sprite frame",
+         [&] {
+             auto sprite = oneFrameSprite("sheet.png");
+             sprite->x = 486;
+             sprite->y = 160;
+             return sprite;
+         },
+         956, 320},
+        {"masked rect whose window is on the screen",
+         [&] {
+             auto rect = platform().newRect(100, 20);
+             rect->x = -30;
+             rect->y = 160;
+             rect->fill = {255, 255, 0, 1.0};
+             rect->setMask("no such mask.png");
+             rect->mask->x = 40;
+             return rect;
+         },
+         10, 320},
+    };
+    for (const Case& c : cases) {
+        pf::DisplayPtr object = c.make();
+        platform().stage().insert(object);
+        draw();
+        const SDL_Color got = canvas.at(c.px, c.py);
+        EXPECT_GT(got.r + got.g + got.b, 150) << c.name;
+        object->removeSelf();
+    }
+}
+
+// A frame is drawn again only when what the screen shows changed: each change of an object on the screen
+// (or of the output's trust in what it shows) draws; changes of what lies wholly off the screen, or none,
+// draw nothing and leave the picture shown as it was.
+TEST_F(RendererTest, AFrameIsDrawnAgainOnlyWhenWhatTheScreenShowsChanged) {
+    struct Stage {
+        std::shared_ptr<pf::Rect> rect;
+        std::shared_ptr<pf::Text> text;
+        pf::SpritePtr sprite;
+        std::shared_ptr<pf::Image> image;
+        pf::GroupPtr masked;
+        std::shared_ptr<pf::Rect> inner;
+        std::shared_ptr<pf::Rect> offRect;
+        pf::SpritePtr offSprite;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Stage&, pf::SdlRenderer&)> change;
+        bool draws;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Stage&, pf::SdlRenderer&) {}, false},
+        {"a rect moved by a quarter point", [](Stage& s, pf::SdlRenderer&) { s.rect->x += 0.25; }, true},
+        {"a rect's alpha", [](Stage& s, pf::SdlRenderer&) { s.rect->alpha = 0.5; }, true},
+        {"a rect hidden", [](Stage& s, pf::SdlRenderer&) { s.rect->isVisible = false; }, true},
+        {"a rect's colour", [](Stage& s, pf::SdlRenderer&) { s.rect->fill.g = 1; }, true},
+        {"a rect's stroke", [](Stage& s, pf::SdlRenderer&) { s.rect->strokeWidth = 1; }, true},
+        {"a rect taken away", [](Stage& s, pf::SdlRenderer&) { s.rect->removeSelf(); }, true},
+        {"a text's words", [](Stage& s, pf::SdlRenderer&) { s.text->setText("Other"); }, true},
+        {"a text's colour", [](Stage& s, pf::SdlRenderer&) { s.text->color.b = 0; }, true},
+        {"a sprite's frame", [](Stage& s, pf::SdlRenderer&) { s.sprite->setFrame(2); }, true},
+        {"a picture scaled", [](Stage& s, pf::SdlRenderer&) { s.image->xScale = 1.5; }, true},
+        {"a mask moved", [](Stage& s, pf::SdlRenderer&) { s.masked->mask->x += 1; }, true},
+        {"a masked part moved", [](Stage& s, pf::SdlRenderer&) { s.inner->y += 1; }, true},
+        {"a group turned", [](Stage& s, pf::SdlRenderer&) { s.masked->rotation = 1; }, true},
+        {"a part laid under the others",
+         [](Stage& s, pf::SdlRenderer&) { s.masked->insert(0, s.rect); },
+         true},
+        {"an object off the screen moved further off", [](Stage& s, pf::SdlRenderer&) { s.offRect->x -= 50; }, false},
+        {"a sprite off the screen on its next frame",
+         [](Stage& s, pf::SdlRenderer&) { s.offSprite->setFrame(2); },
+         false},
+        {"an object coming onto the screen", [](Stage& s, pf::SdlRenderer&) { s.offRect->x = 240; }, true},
+        {"a scene built", [this](Stage&, pf::SdlRenderer&) { platform().sceneBuilt("next"); }, true},
+        {"an output to draw anew", [](Stage&, pf::SdlRenderer& r) { r.redrawNext(); }, true},
+    };
+    auto twoFrames = [this](const std::string& file) {
+        pf::Frame frame;
+        frame.spriteColorRect = {0, 0, 16, 16};
+        frame.spriteSourceSize = {16, 16};
+        pf::Frame second = frame;
+        second.name = "second";
+        second.textureRect = {16, 0, 16, 16};
+        pf::Sequence sequence;
+        sequence.count = 2;
+        return platform().newSprite(platform().newImageSheet(file, {frame, second}), sequence);
+    };
+    for (const Case& c : cases) {
+        for (const auto& child : std::vector<pf::DisplayPtr>(platform().stage().children())) child->removeSelf();
+        Stage s;
+        s.rect = platform().newRect(40, 40);
+        s.rect->x = 60;
+        s.rect->y = 60;
+        s.text = platform().newText("Words", "visitor1", 12);
+        s.text->x = 240;
+        s.text->y = 40;
+        s.sprite = twoFrames("sheet.png");
+        s.sprite->x = 300;
+        s.sprite->y = 200;
+        s.image = platform().newImage("picture.png", 30, 30);
+        s.image->x = 400;
+        s.image->y = 100;
+        s.masked = platform().newGroup();
+        s.masked->x = 120;
+        s.masked->y = 240;
+        s.masked->setMask("no such mask.png");
+        s.inner = platform().newRect(50, 30);
+        s.masked->insert(s.inner);
+        s.offRect = platform().newRect(20, 20);
+        s.offRect->x = -100;
+        s.offSprite = twoFrames("sheet.png");
+        s.offSprite->x = 600;
+        for (const pf::DisplayPtr& o : std::vector<pf::DisplayPtr>{s.rect, s.text, s.sprite, s.image, s.masked,
+                                                                   s.offRect, s.offSprite}) {
+            platform().stage().insert(o);
+        }
+        auto fonts = std::make_shared<pf::SdlFonts>([this](const std::string& f) { return platform().assetPath(f); });
+        pf::SdlRenderer renderer(canvas.renderer, platform(), fonts);
+        EXPECT_TRUE(renderer.drawStageIfChanged()) << c.name << ": the first frame";
+        EXPECT_FALSE(renderer.drawStageIfChanged()) << c.name << ": the same frame again";
+        // A mark on the output that a drawing would clear.
+        SDL_SetRenderDrawColor(canvas.renderer, 255, 0, 255, 255);
+        SDL_RenderDrawPoint(canvas.renderer, 950, 630);
+        c.change(s, renderer);
+        EXPECT_EQ(renderer.drawStageIfChanged(), c.draws) << c.name;
+        const SDL_Color mark = canvas.at(950, 630);
+        EXPECT_EQ(mark.r == 255 && mark.b == 255, !c.draws) << c.name << ": the picture shown";
+        EXPECT_FALSE(renderer.drawStageIfChanged()) << c.name << ": the frame after";
+    }
+}
+
+// The pictures of a scene are held while it is shown, hidden ones too, and released when the next scene is
+// built unless that scene shows them again; a scene built anew also holds what it made while it was last
+// shown. The files are gone from the disk afterwards, so only what was held can still be drawn from them.
+TEST_F(RendererTest, ABuiltSceneHoldsItsPicturesAndReleasesThoseOfTheSceneLeft) {
+    auto solid = [](SDL_Color c) { return [c](int, int) { return c; }; };
+    data.picture("old.png", 4, 4, solid({255, 0, 0, 255}));
+    data.picture("kept.png", 4, 4, solid({0, 255, 0, 255}));
+    data.picture("hidden.png", 4, 4, solid({0, 0, 255, 255}));
+    data.picture("late.png", 4, 4, solid({255, 255, 0, 255}));
+    data.picture("half_mask.png", 20, 10, [](int x, int) {
+        return x < 10 ? SDL_Color{255, 255, 255, 255} : SDL_Color{0, 0, 0, 255};
+    });
+    auto image = [this](const std::string& file, double x) {
+        auto made = platform().newImage(file, 20, 20);
+        made->x = x;
+        made->y = 100;
+        return made;
+    };
+    auto halfShown = [this] {
+        auto rect = platform().newRect(40, 20);
+        rect->x = 240;
+        rect->y = 250;
+        rect->setMask("half_mask.png");
+        rect->mask->xScale = 2;
+        rect->mask->yScale = 2;
+        return rect;
+    };
+    auto clearStage = [this] {
+        for (const auto& child : std::vector<pf::DisplayPtr>(platform().stage().children())) child->removeSelf();
+    };
+    auto fonts = std::make_shared<pf::SdlFonts>([this](const std::string& f) { return platform().assetPath(f); });
+    pf::SdlRenderer renderer(canvas.renderer, platform(), fonts);
+
+    // The race: made while shown, the late picture is held until the race is left.
+    for (const pf::DisplayPtr& o : std::vector<pf::DisplayPtr>{image("old.png", 100), image("kept.png", 200), halfShown()}) {
+        platform().stage().insert(o);
+    }
+    platform().sceneBuilt("race");
+    renderer.drawStage();
+    platform().stage().insert(image("late.png", 400));
+    renderer.drawStage();
+    expectColor(canvas, 200, 200, 255, 0, 0);
+    expectColor(canvas, 460, 500, 255, 255, 255);
+    expectColor(canvas, 500, 500, 0, 0, 0);
+    expectColor(canvas, 800, 200, 255, 255, 0);
+
+    clearStage();
+    platform().stage().insert(image("kept.png", 200));
+    auto hidden = image("hidden.png", 300);
+    hidden->isVisible = false;
+    platform().stage().insert(hidden);
+    platform().sceneBuilt("menu");
+    renderer.drawStage();
+    for (const char* file : {"old.png", "kept.png", "hidden.png", "half_mask.png"}) fs::remove(data.root / "assets" / file);
+
+    hidden->isVisible = true;
+    platform().stage().insert(image("old.png", 100));
+    platform().stage().insert(halfShown());
+    renderer.drawStage();
+    expectColor(canvas, 400, 200, 0, 255, 0);      // kept: the next scene shows it too
+    expectColor(canvas, 600, 200, 0, 0, 255);      // loaded while hidden, when its scene was built
+    expectColor(canvas, 185, 185, 20, 20, 24, 4);  // released: drawn from the disk, where it is gone
+    expectColor(canvas, 500, 500, 255, 255, 255);  // the released mask is missing: the whole rect shows
+
+    // The race again: what it made while last shown is loaded when it is built, not when it is first drawn.
+    clearStage();
+    platform().sceneBuilt("race");
+    renderer.drawStage();
+    fs::remove(data.root / "assets" / "late.png");
+    platform().stage().insert(image("late.png", 400));
+    renderer.drawStage();
+    expectColor(canvas, 800, 200, 255, 255, 0);
+}
+
+// A picture covers what lies under it only where and as far as it is opaque: an opaque picture unfaded
+// covers the backdrop, faded it lets it through, and a picture with one clear pixel shows the backdrop there.
+TEST_F(RendererTest, OnlyOpaquePicturesDrawnUnfadedCoverWhatLiesUnderThem) {
+    data.picture("solid.png", 8, 8, [](int, int) { return SDL_Color{255, 0, 0, 255}; });
+    data.picture("holed.png", 8, 8, [](int x, int y) {
+        return x == 2 && y == 2 ? SDL_Color{0, 255, 0, 0} : SDL_Color{255, 0, 0, 255};
+    });
+    struct Case {
+        const char* file;
+        double alpha;
+        int px;  // a pixel and the colour expected there
+        int py;
+        int r, g, b;
+    };
+    const Case cases[] = {
+        {"solid.png", 1.0, 210, 210, 255, 0, 0},
+        {"solid.png", 0.5, 210, 210, 128, 0, 128},
+        {"holed.png", 1.0, 210, 210, 255, 0, 0},
+        {"holed.png", 1.0, 205, 205, 0, 0, 255},
+    };
+    for (const Case& c : cases) {
+        for (const auto& child : std::vector<pf::DisplayPtr>(platform().stage().children())) child->removeSelf();
+        backdrop({0, 0, 255, 1.0});
+        auto image = platform().newImage(c.file, 8, 8);
+        image->x = 104;
+        image->y = 104;
+        image->alpha = c.alpha;
+        platform().stage().insert(image);
+        draw();
+        SCOPED_TRACE(std::string(c.file) + " at alpha " + std::to_string(c.alpha));
+        expectColor(canvas, c.px, c.py, c.r, c.g, c.b, 8);
+    }
 }
 
 TEST_F(RendererTest, TextIsDrawnInItsColourAroundItsPosition) {

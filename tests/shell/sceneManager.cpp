@@ -127,6 +127,25 @@ TEST_F(SceneChanges, CancellingAllTransitionsDuringTheFadeCancelsTheChange) {
     EXPECT_TRUE(manager.reloadPending()) << "the mark stays until the next change";
 }
 
+// The platform hears of every scene built, by name (its window then holds the new scene's pictures and
+// releases the last one's), and of nothing else.
+TEST_F(SceneChanges, ThePlatformIsToldOfEveryBuiltSceneAndOfNoOtherChange) {
+    EXPECT_EQ(g.platform().scenesBuilt(), 1u) << "the intro";
+    go("mainmenu");
+    EXPECT_EQ(g.platform().scenesBuilt(), 2u);
+    EXPECT_EQ(g.platform().sceneName(), "mainmenu");
+    go("mainmenu");
+    EXPECT_EQ(g.platform().scenesBuilt(), 2u) << "the scene shown: no change";
+    manager.fadeOut("no such scene", manager.view());
+    g.backend.advance(100);
+    EXPECT_EQ(g.platform().scenesBuilt(), 2u) << "an unknown name: no change";
+    go("hundredMeters");
+    current().restart();
+    g.backend.advance(100);
+    EXPECT_EQ(g.platform().scenesBuilt(), 4u) << "a reload builds the scene afresh";
+    EXPECT_EQ(g.platform().sceneName(), "hundredMeters");
+}
+
 TEST_F(SceneChanges, AChangeWithoutANameIsIgnored) {
     manager.changeScene("");
     EXPECT_EQ(manager.scene(), "intro");

@@ -49,7 +49,7 @@ bool SdlFonts::opens(const std::filesystem::path& file) const {
     return true;
 }
 
-std::filesystem::path SdlFonts::fileFor(const std::string& name) {
+const std::filesystem::path& SdlFonts::fileFor(const std::string& name) {
     auto known = files_.find(name);
     if (known != files_.end()) return known->second;
     std::filesystem::path found;
@@ -70,20 +70,23 @@ std::filesystem::path SdlFonts::fileFor(const std::string& name) {
             }
         }
     }
-    files_[name] = found;
-    return found;
+    return files_[name] = found;
 }
 
 TTF_Font* SdlFonts::font(const std::string& name, int pixelSize) {
     if (!ttfReady_) return nullptr;
-    auto file = fileFor(name);
-    if (file.empty()) return nullptr;
     pixelSize = std::max(1, pixelSize);
+    auto named = byName_.find(name);
+    if (named != byName_.end()) {
+        auto sized = named->second.find(pixelSize);
+        if (sized != named->second.end()) return sized->second;
+    }
+    const std::filesystem::path& file = fileFor(name);
+    if (file.empty()) return nullptr;
     auto key = std::make_pair(file.string(), pixelSize);
     auto known = fonts_.find(key);
-    if (known != fonts_.end()) return known->second;
-    TTF_Font* opened = TTF_OpenFont(key.first.c_str(), pixelSize);
-    fonts_[key] = opened;
+    TTF_Font* opened = known != fonts_.end() ? known->second : (fonts_[key] = TTF_OpenFont(key.first.c_str(), pixelSize));
+    byName_[name][pixelSize] = opened;
     return opened;
 }
 

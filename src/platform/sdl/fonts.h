@@ -29,9 +29,10 @@ public:
     // Whether any font can be opened at all (no font: nothing is drawn, texts are estimated).
     bool available();
     // The font file for a font name: "<name>.ttf" or "<name>.otf" among the assets when SDL_ttf can open
-    // it, else a system font.
-    std::filesystem::path fileFor(const std::string& name);
-    // The font of a name at a pixel size, opened once; null when there is no font.
+    // it, else a system font; found once per name.
+    const std::filesystem::path& fileFor(const std::string& name);
+    // The font of a name at a pixel size, opened once and found again without copying the name; null when
+    // there is no font.
     TTF_Font* font(const std::string& name, int pixelSize);
 
     // The box of a text in content points: its width (the wrap width when wrapping) and height.
@@ -52,7 +53,8 @@ private:
     AssetResolver assets_;
     bool ttfReady_ = false;
     std::map<std::string, std::filesystem::path> files_;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;     // by file and pixel size; owns the fonts
+    std::map<std::string, std::map<int, TTF_Font*>> byName_;     // by font name, then pixel size
 };
 
 }  // namespace pf

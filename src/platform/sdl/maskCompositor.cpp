@@ -128,7 +128,7 @@ bool MaskCompositor::drawByClipping(const DisplayObject& object, double alpha, c
 bool MaskCompositor::drawnAsOnePicture(const DisplayObject& object) {
     switch (object.kind()) {
         case DisplayKind::Image:
-            return renderer_.textures_.texture(renderer_.platform_.imageFileFor(static_cast<const Image&>(object).file())) != nullptr;
+            return renderer_.textures_.texture(renderer_.textures_.imageFile(static_cast<const Image&>(object).file())) != nullptr;
         case DisplayKind::Sprite:
             return renderer_.textures_.texture(static_cast<const Sprite&>(object).sheet().file) != nullptr;
         case DisplayKind::Text:

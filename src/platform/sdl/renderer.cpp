@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/sdl/culling.h"
+
 namespace pf {
 
 namespace {
@@ -74,6 +76,7 @@ SDL_Color SdlRenderer::placeholderColor(const ImageSheet& sheet) {
 }
 
 void SdlRenderer::drawStage() {
+    followScene();
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -82,13 +85,44 @@ void SdlRenderer::drawStage() {
     textures_.dropUnusedTexts();
 }
 
-void SdlRenderer::drawTree(const DisplayObject& root) {
+bool SdlRenderer::drawStageIfChanged() {
+    followScene();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    measureOutput();
+    drawing_.take(platform_.stage(), view_, targetWidth_, targetHeight_, textures_);
+    if (drawing_ == shown_) return false;
+    drawStage();
+    std::swap(drawing_, shown_);
+    return true;
+}
+
+void SdlRenderer::followScene() {
+    if (platform_.scenesBuilt() == scenesSeen_) return;
+    scenesSeen_ = platform_.scenesBuilt();
+    textures_.holdOnly(platform_.stage(), platform_.sceneName());
+    redrawNext();
+}
+
+void SdlRenderer::measureOutput() {
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     targetWidth_ = w;
     targetHeight_ = h;
     view_ = platform_.screen().toWindow(w, h);
+}
+
+SDL_Rect SdlRenderer::reach() const {
+    SDL_Rect whole{0, 0, targetWidth_, targetHeight_};
+    if (!SDL_RenderIsClipEnabled(renderer_)) return whole;
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_Rect reached{};
+    return SDL_IntersectRect(&whole, &clip, &reached) ? reached : SDL_Rect{0, 0, 0, 0};
+}
+
+void SdlRenderer::drawTree(const DisplayObject& root) {
+    measureOutput();
     drawObject(root, 1.0);
 }
 
@@ -104,6 +138,7 @@ void SdlRenderer::drawObject(const DisplayObject& object, double parentAlpha) {
 
 void SdlRenderer::drawContent(const DisplayObject& object, double alpha) {
     Affine m = view_ * object.contentTransform();
+    if (liesOutside(object, m, reach())) return;
     switch (object.kind()) {
         case DisplayKind::Group:
             for (const auto& child : static_cast<const Group&>(object).children()) drawObject(*child, alpha);
@@ -124,7 +159,7 @@ void SdlRenderer::drawContent(const DisplayObject& object, double alpha) {
 }
 
 void SdlRenderer::drawImage(const Image& image, const Affine& m, double alpha) {
-    std::string file = platform_.imageFileFor(image.file());
+    const std::string& file = textures_.imageFile(image.file());
     SDL_FRect box = centredBox(image.width(), image.height());
     if (SDL_Texture* tex = textures_.texture(file)) {
         quad(m, box, tex, nullptr, withAlpha(SDL_Color{255, 255, 255, 255}, alpha));
@@ -189,6 +224,11 @@ void SdlRenderer::drawPlaceholder(const Affine& m, const SDL_FRect& box, const s
 void SdlRenderer::quad(const Affine& m, const SDL_FRect& local, SDL_Texture* texture, const SDL_Rect* source,
                        SDL_Color color) {
     if (color.a == 0) return;
+    // An opaque picture drawn unfaded covers what lies under it whether blended or not.
+    const SDL_BlendMode blend = texture && color.a == 255 && color.r == 255 && color.g == 255 && color.b == 255 &&
+                                        TextureCache::opaque(texture)
+                                    ? SDL_BLENDMODE_NONE
+                                    : SDL_BLENDMODE_BLEND;
     if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
         // Edges snapped to whole pixels, so neighbouring boxes neither overlap nor leave a gap.
         int left = static_cast<int>(std::lround(m.a * local.x + m.tx));
@@ -197,8 +237,10 @@ void SdlRenderer::quad(const Affine& m, const SDL_FRect& local, SDL_Texture* tex
         int bottom = static_cast<int>(std::lround(m.d * (local.y + local.h) + m.ty));
         if (right <= left || bottom <= top) return;
         SDL_Rect dst{left, top, right - left, bottom - top};
+        const SDL_Rect reached = reach();
+        if (!SDL_HasIntersection(&dst, &reached)) return;
         if (texture) {
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(texture, blend);
             SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(texture, color.a);
             SDL_RenderCopy(renderer_, texture, source, &dst);
@@ -210,9 +252,18 @@ void SdlRenderer::quad(const Affine& m, const SDL_FRect& local, SDL_Texture* tex
         return;
     }
     // Turned, mirrored or sheared: two triangles carry the whole transform.
+    const double xs[4] = {local.x, local.x + local.w, local.x + local.w, local.x};
+    const double ys[4] = {local.y, local.y, local.y + local.h, local.y + local.h};
+    double px[4];
+    double py[4];
+    for (int i = 0; i < 4; ++i) m.apply(xs[i], ys[i], px[i], py[i]);
+    if (boxOutside(*std::min_element(px, px + 4), *std::min_element(py, py + 4), *std::max_element(px, px + 4),
+                   *std::max_element(py, py + 4), reach())) {
+        return;
+    }
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(texture, blend);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         int tw = 0, th = 0;
@@ -226,15 +277,11 @@ void SdlRenderer::quad(const Affine& m, const SDL_FRect& local, SDL_Texture* tex
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
-    const double xs[4] = {local.x, local.x + local.w, local.x + local.w, local.x};
-    const double ys[4] = {local.y, local.y, local.y + local.h, local.y + local.h};
     const float us[4] = {u0, u1, u1, u0};
     const float vs[4] = {v0, v0, v1, v1};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
-        double px = 0, py = 0;
-        m.apply(xs[i], ys[i], px, py);
-        vertices[i].position = SDL_FPoint{static_cast<float>(px), static_cast<float>(py)};
+        vertices[i].position = SDL_FPoint{static_cast<float>(px[i]), static_cast<float>(py[i])};
         vertices[i].color = color;
         vertices[i].tex_coord = SDL_FPoint{us[i], vs[i]};
     }

@@ -2,8 +2,10 @@
 // Draws a platform's display list with an SDL renderer: the 480 by 320 content area laid over the output
 // as the platform's screen shows it (one scale for both axes, the margins of a screen that is not 3:2
 // beside or above it). Pictures that are not there are drawn as visible placeholders, so the game can be
-// played without its artwork.
+// played without its artwork. What lies wholly outside the output is not drawn; a scene's pictures are
+// loaded before its first drawing, and the last scene's released before that.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/fonts.h"
+#include "platform/sdl/frameSignature.h"
 #include "platform/sdl/maskCompositor.h"
 #include "platform/sdl/textureCache.h"
 
@@ -25,6 +28,13 @@ public:
 
     // Clears the output to black, draws the platform's stage over it and frees texts no longer shown.
     void drawStage();
+    // Draws the stage as drawStage() does and gives true, unless the drawing would be the picture last
+    // drawn by this call (nothing on the screen changed since): then gives false and draws nothing, so the
+    // picture shown need not be shown again.
+    bool drawStageIfChanged();
+    // Makes the next drawStageIfChanged() draw whatever it finds (the window shows nothing it can trust:
+    // it was uncovered or resized).
+    void redrawNext() { shown_.clear(); }
     // Draws one display tree over what the output holds, laid out like the stage.
     void drawTree(const DisplayObject& root);
 
@@ -47,8 +57,14 @@ private:
 
     // Draws an object that is shown, with its mask when it has one.
     void drawObject(const DisplayObject& object, double parentAlpha);
-    // Draws what an object shows, ignoring its mask.
+    // Draws what an object shows, ignoring its mask; nothing when it lies wholly outside what drawing reaches.
     void drawContent(const DisplayObject& object, double alpha);
+    // After a scene was built: holds the pictures of the stage and no others, and draws the next frame anew.
+    void followScene();
+    // The output's size and where content points fall on it.
+    void measureOutput();
+    // The pixels of the current target that drawing reaches: all of them, or those of its clip rectangle.
+    SDL_Rect reach() const;
     // An image from its file (the dense screen's twin where that applies), or its placeholder.
     void drawImage(const Image& image, const Affine& m, double alpha);
     // A filled rectangle with its stroke centred on its edge.
@@ -77,6 +93,9 @@ private:
     int targetHeight_ = 0;
     TextureCache textures_;
     MaskCompositor masks_;
+    std::uint64_t scenesSeen_ = 0;  // the platform's scenes built when the pictures were last held
+    FrameSignature drawing_;        // what this frame would draw
+    FrameSignature shown_;          // what drawStageIfChanged() drew last
 };
 
 }  // namespace pf

@@ -102,8 +102,7 @@ void SdlBackend::frame(std::int64_t k) {
     pumpEvents(frameTime);
     scripted_.deliverDue(frameTime, *platform_);
     platform_->runFrame(frameTime);
-    renderer_->drawStage();
-    SDL_RenderPresent(sdlRenderer_.get());
+    if (renderer_->drawStageIfChanged()) SDL_RenderPresent(sdlRenderer_.get());
 }
 
 bool SdlBackend::saveScreenshot(const std::filesystem::path& file, std::string* error) {
@@ -124,6 +123,9 @@ void SdlBackend::handle(const SDL_Event& event, double frameTime) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
             if (event.window.event == SDL_WINDOWEVENT_RESTORED) platform_->dispatchSystemEvent({"applicationResume"});
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                renderer_->redrawNext();
+            }
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             platform_->dispatchSystemEvent({"applicationResume"});

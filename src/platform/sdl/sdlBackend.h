@@ -73,7 +73,7 @@ public:
     // Milliseconds since the clock started.
     std::uint64_t elapsed() const;
     // Runs frame k: the events since the last frame, the due scripted touches, the platform's frame at
-    // k * 1000 / 30 ms, then draws and shows it.
+    // k * 1000 / 30 ms, then draws and shows it, unless it would show the picture shown already.
     void frame(std::int64_t k);
     // Whether the window was closed.
     bool closed() const { return closed_; }

@@ -1,6 +1,7 @@
 #include "platform/sdl/textureCache.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -8,12 +9,36 @@
 
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace pf {
 
 namespace {
 
 // Drawings (a second's worth) for which a text texture that is not drawn is kept.
 constexpr int kTextKeptDrawings = 30;
+// What an opaque picture's texture holds as its user data.
+char opaqueMark;
+
+// Whether every pixel of a loaded picture is fully opaque: a format without alpha and without a colour key,
+// or alpha 255 everywhere.
+bool allOpaque(SDL_Surface* surface) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
+        return !SDL_HasColorKey(surface);
+    }
+    const SurfacePtr argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb) return false;
+    bool opaque = true;
+    SDL_LockSurface(argb.get());
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w && opaque; ++x) opaque = (row[x] >> 24) == 0xff;
+    }
+    SDL_UnlockSurface(argb.get());
+    return opaque;
+}
 
 // Cuts a mask's coverage into rectangles of one coverage: runs of a row, merged with the same run of the
 // row above.
@@ -52,6 +77,12 @@ std::vector<MaskPiece> maskPieces(const std::vector<std::uint8_t>& coverage, int
 TextureCache::TextureCache(SDL_Renderer* renderer, Platform& platform, std::shared_ptr<SdlFonts> fonts)
     : renderer_(renderer), platform_(platform), fonts_(std::move(fonts)) {}
 
+const std::string& TextureCache::imageFile(const std::string& file) {
+    auto known = imageFiles_.find(file);
+    if (known != imageFiles_.end()) return known->second;
+    return imageFiles_.emplace(file, platform_.imageFileFor(file)).first->second;
+}
+
 SDL_Texture* TextureCache::texture(const std::string& file) {
     auto known = textures_.find(file);
     if (known != textures_.end()) return known->second.get();
@@ -59,11 +90,15 @@ SDL_Texture* TextureCache::texture(const std::string& file) {
     const std::filesystem::path path = platform_.assetPath(file);
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) {
-        tex.reset(IMG_LoadTexture(renderer_, path.string().c_str()));
+        const SurfacePtr surface(IMG_Load(path.string().c_str()));
+        if (surface) tex.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
         if (!tex) platform_.log().line("sdl: cannot load " + path.string() + ": " + IMG_GetError());
+        if (tex && allOpaque(surface.get())) SDL_SetTextureUserData(tex.get(), &opaqueMark);
     }
     return (textures_[file] = std::move(tex)).get();
 }
+
+bool TextureCache::opaque(SDL_Texture* texture) { return SDL_GetTextureUserData(texture) == &opaqueMark; }
 
 MaskImage* TextureCache::maskImage(const std::string& file) {
     auto known = masks_.find(file);
@@ -102,9 +137,16 @@ MaskImage* TextureCache::maskImage(const std::string& file) {
 TextTexture* TextureCache::textTexture(const std::string& text, const std::string& font, int pixelSize,
                                        int wrapPixels, bool centredLines) {
     if (!fonts_) return nullptr;
-    std::string key = font + '\x1f' + std::to_string(pixelSize) + '\x1f' + std::to_string(wrapPixels) +
-                      (centredLines ? "c" : "l") + '\x1f' + text;
-    auto known = texts_.find(key);
+    char number[16];
+    textKey_.assign(font);
+    textKey_ += '\x1f';
+    textKey_.append(number, std::to_chars(number, number + sizeof number, pixelSize).ptr);
+    textKey_ += '\x1f';
+    textKey_.append(number, std::to_chars(number, number + sizeof number, wrapPixels).ptr);
+    textKey_ += centredLines ? 'c' : 'l';
+    textKey_ += '\x1f';
+    textKey_ += text;
+    auto known = texts_.find(textKey_);
     if (known != texts_.end()) {
         known->second.idleDrawings = 0;
         return &known->second;
@@ -116,7 +158,7 @@ TextTexture* TextureCache::textTexture(const std::string& text, const std::strin
     made.width = surface->w;
     made.height = surface->h;
     if (!made.texture) return nullptr;
-    return &texts_.emplace(std::move(key), std::move(made)).first->second;
+    return &texts_.emplace(textKey_, std::move(made)).first->second;
 }
 
 void TextureCache::dropUnusedTexts() {
@@ -126,6 +168,43 @@ void TextureCache::dropUnusedTexts() {
         } else {
             ++it;
         }
+    }
+}
+
+void TextureCache::holdOnly(const DisplayObject& root, const std::string& scene) {
+    auto& [leftPictures, leftMasks] = used_[scene_];
+    leftPictures.clear();
+    leftMasks.clear();
+    for (const auto& entry : textures_) leftPictures.insert(entry.first);
+    for (const auto& entry : masks_) leftMasks.insert(entry.first);
+    auto [pictures, masks] = used_[scene];
+    collectFiles(root, pictures, masks);
+    scene_ = scene;
+    std::erase_if(textures_, [&pictures](const auto& entry) { return pictures.count(entry.first) == 0; });
+    std::erase_if(masks_, [&masks](const auto& entry) { return masks.count(entry.first) == 0; });
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    for (const std::string& file : pictures) texture(file);
+    for (const std::string& file : masks) maskImage(file);
+}
+
+void TextureCache::collectFiles(const DisplayObject& object, std::set<std::string>& pictures,
+                                std::set<std::string>& masks) {
+    if (object.mask) masks.insert(object.mask->file);
+    switch (object.kind()) {
+        case DisplayKind::Group:
+            for (const auto& child : static_cast<const Group&>(object).children()) collectFiles(*child, pictures, masks);
+            break;
+        case DisplayKind::Image:
+            pictures.insert(imageFile(static_cast<const Image&>(object).file()));
+            break;
+        case DisplayKind::Sprite:
+            pictures.insert(static_cast<const Sprite&>(object).sheet().file);
+            break;
+        case DisplayKind::Rect:
+        case DisplayKind::Text:
+            break;
     }
 }
 

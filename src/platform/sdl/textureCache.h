@@ -1,10 +1,13 @@
 #pragma once
 // The renderer's textures: pictures by file, mask coverages by file, and rendered texts while they are drawn.
+// The pictures and masks held are the current scene's: when a scene is built, those that nothing on the
+// stage uses are released before the new ones are loaded.
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,9 +52,15 @@ public:
     // Loads into an SDL renderer the files the platform finds, with the fonts given.
     TextureCache(SDL_Renderer* renderer, Platform& platform, std::shared_ptr<SdlFonts> fonts);
 
+    // The file an image of this name is drawn from on the platform's screen (its dense screen's twin where
+    // that applies), worked out once per name.
+    const std::string& imageFile(const std::string& file);
     // The texture of an image file, found and loaded once; null (remembered) when no folder has a file that
     // loads.
     SDL_Texture* texture(const std::string& file);
+    // Whether a texture of an image file has no pixel that lets what lies under it show through, so that
+    // drawing it unfaded needs no blending.
+    static bool opaque(SDL_Texture* texture);
     // A mask file's coverage, loaded once; null when it is missing.
     MaskImage* maskImage(const std::string& file);
     // A white text texture for a text at a pixel size, made once while it keeps being drawn; null without a
@@ -61,14 +70,28 @@ public:
     // Frees the text textures that no drawing of the last second used; a text that keeps changing (a
     // running figure) finds its earlier textures again instead of rendering them anew.
     void dropUnusedTexts();
+    // Holds the pictures and masks of a scene just built and no others: those its display tree uses (hidden
+    // objects count, as they may be shown later) and those the scene of that name used the last time it was
+    // shown (what it made while it was shown: a results screen, a sprite of a later move). First releases
+    // every other one and hands the memory freed back to the system, then loads those not loaded yet, so
+    // that two scenes' images are never held at once.
+    void holdOnly(const DisplayObject& root, const std::string& scene);
 
 private:
+    // Adds the picture files and mask files that an object and everything inside it use.
+    void collectFiles(const DisplayObject& object, std::set<std::string>& pictures, std::set<std::string>& masks);
+
     SDL_Renderer* renderer_;
     Platform& platform_;
     std::shared_ptr<SdlFonts> fonts_;
-    std::map<std::string, TexturePtr> textures_;  // by file name; null: the file is missing
+    std::map<std::string, std::string> imageFiles_;  // the file drawn, by the image's file name
+    std::map<std::string, TexturePtr> textures_;     // by file name; null: the file is missing
     std::map<std::string, std::optional<MaskImage>> masks_;
     std::unordered_map<std::string, TextTexture> texts_;
+    std::string textKey_;  // the key of the text looked up last, its room kept from drawing to drawing
+    std::string scene_;    // the scene whose pictures are held
+    // By scene name: the picture and mask files held when that scene was last left.
+    std::map<std::string, std::pair<std::set<std::string>, std::set<std::string>>> used_;
 };
 
 }  // namespace pf
