@@ -17,6 +17,19 @@ double handSpeed(double interval, const TapBands& bands) {
 // The hand a tap belongs to: right when its x exceeds half the content width.
 Hand handOf(double x, double contentWidth) { return x > contentWidth / 2 ? Hand::Right : Hand::Left; }
 
+// Appends a sample, the oldest going first when all places are taken.
+void TapSamples::push(double sample) {
+    if (size_ == kCapacity) dropOldest();
+    values_[size_++] = sample;
+}
+
+// Drops the oldest sample: the others move one place towards the front.
+void TapSamples::dropOldest() {
+    if (size_ == 0) return;
+    std::copy(values_.begin() + 1, values_.begin() + static_cast<std::ptrdiff_t>(size_), values_.begin());
+    --size_;
+}
+
 // A history starting with the given entries (the last ten of them).
 TapHistory::TapHistory(const std::vector<double>& start) {
     for (double sample : start) addIdle(sample);
@@ -24,14 +37,13 @@ TapHistory::TapHistory(const std::vector<double>& start) {
 
 // A tap's sample replaces the oldest entry.
 void TapHistory::addTap(double sample) {
-    if (!entries_.empty()) entries_.pop_front();
-    entries_.push_back(sample);
+    entries_.dropOldest();
+    entries_.push(sample);
 }
 
 // An idle sample lengthens a short list and replaces the oldest entry of a full one.
 void TapHistory::addIdle(double sample) {
-    if (entries_.size() >= kLength) entries_.pop_front();
-    entries_.push_back(sample);
+    entries_.push(sample);
 }
 
 // The recency-weighted mean of the entries; 0 when there are none.
@@ -39,7 +51,7 @@ double TapHistory::power() const {
     double sum = 0;
     double weights = 0;
     double weight = 1;
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    for (auto it = std::make_reverse_iterator(entries_.end()); it != std::make_reverse_iterator(entries_.begin()); ++it) {
         sum += *it * weight;
         weights += weight;
         weight /= 2;
