@@ -16,6 +16,13 @@ const AnimationRecord* findRecord(const RecordTable& records, const std::string&
     return found == records.end() ? nullptr : &found->second;
 }
 
+// Halves a sprite made from a high-resolution sheet (any suffix), so that it shows at its logical size.
+void halveAtHighResolution(pf::Sprite& sprite, const std::string& suffix) {
+    if (suffix.empty()) return;
+    sprite.xScale = 0.5;
+    sprite.yScale = 0.5;
+}
+
 }  // namespace
 
 // The sheets' resolution suffix for a scale factor.
@@ -49,11 +56,30 @@ pf::SpritePtr buildSprite(pf::Platform& platform, SheetLibrary& sheets, const An
     std::optional<SpriteParts> parts = buildSpriteParts(platform, sheets, record, suffix);
     if (!parts) return nullptr;
     pf::SpritePtr sprite = platform.newSprite(parts->sheet, parts->sequence);
-    if (!suffix.empty()) {
-        sprite->xScale = 0.5;
-        sprite->yScale = 0.5;
-    }
+    halveAtHighResolution(*sprite, suffix);
     return sprite;
+}
+
+// Sprites of records at one resolution suffix, none built yet.
+RecordSprites::RecordSprites(pf::Platform& platform, SheetLibrary& sheets, std::string suffix)
+    : platform_(platform), sheets_(sheets), suffix_(std::move(suffix)), memory_(std::make_shared<pf::BlockRecycler>()) {}
+
+// A sprite over the record's kept parts, built first when the record has none yet.
+pf::SpritePtr RecordSprites::make(const AnimationRecord& record) {
+    auto kept = kept_.find(&record);
+    if (kept == kept_.end()) {
+        std::optional<SpriteParts> parts = buildSpriteParts(platform_, sheets_, record, suffix_);
+        if (!parts) return nullptr;
+        kept = kept_.emplace(&record, Kept{std::move(parts->sheet),
+                                           std::make_shared<const pf::Sequence>(std::move(parts->sequence))})
+                   .first;
+    }
+    return pf::Sprite::create(kept->second.sheet, kept->second.sequence, memory_);
+}
+
+// Whether these sprites are made for the platform, the sheets and the resolution suffix.
+bool RecordSprites::serves(const pf::Platform& platform, const SheetLibrary& sheets, const std::string& suffix) const {
+    return &platform == &platform_ && &sheets == &sheets_ && suffix == suffix_;
 }
 
 // Fills the athlete registry; the fixed start-sequence records come last and win.
@@ -67,9 +93,17 @@ const AnimationRecord* CharAnimations::getAnimation(const std::string& key) cons
     return findRecord(records_, key);
 }
 
+// The maker of this registry's sprites for a platform, its sheets and a resolution suffix, made on first use.
+RecordSprites& CharAnimations::sprites(pf::Platform& platform, SheetLibrary& sheets, const std::string& suffix) const {
+    for (const auto& made : sprites_) {
+        if (made->serves(platform, sheets, suffix)) return *made;
+    }
+    return *sprites_.emplace_back(std::make_unique<RecordSprites>(platform, sheets, suffix));
+}
+
 // Fills the game registry (the fixed records win) and fixes its resolution from scaleFactor now.
 GameAnimations::GameAnimations(pf::Platform& platform, SheetLibrary& sheets, double scaleFactor)
-    : platform_(platform), sheets_(sheets), suffix_(resolutionSuffix(scaleFactor)) {
+    : platform_(platform), sheets_(sheets), suffix_(resolutionSuffix(scaleFactor)), sprites_(platform, sheets, suffix_) {
     addSheetGameRecords(records_);
     addFixedGameRecords(records_);
 }
@@ -81,7 +115,9 @@ pf::SpritePtr GameAnimations::getAnimation(const std::string& key) const {
         platform_.log().line("sprites: no game animation \"" + key + "\"");
         return nullptr;
     }
-    return buildSprite(platform_, sheets_, *found, suffix_);
+    pf::SpritePtr sprite = sprites_.make(*found);
+    if (sprite) halveAtHighResolution(*sprite, suffix_);
+    return sprite;
 }
 
 // One sprite over the first pictures of the keys, in their order, at the registry's resolution.

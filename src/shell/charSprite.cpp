@@ -15,7 +15,9 @@ void CharSprite::changeAnimation(const std::string& key, double x, double y) {
         game_.platform.log().line("sprites: no athlete animation \"" + key + "\"");
         return;
     }
-    if (!getAnimation(*record)) return;
+    pf::SpritePtr made = game_.CHAR_ANIMS->sprites(game_.platform, game_.sheets, suffix).make(*record);
+    if (!made) return;
+    show(std::move(made), *record);
     sprite->x = x;
     sprite->y = y;
 }
@@ -24,16 +26,21 @@ void CharSprite::changeAnimation(const std::string& key, double x, double y) {
 bool CharSprite::getAnimation(const AnimationRecord& record) {
     std::optional<SpriteParts> parts = buildSpriteParts(game_.platform, game_.sheets, record, suffix);
     if (!parts) return false;
+    show(game_.platform.newSprite(parts->sheet, parts->sequence), record);
+    return true;
+}
+
+// The new sprite takes the old one's place at the top of the group, at the resolution's scale and reference.
+void CharSprite::show(pf::SpritePtr made, const AnimationRecord& record) {
     name = record.name;
     if (sprite) sprite->removeSelf();
-    sprite = game_.platform.newSprite(parts->sheet, parts->sequence);
+    sprite = std::move(made);
     const double resolution = suffix.empty() ? 1 : 2;
     sprite->xScale = 1 / resolution;
     sprite->yScale = 1 / resolution;
     sprite->xReference = record.xRef * resolution;
     sprite->yReference = record.yRef * resolution;
     if (group) group->insert(sprite);
-    return true;
 }
 
 // Plays the current animation.
