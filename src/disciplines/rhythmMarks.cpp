@@ -11,18 +11,26 @@ namespace disciplines {
 
 namespace {
 
-// The word of a band in the flash animations' keys.
-const char* colourOf(Grade grade) {
-    switch (grade) {
-        case Grade::Green:
-            return "green";
-        case Grade::Orange:
-            return "orange";
-        case Grade::Red:
-            break;
-    }
-    return "red";
-}
+// The keys of the game registry's mark pictures.
+const std::string kRoundMark = "rythm_grey";
+const std::string kLongBar = "rythm_grey_bar";
+const std::string kLongStart = "rythm_grey_start";
+const std::string kLongEnd = "rythm_grey_end";
+
+// The keys of a band's flashes: over a round mark, over a long mark's start element, over its end element.
+struct FlashKeys {
+    std::string round, start, end;
+};
+
+// The flashes of a band, in the order of the Grade values.
+const FlashKeys kFlashes[] = {
+    {"rythm_green", "rythm_green_start", "rythm_green_end"},
+    {"rythm_orange", "rythm_orange_start", "rythm_orange_end"},
+    {"rythm_red", "rythm_red_start", "rythm_red_end"},
+};
+
+// The flash keys of a band.
+const FlashKeys& flashesOf(Grade grade) { return kFlashes[static_cast<int>(grade)]; }
 
 }  // namespace
 
@@ -48,7 +56,8 @@ double GradeValues::of(Grade grade, double distance) const {
 }
 
 // A bar whose callbacks live as long as the owning scene.
-RhythmBar::RhythmBar(shell::Game& game, const pf::Lifetime& lifetime) : game_(game), lifetime_(lifetime) {}
+RhythmBar::RhythmBar(shell::Game& game, const pf::Lifetime& lifetime)
+    : game_(game), lifetime_(lifetime), groupMemory_(std::make_shared<pf::BlockRecycler>()) {}
 
 // The spawn timer dies with the bar.
 RhythmBar::~RhythmBar() { stopSpawning(); }
@@ -108,15 +117,15 @@ void RhythmBar::spawn() {
     mark->kind = values.kind;
     mark->rules = rules_;
     if (values.kind == MarkKind::Round) {
-        mark->view = place(nullptr, "rythm_grey", values.startX, kRhythm.roundY);
+        mark->view = place(nullptr, kRoundMark, values.startX, kRhythm.roundY);
         if (!mark->view) return;
     } else {
-        auto group = game_.platform.newGroup();
+        auto group = pf::Group::create(groupMemory_);
         group->x = values.startX;
         group->y = kRhythm.longY;
-        mark->bar = place(group, "rythm_grey_bar", values.barOffset, 0);
-        mark->barStart = place(group, "rythm_grey_start", 0, 0);
-        mark->barEnd = place(group, "rythm_grey_end", values.endOffset, 0);
+        mark->bar = place(group, kLongBar, values.barOffset, 0);
+        mark->barStart = place(group, kLongStart, 0, 0);
+        mark->barEnd = place(group, kLongEnd, values.endOffset, 0);
         mark->view = group;
     }
     markGroup_->insert(mark->view);
@@ -139,7 +148,8 @@ void RhythmBar::spawn() {
     mark->travelling = true;
     mark->travelStart = game_.platform.now();
     mark->transition =
-        game_.transitionManager.newTransition(mark->view, travel, "barTransition" + std::to_string(spawned_));
+        game_.transitionManager.newTransition(mark->view, std::move(travel),
+                                              "barTransition" + std::to_string(spawned_));
 }
 
 // A round mark's travel has ended untouched: it fades and goes.
@@ -170,7 +180,7 @@ void RhythmBar::fadeOut(const std::shared_ptr<Mark>& mark, void (*takeOff)(const
         drop(faded.get());
         takeOff(*faded);
     });
-    mark->transition = game_.transitionManager.newTransition(mark->view, fade, "barClosure");
+    mark->transition = game_.transitionManager.newTransition(mark->view, std::move(fade), "barClosure");
 }
 
 // A tap on the first mark: graded against the tap target where it stands at the touch, flashed where it
@@ -184,7 +194,7 @@ void RhythmBar::tap(double time) {
     const MarkRules& rules = *mark->rules;
     const double distance = std::abs(rules.values.tapTarget - x);
     const Grade grade = gradeOf(distance);
-    const pf::SpritePtr shown = flash(markGroup_, std::string("rythm_") + colourOf(grade), x, kRhythm.roundY);
+    const pf::SpritePtr shown = flash(markGroup_, flashesOf(grade).round, x, kRhythm.roundY);
     whenEnded(shown, [weak = std::weak_ptr<pf::Sprite>(shown)] {
         if (auto sprite = weak.lock()) sprite->removeSelf();
     });
@@ -205,7 +215,7 @@ void RhythmBar::checkHit(bool press, double time) {
     double distance = 0;
     if (press) {
         distance = std::abs(kRhythm.pressTarget - x);
-        flash(group, std::string("rythm_") + colourOf(gradeOf(distance)) + "_start", 0, 0);
+        flash(group, flashesOf(gradeOf(distance)).start, 0, 0);
     } else {
         if (mark->released) return;
         mark->released = true;
@@ -215,7 +225,7 @@ void RhythmBar::checkHit(bool press, double time) {
         mark->view->x = x;
         distance = std::abs(kRhythm.releaseTarget - x);
         const pf::SpritePtr shown =
-            flash(group, std::string("rythm_") + colourOf(gradeOf(distance)) + "_end", rules.values.endOffset, 0);
+            flash(group, flashesOf(gradeOf(distance)).end, rules.values.endOffset, 0);
         whenEnded(shown, [this, weak = std::weak_ptr<Mark>(mark)] {
             const std::shared_ptr<Mark> done = weak.lock();
             if (!done) return;

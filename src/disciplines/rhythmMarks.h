@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/blockRecycler.h"
 #include "platform/display.h"
 #include "platform/lifetime.h"
 #include "shell/transitionManager.h"
@@ -164,6 +165,7 @@ private:
     std::vector<double> grades_;
     int spawned_ = 0;
     shell::TimerPtr spawnTimer_;
+    std::shared_ptr<pf::BlockRecycler> groupMemory_;  // memory of the long marks' groups
 };
 
 }  // namespace disciplines

@@ -51,7 +51,8 @@ double TapHistory::power() const {
     double sum = 0;
     double weights = 0;
     double weight = 1;
-    for (auto it = std::make_reverse_iterator(entries_.end()); it != std::make_reverse_iterator(entries_.begin()); ++it) {
+    const auto oldest = std::make_reverse_iterator(entries_.begin());
+    for (auto it = std::make_reverse_iterator(entries_.end()); it != oldest; ++it) {
         sum += *it * weight;
         weights += weight;
         weight /= 2;

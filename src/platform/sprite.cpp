@@ -18,7 +18,8 @@ std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<const ImageSheet> sheet, 
     return std::shared_ptr<Sprite>(new Sprite(std::move(sheet), std::move(sequence)));
 }
 
-std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<const ImageSheet> sheet, std::shared_ptr<const Sequence> sequence,
+std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<const ImageSheet> sheet,
+                                       std::shared_ptr<const Sequence> sequence,
                                        const std::shared_ptr<BlockRecycler>& memory) {
     // Made here, where the constructor is within reach.
     struct Made final : Sprite {

@@ -62,7 +62,10 @@ pf::SpritePtr buildSprite(pf::Platform& platform, SheetLibrary& sheets, const An
 
 // Sprites of records at one resolution suffix, none built yet.
 RecordSprites::RecordSprites(pf::Platform& platform, SheetLibrary& sheets, std::string suffix)
-    : platform_(platform), sheets_(sheets), suffix_(std::move(suffix)), memory_(std::make_shared<pf::BlockRecycler>()) {}
+    : platform_(platform),
+      sheets_(sheets),
+      suffix_(std::move(suffix)),
+      memory_(std::make_shared<pf::BlockRecycler>()) {}
 
 // A sprite over the record's kept parts, built first when the record has none yet.
 pf::SpritePtr RecordSprites::make(const AnimationRecord& record) {
@@ -103,7 +106,10 @@ RecordSprites& CharAnimations::sprites(pf::Platform& platform, SheetLibrary& she
 
 // Fills the game registry (the fixed records win) and fixes its resolution from scaleFactor now.
 GameAnimations::GameAnimations(pf::Platform& platform, SheetLibrary& sheets, double scaleFactor)
-    : platform_(platform), sheets_(sheets), suffix_(resolutionSuffix(scaleFactor)), sprites_(platform, sheets, suffix_) {
+    : platform_(platform),
+      sheets_(sheets),
+      suffix_(resolutionSuffix(scaleFactor)),
+      sprites_(platform, sheets, suffix_) {
     addSheetGameRecords(records_);
     addFixedGameRecords(records_);
 }

@@ -86,17 +86,17 @@ TimerPtr TransitionManager::newTimer(double duration, TimerCallback callback, in
 }
 
 // Makes a listed tween of target towards the given properties; its completion runs onComplete first.
-TransitionPtr TransitionManager::newTransition(const pf::DisplayPtr& target, const TransitionParams& params,
-                                               const std::string& name) {
-    auto handle = std::make_shared<TransitionHandle>();
-    handle->params = params;
-    handle->name = name;
+TransitionPtr TransitionManager::newTransition(const pf::DisplayPtr& target, TransitionParams params,
+                                               std::string name) {
+    auto handle = std::allocate_shared<TransitionHandle>(pf::RecyclingAllocator<TransitionHandle>(transitionBlocks_));
+    handle->params = std::move(params);
+    handle->name = std::move(name);
     handle->platform_ = &platform_;
     pf::TweenTarget to;
-    to.time = params.time;
-    to.alpha = params.alpha;
-    to.x = params.x;
-    to.y = params.y;
+    to.time = handle->params.time;
+    to.alpha = handle->params.alpha;
+    to.x = handle->params.x;
+    to.y = handle->params.y;
     std::weak_ptr<TransitionHandle> weak = handle;
     handle->t = platform_.addTween(target, to, [weak] {
         TransitionPtr self = weak.lock();

@@ -326,6 +326,29 @@ TEST(Sprite, BoxFollowsFrameAndSequenceIsClamped) {
     EXPECT_EQ(empty->width(), 0);
 }
 
+// Groups made again and again in recycled memory are each new and empty, and a removed one takes its
+// children with it, whatever memory it stood in.
+TEST(Group, GroupsInRecycledMemoryAreEachNewAndRemoveTheirChildren) {
+    auto memory = std::make_shared<pf::BlockRecycler>();
+    std::vector<pf::DisplayPtr> children;
+    for (int round = 0; round < 3; ++round) {
+        pf::GroupPtr group = pf::Group::create(memory);
+        EXPECT_EQ(group->numChildren(), 0);
+        EXPECT_FALSE(group->isRemoved());
+        for (int i = 0; i < 3; ++i) {
+            auto child = pf::Rect::create(4, 4);
+            group->insert(child);
+            children.push_back(child);
+        }
+        group->detach(children[children.size() - 2].get());
+        group->removeSelf();
+        EXPECT_TRUE(group->isRemoved());
+        EXPECT_TRUE(children.back()->isRemoved());
+        EXPECT_TRUE(children[children.size() - 3]->isRemoved());
+        EXPECT_FALSE(children[children.size() - 2]->isRemoved()) << "a detached child is no longer the group's";
+    }
+}
+
 // A sequence shared by many sprites is used as it is when it keeps within the sheet; one that does not is
 // kept within it as an own sequence would be, without changing the shared one.
 TEST(Sprite, ASharedSequenceIsKeptWithinTheSheetLikeAnOwnOne) {
