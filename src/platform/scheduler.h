@@ -65,6 +65,7 @@ public:
 
 private:
     std::shared_ptr<BlockRecycler> timerBlocks_ = std::make_shared<BlockRecycler>();  // memory of the timers
+    std::shared_ptr<BlockRecycler> tweenBlocks_ = std::make_shared<BlockRecycler>();  // memory of the tweens
     std::vector<std::shared_ptr<Timer>> timers_;
     std::vector<std::shared_ptr<Tween>> tweens_;
     ListenerId lastId_ = 0;
