@@ -57,7 +57,10 @@ double GradeValues::of(Grade grade, double distance) const {
 
 // A bar whose callbacks live as long as the owning scene.
 RhythmBar::RhythmBar(shell::Game& game, const pf::Lifetime& lifetime)
-    : game_(game), lifetime_(lifetime), groupMemory_(std::make_shared<pf::BlockRecycler>()) {}
+    : game_(game),
+      lifetime_(lifetime),
+      groupMemory_(std::make_shared<pf::BlockRecycler>()),
+      markMemory_(std::make_shared<pf::BlockRecycler>()) {}
 
 // The spawn timer dies with the bar.
 RhythmBar::~RhythmBar() { stopSpawning(); }
@@ -113,7 +116,7 @@ void RhythmBar::addMark() { spawn(); }
 void RhythmBar::spawn() {
     if (!rules_ || !markGroup_) return;
     const MarkValues& values = rules_->values;
-    auto mark = std::make_shared<Mark>();
+    auto mark = std::allocate_shared<Mark>(pf::RecyclingAllocator<Mark>(markMemory_));
     mark->kind = values.kind;
     mark->rules = rules_;
     if (values.kind == MarkKind::Round) {
@@ -181,6 +184,15 @@ void RhythmBar::fadeOut(const std::shared_ptr<Mark>& mark, void (*takeOff)(const
         takeOff(*faded);
     });
     mark->transition = game_.transitionManager.newTransition(mark->view, std::move(fade), "barClosure");
+}
+
+// Runs f once a flash has played.
+template <class F>
+void RhythmBar::whenEnded(const pf::SpritePtr& sprite, F f) const {
+    if (!sprite) return;
+    sprite->addSpriteListener(lifetime_.guard([f = std::move(f)](const pf::SpriteEvent& event) {
+        if (event.phase == pf::SpritePhase::Ended) f();
+    }));
 }
 
 // A tap on the first mark: graded against the tap target where it stands at the touch, flashed where it
@@ -275,14 +287,6 @@ pf::SpritePtr RhythmBar::flash(const pf::GroupPtr& group, const std::string& key
     pf::SpritePtr sprite = place(group, key, x, y);
     if (sprite) sprite->play();
     return sprite;
-}
-
-// Runs f once a flash has played.
-void RhythmBar::whenEnded(const pf::SpritePtr& sprite, std::function<void()> f) const {
-    if (!sprite) return;
-    sprite->addSpriteListener(lifetime_.guard([f = std::move(f)](const pf::SpriteEvent& event) {
-        if (event.phase == pf::SpritePhase::Ended) f();
-    }));
 }
 
 }  // namespace disciplines
