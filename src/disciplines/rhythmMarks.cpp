@@ -17,6 +17,9 @@ const std::string kLongBar = "rythm_grey_bar";
 const std::string kLongStart = "rythm_grey_start";
 const std::string kLongEnd = "rythm_grey_end";
 
+// What a long mark's group holds at most: its bar, its two elements, a press flash and a release flash.
+constexpr std::size_t kLongMarkPieces = 5;
+
 // The keys of a band's flashes: over a round mark, over a long mark's start element, over its end element.
 struct FlashKeys {
     std::string round, start, end;
@@ -124,6 +127,7 @@ void RhythmBar::spawn() {
         if (!mark->view) return;
     } else {
         auto group = pf::Group::create(groupMemory_);
+        group->reserve(kLongMarkPieces);
         group->x = values.startX;
         group->y = kRhythm.longY;
         mark->bar = place(group, kLongBar, values.barOffset, 0);

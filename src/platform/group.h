@@ -34,6 +34,8 @@ public:
     // child knows its place, so nothing is searched, and its place becomes a hole, so nothing is shifted.
     void detach(DisplayObject* child);
     int numChildren() const { return static_cast<int>(children_.size() - holes_); }
+    // Makes room for `count` children at once, so that inserting that many takes the heap once.
+    void reserve(std::size_t count) { children_.reserve(count); }
     // The child at a drawing position, or none.
     DisplayPtr child(int index) const;
     // The children bottom to top, without holes.
