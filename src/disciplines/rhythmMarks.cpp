@@ -11,30 +11,38 @@ namespace disciplines {
 
 namespace {
 
-// The word of a band in the flash animations' keys.
-const char* colourOf(Grade grade) {
-    switch (grade) {
-        case Grade::Green:
-            return "green";
-        case Grade::Orange:
-            return "orange";
-        case Grade::Red:
-            break;
-    }
-    return "red";
-}
+// The keys of the game registry's mark pictures.
+const std::string kRoundMark = "rythm_grey";
+const std::string kLongBar = "rythm_grey_bar";
+const std::string kLongStart = "rythm_grey_start";
+const std::string kLongEnd = "rythm_grey_end";
+
+// What a long mark's group holds at most: its bar, its two elements, a press flash and a release flash.
+constexpr std::size_t kLongMarkPieces = 5;
+
+// The keys of a band's flashes: over a round mark, over a long mark's start element, over its end element.
+struct FlashKeys {
+    std::string round, start, end;
+};
+
+// The flashes of a band, in the order of the Grade values.
+const FlashKeys kFlashes[] = {
+    {"rythm_green", "rythm_green_start", "rythm_green_end"},
+    {"rythm_orange", "rythm_orange_start", "rythm_orange_end"},
+    {"rythm_red", "rythm_red_start", "rythm_red_end"},
+};
+
+// The flash keys of a band.
+const FlashKeys& flashesOf(Grade grade) { return kFlashes[static_cast<int>(grade)]; }
 
 }  // namespace
 
-// The band of a touch `distance` points from its target. A touch exactly 10 points off is red: the green
-// band ends below 10 and the orange band starts above it, as the game has always graded.
 Grade gradeOf(double distance) {
     if (distance < kRhythm.greenLimit) return Grade::Green;
     if (distance > kRhythm.greenLimit && distance < kRhythm.orangeLimit) return Grade::Orange;
     return Grade::Red;
 }
 
-// The value of a touch of a band at a distance.
 double GradeValues::of(Grade grade, double distance) const {
     switch (grade) {
         case Grade::Green:
@@ -47,13 +55,15 @@ double GradeValues::of(Grade grade, double distance) const {
     return red;
 }
 
-// A bar whose callbacks live as long as the owning scene.
-RhythmBar::RhythmBar(shell::Game& game, const pf::Lifetime& lifetime) : game_(game), lifetime_(lifetime) {}
+RhythmBar::RhythmBar(shell::Game& game, const pf::Lifetime& lifetime)
+    : game_(game),
+      lifetime_(lifetime),
+      groupMemory_(std::make_shared<pf::BlockRecycler>()),
+      markMemory_(std::make_shared<pf::BlockRecycler>()) {}
 
 // The spawn timer dies with the bar.
 RhythmBar::~RhythmBar() { stopSpawning(); }
 
-// Lays the bar's three images into barGroup; marks and round-mark flashes go on top of markGroup.
 void RhythmBar::addBar(const pf::GroupPtr& barGroup, const pf::GroupPtr& markGroup) {
     markGroup_ = markGroup;
     for (const char* file : {"GUI - Rythm - Back.png", "GUI - Rythm - Bar.png", "GUI - Rythm - Front.png"}) {
@@ -64,17 +74,14 @@ void RhythmBar::addBar(const pf::GroupPtr& barGroup, const pf::GroupPtr& markGro
     }
 }
 
-// Marks spawned from now on follow the table; their values go into the grade list, a miss adds 0.
 void RhythmBar::use(const MarkValues& values) {
     use(values, [this](double value) { setNextInterval(value); }, [this] { setNextInterval(0); });
 }
 
-// Marks spawned from now on follow the table, their values and misses going where the scene says.
 void RhythmBar::use(const MarkValues& values, std::function<void(double)> send, std::function<void()> miss) {
     rules_ = std::make_shared<const MarkRules>(MarkRules{values, std::move(send), std::move(miss)});
 }
 
-// Starts the repeating "spawnTimer"; each tick spawns a mark while `allowed` says so.
 void RhythmBar::startSpawning(std::function<bool()> allowed) {
     stopSpawning();
     if (!rules_) return;
@@ -91,32 +98,30 @@ void RhythmBar::stopSpawning() {
     spawnTimer_.reset();
 }
 
-// Spawns one mark and counts it.
 void RhythmBar::setBar() {
     ++spawned_;
     spawn();
 }
 
-// Spawns one mark under the count so far.
 void RhythmBar::addMark() { spawn(); }
 
-// Makes the current table's mark at its start, on top of the mark group, and starts its travel.
 void RhythmBar::spawn() {
     if (!rules_ || !markGroup_) return;
     const MarkValues& values = rules_->values;
-    auto mark = std::make_shared<Mark>();
+    auto mark = std::allocate_shared<Mark>(pf::RecyclingAllocator<Mark>(markMemory_));
     mark->kind = values.kind;
     mark->rules = rules_;
     if (values.kind == MarkKind::Round) {
-        mark->view = place(nullptr, "rythm_grey", values.startX, kRhythm.roundY);
+        mark->view = place(nullptr, kRoundMark, values.startX, kRhythm.roundY);
         if (!mark->view) return;
     } else {
-        auto group = game_.platform.newGroup();
+        auto group = pf::Group::create(groupMemory_);
+        group->reserve(kLongMarkPieces);
         group->x = values.startX;
         group->y = kRhythm.longY;
-        mark->bar = place(group, "rythm_grey_bar", values.barOffset, 0);
-        mark->barStart = place(group, "rythm_grey_start", 0, 0);
-        mark->barEnd = place(group, "rythm_grey_end", values.endOffset, 0);
+        mark->bar = place(group, kLongBar, values.barOffset, 0);
+        mark->barStart = place(group, kLongStart, 0, 0);
+        mark->barEnd = place(group, kLongEnd, values.endOffset, 0);
         mark->view = group;
     }
     markGroup_->insert(mark->view);
@@ -139,15 +144,14 @@ void RhythmBar::spawn() {
     mark->travelling = true;
     mark->travelStart = game_.platform.now();
     mark->transition =
-        game_.transitionManager.newTransition(mark->view, travel, "barTransition" + std::to_string(spawned_));
+        game_.transitionManager.newTransition(mark->view, std::move(travel),
+                                              "barTransition" + std::to_string(spawned_));
 }
 
-// A round mark's travel has ended untouched: it fades and goes.
 void RhythmBar::removeBarSingle(const std::shared_ptr<Mark>& mark) {
     fadeOut(mark, [](const Mark& faded) { faded.view->removeSelf(); });
 }
 
-// A long mark's travel has ended unreleased: it fades, and its elements go before its group.
 void RhythmBar::removeBar(const std::shared_ptr<Mark>& mark) {
     fadeOut(mark, [](const Mark& faded) {
         if (faded.barStart) faded.barStart->removeSelf();
@@ -156,8 +160,6 @@ void RhythmBar::removeBar(const std::shared_ptr<Mark>& mark) {
     });
 }
 
-// The miss effect at once, then a 200 ms fade; the faded mark leaves the list and the screen. It stays
-// the first mark while it fades, so a late touch still grades it after its miss has counted.
 void RhythmBar::fadeOut(const std::shared_ptr<Mark>& mark, void (*takeOff)(const Mark&)) {
     if (mark->rules->miss) mark->rules->miss();
     shell::TransitionParams fade;
@@ -170,11 +172,18 @@ void RhythmBar::fadeOut(const std::shared_ptr<Mark>& mark, void (*takeOff)(const
         drop(faded.get());
         takeOff(*faded);
     });
-    mark->transition = game_.transitionManager.newTransition(mark->view, fade, "barClosure");
+    mark->transition = game_.transitionManager.newTransition(mark->view, std::move(fade), "barClosure");
 }
 
-// A tap on the first mark: graded against the tap target where it stands at the touch, flashed where it
-// was, and gone at once. A fading mark is graded at its end, after its miss has counted already.
+// Runs f once a flash has played.
+template <class F>
+void RhythmBar::whenEnded(const pf::SpritePtr& sprite, F f) const {
+    if (!sprite) return;
+    sprite->addSpriteListener(lifetime_.guard([f = std::move(f)](const pf::SpriteEvent& event) {
+        if (event.phase == pf::SpritePhase::Ended) f();
+    }));
+}
+
 void RhythmBar::tap(double time) {
     if (marks_.empty()) return;
     const std::shared_ptr<Mark> mark = marks_.front();
@@ -184,7 +193,7 @@ void RhythmBar::tap(double time) {
     const MarkRules& rules = *mark->rules;
     const double distance = std::abs(rules.values.tapTarget - x);
     const Grade grade = gradeOf(distance);
-    const pf::SpritePtr shown = flash(markGroup_, std::string("rythm_") + colourOf(grade), x, kRhythm.roundY);
+    const pf::SpritePtr shown = flash(markGroup_, flashesOf(grade).round, x, kRhythm.roundY);
     whenEnded(shown, [weak = std::weak_ptr<pf::Sprite>(shown)] {
         if (auto sprite = weak.lock()) sprite->removeSelf();
     });
@@ -193,8 +202,6 @@ void RhythmBar::tap(double time) {
     drop(mark.get());
 }
 
-// A press grades the first long mark's start element and leaves it travelling; a release grades its end
-// element, stops it, and takes it away once the release's flash has played. Each mark takes one release.
 void RhythmBar::checkHit(bool press, double time) {
     if (marks_.empty()) return;
     const std::shared_ptr<Mark> mark = marks_.front();
@@ -205,7 +212,7 @@ void RhythmBar::checkHit(bool press, double time) {
     double distance = 0;
     if (press) {
         distance = std::abs(kRhythm.pressTarget - x);
-        flash(group, std::string("rythm_") + colourOf(gradeOf(distance)) + "_start", 0, 0);
+        flash(group, flashesOf(gradeOf(distance)).start, 0, 0);
     } else {
         if (mark->released) return;
         mark->released = true;
@@ -215,7 +222,7 @@ void RhythmBar::checkHit(bool press, double time) {
         mark->view->x = x;
         distance = std::abs(kRhythm.releaseTarget - x);
         const pf::SpritePtr shown =
-            flash(group, std::string("rythm_") + colourOf(gradeOf(distance)) + "_end", rules.values.endOffset, 0);
+            flash(group, flashesOf(gradeOf(distance)).end, rules.values.endOffset, 0);
         whenEnded(shown, [this, weak = std::weak_ptr<Mark>(mark)] {
             const std::shared_ptr<Mark> done = weak.lock();
             if (!done) return;
@@ -226,22 +233,18 @@ void RhythmBar::checkHit(bool press, double time) {
     if (rules.send) rules.send(rules.values.worth.of(gradeOf(distance), distance));
 }
 
-// Takes every mark off the screen and out of the list.
 void RhythmBar::clear() {
     for (const auto& mark : marks_) mark->view->removeSelf();
     marks_.clear();
 }
 
-// Appends a value to the grade list; nothing else ever changes it.
 void RhythmBar::setNextInterval(double value) { grades_.push_back(value); }
 
-// The mean of the grade list, 0 while it is empty.
 double RhythmBar::meanGrade() const {
     if (grades_.empty()) return 0;
     return std::accumulate(grades_.begin(), grades_.end(), 0.0) / static_cast<double>(grades_.size());
 }
 
-// Where a mark stands at a moment: along its linear travel while it travels, else where it is.
 double RhythmBar::positionAt(const Mark& mark, double time) {
     if (!mark.travelling || !mark.rules) return mark.view->x;
     const MarkValues& values = mark.rules->values;
@@ -249,30 +252,19 @@ double RhythmBar::positionAt(const Mark& mark, double time) {
     return values.startX + (values.endX - values.startX) * p;
 }
 
-// Drops a mark from the list, searching from the newest end; a mark no longer there is ignored.
 void RhythmBar::drop(const Mark* mark) {
     const auto it = std::find_if(marks_.rbegin(), marks_.rend(), [mark](const auto& m) { return m.get() == mark; });
     if (it != marks_.rend()) marks_.erase(std::next(it).base());
 }
 
-// A new sprite of the game registry at (x, y), on top of group when there is one.
 pf::SpritePtr RhythmBar::place(const pf::GroupPtr& group, const std::string& key, double x, double y) const {
     return disciplines::place(game_, group, key, x, y);
 }
 
-// A flash of a touch's band, played once on top of group; a press flash stays in its mark and goes with it.
 pf::SpritePtr RhythmBar::flash(const pf::GroupPtr& group, const std::string& key, double x, double y) const {
     pf::SpritePtr sprite = place(group, key, x, y);
     if (sprite) sprite->play();
     return sprite;
-}
-
-// Runs f once a flash has played.
-void RhythmBar::whenEnded(const pf::SpritePtr& sprite, std::function<void()> f) const {
-    if (!sprite) return;
-    sprite->addSpriteListener(lifetime_.guard([f = std::move(f)](const pf::SpriteEvent& event) {
-        if (event.phase == pf::SpritePhase::Ended) f();
-    }));
 }
 
 }  // namespace disciplines

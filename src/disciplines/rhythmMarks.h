@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/blockRecycler.h"
 #include "platform/display.h"
 #include "platform/lifetime.h"
 #include "shell/transitionManager.h"
@@ -154,7 +155,8 @@ private:
     // A flash of a touch's band, played once on top of group.
     pf::SpritePtr flash(const pf::GroupPtr& group, const std::string& key, double x, double y) const;
     // Runs f once a flash has played.
-    void whenEnded(const pf::SpritePtr& sprite, std::function<void()> f) const;
+    template <class F>
+    void whenEnded(const pf::SpritePtr& sprite, F f) const;
 
     shell::Game& game_;
     const pf::Lifetime& lifetime_;
@@ -164,6 +166,8 @@ private:
     std::vector<double> grades_;
     int spawned_ = 0;
     shell::TimerPtr spawnTimer_;
+    std::shared_ptr<pf::BlockRecycler> groupMemory_;  // memory of the long marks' groups
+    std::shared_ptr<pf::BlockRecycler> markMemory_;   // memory of the marks
 };
 
 }  // namespace disciplines

@@ -2,7 +2,6 @@
 
 namespace disciplines {
 
-// The Hand speed (0 to 0.5) of a tap that comes `interval` ms after that hand's previous tap.
 double handSpeed(double interval, const TapBands& bands) {
     if (interval < bands.minInterval) interval = bands.minInterval;
     if (interval < bands.midInterval) {
@@ -14,32 +13,39 @@ double handSpeed(double interval, const TapBands& bands) {
     return 0;
 }
 
-// The hand a tap belongs to: right when its x exceeds half the content width.
 Hand handOf(double x, double contentWidth) { return x > contentWidth / 2 ? Hand::Right : Hand::Left; }
+
+void TapSamples::push(double sample) {
+    if (size_ == kCapacity) dropOldest();
+    values_[size_++] = sample;
+}
+
+void TapSamples::dropOldest() {
+    if (size_ == 0) return;
+    std::copy(values_.begin() + 1, values_.begin() + static_cast<std::ptrdiff_t>(size_), values_.begin());
+    --size_;
+}
 
 // A history starting with the given entries (the last ten of them).
 TapHistory::TapHistory(const std::vector<double>& start) {
     for (double sample : start) addIdle(sample);
 }
 
-// A tap's sample replaces the oldest entry.
 void TapHistory::addTap(double sample) {
-    if (!entries_.empty()) entries_.pop_front();
-    entries_.push_back(sample);
+    entries_.dropOldest();
+    entries_.push(sample);
 }
 
-// An idle sample lengthens a short list and replaces the oldest entry of a full one.
 void TapHistory::addIdle(double sample) {
-    if (entries_.size() >= kLength) entries_.pop_front();
-    entries_.push_back(sample);
+    entries_.push(sample);
 }
 
-// The recency-weighted mean of the entries; 0 when there are none.
 double TapHistory::power() const {
     double sum = 0;
     double weights = 0;
     double weight = 1;
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    const auto oldest = std::make_reverse_iterator(entries_.begin());
+    for (auto it = std::make_reverse_iterator(entries_.end()); it != oldest; ++it) {
         sum += *it * weight;
         weights += weight;
         weight /= 2;
@@ -47,7 +53,6 @@ double TapHistory::power() const {
     return weights > 0 ? sum / weights : 0;
 }
 
-// Starts with both hands at rest on the given history and last-tap time.
 TapInput::TapInput(shell::TransitionManager& timers, const pf::Lifetime& lifetime, TapRules rules,
                    const std::vector<double>& startHistory, double lastTapTime)
     : timers_(timers), lifetime_(lifetime), rules_(rules), history_(startHistory),
@@ -56,19 +61,16 @@ TapInput::TapInput(shell::TransitionManager& timers, const pf::Lifetime& lifetim
 // No idle tick outlives the input it feeds.
 TapInput::~TapInput() { stopIdleTimers(); }
 
-// Binds the runner's Hand speed fields, which taps and idle ticks write.
 void TapInput::bindHands(double& rspeed, double& lspeed) {
     rspeed_ = &rspeed;
     lspeed_ = &lspeed;
 }
 
-// The start tap: both hands count their next tap from it.
 void TapInput::startTap(double time) {
     lastTap_[0] = time;
     lastTap_[1] = time;
 }
 
-// A tap of one hand: its idle timer starts again, its Hand speed follows the interval, the sum is recorded.
 void TapInput::tap(Hand hand, double time) {
     armIdleTimer(hand);
     const double interval = time - lastTap_[index(hand)];
@@ -77,14 +79,12 @@ void TapInput::tap(Hand hand, double time) {
     history_.addTap(*rspeed_ + *lspeed_);
 }
 
-// The idle tick of a resting hand.
 void TapInput::setNextInterval(Hand hand) {
     history_.addIdle(rules_.idleSample);
     if (rules_.idleClearsHand) speedOf(hand) = 0;
     armIdleTimer(hand);
 }
 
-// Arms a hand's idle timer, replacing the pending one.
 void TapInput::armIdleTimer(Hand hand) {
     auto& slot = idle_[index(hand)];
     if (slot) slot->cancel();
@@ -103,7 +103,6 @@ void TapInput::armIdleTimers() {
     armIdleTimer(Hand::Left);
 }
 
-// Cancels both idle timers.
 void TapInput::stopIdleTimers() {
     for (auto& slot : idle_) {
         if (slot) slot->cancel();

@@ -3,7 +3,10 @@
 // samples with the idle ticks of a resting hand, and the Tap power the speed model runs on. The pieces
 // stand on their own so that every tap-driven scene, the two-player race included, can use them.
 
-#include <deque>
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <ranges>
 #include <vector>
 
 #include "platform/lifetime.h"
@@ -26,10 +29,46 @@ enum class Hand { Right, Left };
 // The hand a tap belongs to: right when its x exceeds half the content width.
 Hand handOf(double x, double contentWidth = 480);
 
+// Up to ten samples in a fixed array, oldest first: read like a standard container, compared with any range of
+// samples.
+class TapSamples {
+public:
+    static constexpr std::size_t kCapacity = 10;
+    using value_type = double;
+    using iterator = const double*;
+    using const_iterator = const double*;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const double* begin() const { return values_.data(); }
+    const double* end() const { return values_.data() + size_; }
+    const double& front() const { return values_[0]; }
+    const double& back() const { return values_[size_ - 1]; }
+    const double& operator[](std::size_t i) const { return values_[i]; }
+
+    // Appends a sample; when all ten places are taken, the oldest goes first.
+    void push(double sample);
+    // Drops the oldest sample, if any.
+    void dropOldest();
+
+    // Equal when the same samples stand in the same order.
+    friend bool operator==(const TapSamples& a, const TapSamples& b) { return std::ranges::equal(a, b); }
+    // Equal to any range of the same samples in the same order.
+    template <std::ranges::input_range R>
+        requires(!std::same_as<std::remove_cvref_t<R>, TapSamples>)
+    friend bool operator==(const TapSamples& a, const R& b) {
+        return std::ranges::equal(a, b);
+    }
+
+private:
+    std::array<double, kCapacity> values_{};
+    std::size_t size_ = 0;
+};
+
 // The recent power samples, oldest first, at most ten.
 class TapHistory {
 public:
-    static constexpr std::size_t kLength = 10;
+    static constexpr std::size_t kLength = TapSamples::kCapacity;
 
     TapHistory() = default;
     explicit TapHistory(const std::vector<double>& start);
@@ -41,10 +80,10 @@ public:
     // The recency-weighted mean (newest weight 1, each older one half the next); 0 when empty.
     double power() const;
 
-    const std::deque<double>& entries() const { return entries_; }
+    const TapSamples& entries() const { return entries_; }
 
 private:
-    std::deque<double> entries_;
+    TapSamples entries_;
 };
 
 // The rules one scene applies to its taps.

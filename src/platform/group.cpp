@@ -7,6 +7,20 @@ namespace pf {
 
 GroupPtr Group::create() { return GroupPtr(new Group()); }
 
+GroupPtr Group::create(const std::shared_ptr<BlockRecycler>& memory) {
+    // Made here, where the constructor is within reach.
+    struct Made final : Group {};
+    return std::allocate_shared<Made>(RecyclingAllocator<Made>(memory));
+}
+
+template <class F>
+void Group::forEachChild(F f) const {
+    closeHoles();
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (const DisplayPtr child = children_[i]) f(*child);
+    }
+}
+
 Group::~Group() {
     for (auto& child : children_) {
         if (child) child->parent_ = nullptr;
@@ -137,14 +151,12 @@ DisplayPtr Group::child(int index) const {
 void Group::markRemoved() {
     removed_ = true;
     DisplayObject::dropListeners();
-    const auto children = this->children();
-    for (const auto& child : children) child->markRemoved();
+    forEachChild([](DisplayObject& child) { child.markRemoved(); });
 }
 
 void Group::dropListeners() {
     DisplayObject::dropListeners();
-    const auto children = this->children();
-    for (const auto& child : children) child->dropListeners();
+    forEachChild([](DisplayObject& child) { child.dropListeners(); });
 }
 
 void forEachInTree(const DisplayPtr& root, const std::function<void(const DisplayPtr&)>& visit) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/blockRecycler.h"
 #include "platform/displayObject.h"
 
 namespace pf {
@@ -14,6 +15,9 @@ class Group : public DisplayObject {
 public:
     // Makes an empty group.
     static std::shared_ptr<Group> create();
+    // The same in memory handed out by `memory`, so that groups made again and again need the heap only while
+    // their number grows.
+    static std::shared_ptr<Group> create(const std::shared_ptr<BlockRecycler>& memory);
 
     DisplayKind kind() const override { return DisplayKind::Group; }
     // Width of the children's extent.
@@ -30,6 +34,8 @@ public:
     // child knows its place, so nothing is searched, and its place becomes a hole, so nothing is shifted.
     void detach(DisplayObject* child);
     int numChildren() const { return static_cast<int>(children_.size() - holes_); }
+    // Makes room for `count` children at once, so that inserting that many takes the heap once.
+    void reserve(std::size_t count) { children_.reserve(count); }
     // The child at a drawing position, or none.
     DisplayPtr child(int index) const;
     // The children bottom to top, without holes.
@@ -54,6 +60,9 @@ private:
     void renumber(std::size_t from) const;
     // Closes the holes that detached children left, so that positions are drawing indices again.
     void closeHoles() const;
+    // Calls f on every child there is, bottom to top, each kept alive while f runs.
+    template <class F>
+    void forEachChild(F f) const;
     // Notes that a child's tree holds touch listeners now (kept in drawing order), or no longer.
     void keepListening(DisplayObject* child);
     // Takes a child out of the listening children.

@@ -95,7 +95,7 @@ bool Scheduler::timerActive(ListenerId id) const { return isActive(timers_, id);
 
 ListenerId Scheduler::addTween(const DisplayPtr& target, const TweenTarget& to, std::function<void()> onComplete,
                                double now, std::uint64_t createdIn) {
-    auto tween = std::make_shared<Tween>();
+    auto tween = std::allocate_shared<Tween>(RecyclingAllocator<Tween>(tweenBlocks_));
     tween->id = ++lastId_;
     tween->target = target;
     tween->to = to;

@@ -67,6 +67,7 @@ public:
 
 private:
     std::shared_ptr<BlockRecycler> timerBlocks_ = std::make_shared<BlockRecycler>();  // memory of the timers
+    std::shared_ptr<BlockRecycler> tweenBlocks_ = std::make_shared<BlockRecycler>();  // memory of the tweens
     SlotList<Timer> timers_;  // under their ids, in creation order
     SlotList<Tween> tweens_;
     ListenerId lastId_ = 0;

@@ -18,16 +18,50 @@ std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<const ImageSheet> sheet, 
     return std::shared_ptr<Sprite>(new Sprite(std::move(sheet), std::move(sequence)));
 }
 
+std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<const ImageSheet> sheet,
+                                       std::shared_ptr<const Sequence> sequence,
+                                       const std::shared_ptr<BlockRecycler>& memory) {
+    // Made here, where the constructor is within reach.
+    struct Made final : Sprite {
+        Made(std::shared_ptr<const ImageSheet> sheet, std::shared_ptr<const Sequence> sequence)
+            : Sprite(std::move(sheet), std::move(sequence)) {}
+    };
+    return std::allocate_shared<Made>(RecyclingAllocator<Made>(memory), std::move(sheet), std::move(sequence));
+}
+
 Sprite::Sprite(std::shared_ptr<const ImageSheet> sheet, Sequence sequence)
-    : sheet_(sheet ? std::move(sheet) : std::make_shared<const ImageSheet>()), sequence_(std::move(sequence)) {
+    : sheet_(sheet ? std::move(sheet) : std::make_shared<const ImageSheet>()), ownSequence_(std::move(sequence)) {
+    keepWithinSheet(ownSequence_.start, ownSequence_.count, ownSequence_.loopCount);
+}
+
+Sprite::Sprite(std::shared_ptr<const ImageSheet> sheet, std::shared_ptr<const Sequence> sequence)
+    : sheet_(sheet ? std::move(sheet) : std::make_shared<const ImageSheet>()) {
+    if (!sequence) {
+        keepWithinSheet(ownSequence_.start, ownSequence_.count, ownSequence_.loopCount);
+        return;
+    }
+    int start = sequence->start, count = sequence->count, loopCount = sequence->loopCount;
+    keepWithinSheet(start, count, loopCount);
+    if (start == sequence->start && count == sequence->count && loopCount == sequence->loopCount) {
+        sharedSequence_ = std::move(sequence);
+        sequence_ = sharedSequence_.get();
+        return;
+    }
+    ownSequence_ = *sequence;
+    ownSequence_.start = start;
+    ownSequence_.count = count;
+    ownSequence_.loopCount = loopCount;
+}
+
+void Sprite::keepWithinSheet(int& start, int& count, int& loopCount) const {
     const int available = static_cast<int>(sheet_->frames.size());
-    sequence_.start = std::clamp(sequence_.start, 1, std::max(available, 1));
-    sequence_.count = std::clamp(sequence_.count, 1, std::max(available - sequence_.start + 1, 1));
-    sequence_.loopCount = std::max(sequence_.loopCount, 0);
+    start = std::clamp(start, 1, std::max(available, 1));
+    count = std::clamp(count, 1, std::max(available - start + 1, 1));
+    loopCount = std::max(loopCount, 0);
 }
 
 double Sprite::frameLength() const {
-    if (sequence_.time && *sequence_.time > 0) return *sequence_.time / sequence_.count;
+    if (sequence_->time && *sequence_->time > 0) return *sequence_->time / sequence_->count;
     return kDisplayFrameMs;
 }
 
@@ -53,7 +87,7 @@ void Sprite::pause() {
 }
 
 void Sprite::setFrame(int n) {
-    frame_ = std::clamp(n, 1, sequence_.count);
+    frame_ = std::clamp(n, 1, sequence_->count);
     framesShown_ = frame_ - 1;
     playing_ = false;
     beganPending_ = false;
@@ -61,7 +95,7 @@ void Sprite::setFrame(int n) {
 }
 
 const Frame* Sprite::currentFrame() const {
-    const std::size_t index = static_cast<std::size_t>(sequence_.start - 1 + frame_ - 1);
+    const std::size_t index = static_cast<std::size_t>(sequence_->start - 1 + frame_ - 1);
     if (index >= sheet_->frames.size()) return nullptr;
     return &sheet_->frames[index];
 }
@@ -74,7 +108,7 @@ ListenerId Sprite::addSpriteListener(SpriteListener listener) {
 void Sprite::step(double now, std::vector<SpriteEvent>& out) {
     if (!playing_ || isRemoved()) return;
     const double d = frameLength();
-    const int count = sequence_.count;
+    const int count = sequence_->count;
     if (beganPending_) {
         beganPending_ = false;
         if (ended_) {
@@ -87,8 +121,8 @@ void Sprite::step(double now, std::vector<SpriteEvent>& out) {
         return;
     }
     const auto reached = static_cast<long long>(std::floor((now - startTime_ + kTimeEpsilon) / d));
-    const long long total = static_cast<long long>(sequence_.loopCount) * count;
-    const bool ends = sequence_.loopCount > 0 && reached >= total;
+    const long long total = static_cast<long long>(sequence_->loopCount) * count;
+    const bool ends = sequence_->loopCount > 0 && reached >= total;
     const long long last = ends ? total - 1 : reached;
     for (long long i = framesShown_ + 1; i <= last; ++i) {
         frame_ = static_cast<int>(i % count) + 1;

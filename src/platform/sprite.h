@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/blockRecycler.h"
 #include "platform/displayObject.h"
 #include "platform/listeners.h"
 #include "platform/types.h"
@@ -36,6 +37,11 @@ public:
 
     // Makes a sprite showing the first frame of its sequence, not playing.
     static std::shared_ptr<Sprite> create(std::shared_ptr<const ImageSheet> sheet, Sequence sequence);
+    // The same over a sequence shared by many sprites of one sheet, in memory handed out by `memory`, so that
+    // sprites made again and again need the heap only while their number grows.
+    static std::shared_ptr<Sprite> create(std::shared_ptr<const ImageSheet> sheet,
+                                          std::shared_ptr<const Sequence> sequence,
+                                          const std::shared_ptr<BlockRecycler>& memory);
 
     DisplayKind kind() const override { return DisplayKind::Sprite; }
     // The current frame's box width.
@@ -54,7 +60,7 @@ public:
     void setFrame(int n);
     int frame() const { return frame_; }
     bool isPlaying() const { return playing_; }
-    const Sequence& sequence() const { return sequence_; }
+    const Sequence& sequence() const { return *sequence_; }
     const ImageSheet& sheet() const { return *sheet_; }
     // The sheet frame shown now.
     const Frame* currentFrame() const;
@@ -72,12 +78,19 @@ public:
 protected:
     // Keeps the sequence within the frames the sheet holds.
     Sprite(std::shared_ptr<const ImageSheet> sheet, Sequence sequence);
+    // Shares the sequence when it keeps within the sheet's frames already, else keeps a copy that does.
+    Sprite(std::shared_ptr<const ImageSheet> sheet, std::shared_ptr<const Sequence> sequence);
     // Drops the touch and "sprite" listeners.
     void dropListeners() override;
 
 private:
+    // Keeps a sequence's start, count and loop count within the sheet's frames.
+    void keepWithinSheet(int& start, int& count, int& loopCount) const;
+
     std::shared_ptr<const ImageSheet> sheet_;
-    Sequence sequence_;
+    Sequence ownSequence_;
+    std::shared_ptr<const Sequence> sharedSequence_;
+    const Sequence* sequence_ = &ownSequence_;  // the shared sequence, or the own one
     int frame_ = 1;
     bool playing_ = false;
     bool beganPending_ = false;

@@ -16,14 +16,19 @@ const AnimationRecord* findRecord(const RecordTable& records, const std::string&
     return found == records.end() ? nullptr : &found->second;
 }
 
+// Halves a sprite made from a high-resolution sheet (any suffix), so that it shows at its logical size.
+void halveAtHighResolution(pf::Sprite& sprite, const std::string& suffix) {
+    if (suffix.empty()) return;
+    sprite.xScale = 0.5;
+    sprite.yScale = 0.5;
+}
+
 }  // namespace
 
-// The sheets' resolution suffix for a scale factor.
 std::string resolutionSuffix(double scaleFactor) {
     return scaleFactor > kHighResolutionAbove ? kImageTwinSuffix : "";
 }
 
-// The picked frames of the record's sheet, cut from its image, with a sequence over them.
 std::optional<SpriteParts> buildSpriteParts(pf::Platform& platform, SheetLibrary& sheets,
                                             const AnimationRecord& record, const std::string& suffix) {
     std::shared_ptr<const pf::ImageSheet> sheet =
@@ -43,17 +48,36 @@ std::optional<SpriteParts> buildSpriteParts(pf::Platform& platform, SheetLibrary
     return SpriteParts{std::move(sheet), std::move(sequence)};
 }
 
-// A free-standing sprite of the record, at half scale when it comes from a high-resolution sheet.
 pf::SpritePtr buildSprite(pf::Platform& platform, SheetLibrary& sheets, const AnimationRecord& record,
                           const std::string& suffix) {
     std::optional<SpriteParts> parts = buildSpriteParts(platform, sheets, record, suffix);
     if (!parts) return nullptr;
     pf::SpritePtr sprite = platform.newSprite(parts->sheet, parts->sequence);
-    if (!suffix.empty()) {
-        sprite->xScale = 0.5;
-        sprite->yScale = 0.5;
-    }
+    halveAtHighResolution(*sprite, suffix);
     return sprite;
+}
+
+// Sprites of records at one resolution suffix, none built yet.
+RecordSprites::RecordSprites(pf::Platform& platform, SheetLibrary& sheets, std::string suffix)
+    : platform_(platform),
+      sheets_(sheets),
+      suffix_(std::move(suffix)),
+      memory_(std::make_shared<pf::BlockRecycler>()) {}
+
+pf::SpritePtr RecordSprites::make(const AnimationRecord& record) {
+    auto kept = kept_.find(&record);
+    if (kept == kept_.end()) {
+        std::optional<SpriteParts> parts = buildSpriteParts(platform_, sheets_, record, suffix_);
+        if (!parts) return nullptr;
+        kept = kept_.emplace(&record, Kept{std::move(parts->sheet),
+                                           std::make_shared<const pf::Sequence>(std::move(parts->sequence))})
+                   .first;
+    }
+    return pf::Sprite::create(kept->second.sheet, kept->second.sequence, memory_);
+}
+
+bool RecordSprites::serves(const pf::Platform& platform, const SheetLibrary& sheets, const std::string& suffix) const {
+    return &platform == &platform_ && &sheets == &sheets_ && suffix == suffix_;
 }
 
 // Fills the athlete registry; the fixed start-sequence records come last and win.
@@ -62,29 +86,37 @@ CharAnimations::CharAnimations() {
     addFixedAthleteRecords(records_);
 }
 
-// The record of an athlete key, or nullptr.
 const AnimationRecord* CharAnimations::getAnimation(const std::string& key) const {
     return findRecord(records_, key);
 }
 
-// Fills the game registry (the fixed records win) and fixes its resolution from scaleFactor now.
+RecordSprites& CharAnimations::sprites(pf::Platform& platform, SheetLibrary& sheets, const std::string& suffix) const {
+    for (const auto& made : sprites_) {
+        if (made->serves(platform, sheets, suffix)) return *made;
+    }
+    return *sprites_.emplace_back(std::make_unique<RecordSprites>(platform, sheets, suffix));
+}
+
 GameAnimations::GameAnimations(pf::Platform& platform, SheetLibrary& sheets, double scaleFactor)
-    : platform_(platform), sheets_(sheets), suffix_(resolutionSuffix(scaleFactor)) {
+    : platform_(platform),
+      sheets_(sheets),
+      suffix_(resolutionSuffix(scaleFactor)),
+      sprites_(platform, sheets, suffix_) {
     addSheetGameRecords(records_);
     addFixedGameRecords(records_);
 }
 
-// A new sprite for the key at the registry's resolution; nullptr and a log line for an unknown key.
 pf::SpritePtr GameAnimations::getAnimation(const std::string& key) const {
     const AnimationRecord* found = record(key);
     if (!found) {
         platform_.log().line("sprites: no game animation \"" + key + "\"");
         return nullptr;
     }
-    return buildSprite(platform_, sheets_, *found, suffix_);
+    pf::SpritePtr sprite = sprites_.make(*found);
+    if (sprite) halveAtHighResolution(*sprite, suffix_);
+    return sprite;
 }
 
-// One sprite over the first pictures of the keys, in their order, at the registry's resolution.
 pf::SpritePtr GameAnimations::getFrames(const std::vector<std::string>& keys) const {
     AnimationRecord figures;
     for (const std::string& key : keys) {

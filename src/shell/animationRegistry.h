@@ -2,11 +2,13 @@
 // The two animation registries: athlete records for Character sprites, and the game registry that
 // builds a free-standing sprite per key for everything else.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/blockRecycler.h"
 #include "platform/platform.h"
 #include "shell/animationRecords.h"
 #include "shell/sheetData.h"
@@ -33,15 +35,47 @@ std::optional<SpriteParts> buildSpriteParts(pf::Platform& platform, SheetLibrary
 pf::SpritePtr buildSprite(pf::Platform& platform, SheetLibrary& sheets, const AnimationRecord& record,
                           const std::string& suffix);
 
+// Sprites of a registry's records at one resolution: a record's image sheet and sequence are built with its
+// first sprite and kept for the next ones, which come from recycled memory, so that sprites made again and
+// again (a flash per touch, a runner's change of animation) need nothing new.
+class RecordSprites {
+public:
+    RecordSprites(pf::Platform& platform, SheetLibrary& sheets, std::string suffix);
+    RecordSprites(const RecordSprites&) = delete;
+    RecordSprites& operator=(const RecordSprites&) = delete;
+
+    // A new sprite of a record that lives as long as this maker (not inserted, not playing, unscaled); nullptr
+    // and one log line, every time, when it cannot be built.
+    pf::SpritePtr make(const AnimationRecord& record);
+    // Whether these sprites are made for the platform, the sheets and the resolution suffix.
+    bool serves(const pf::Platform& platform, const SheetLibrary& sheets, const std::string& suffix) const;
+
+private:
+    // A record's built parts.
+    struct Kept {
+        std::shared_ptr<const pf::ImageSheet> sheet;
+        std::shared_ptr<const pf::Sequence> sequence;
+    };
+
+    pf::Platform& platform_;
+    SheetLibrary& sheets_;
+    std::string suffix_;
+    std::map<const AnimationRecord*, Kept> kept_;
+    std::shared_ptr<pf::BlockRecycler> memory_;
+};
+
 class CharAnimations {
 public:
     CharAnimations();
     // The key's record, or nullptr for a key the registry does not hold.
     const AnimationRecord* getAnimation(const std::string& key) const;
     const RecordTable& records() const { return records_; }
+    // The maker of this registry's sprites for a platform, its sheets and a resolution suffix, made on first use.
+    RecordSprites& sprites(pf::Platform& platform, SheetLibrary& sheets, const std::string& suffix) const;
 
 private:
     RecordTable records_;
+    mutable std::vector<std::unique_ptr<RecordSprites>> sprites_;
 };
 
 class GameAnimations {
@@ -63,6 +97,7 @@ private:
     SheetLibrary& sheets_;
     RecordTable records_;
     std::string suffix_;
+    mutable RecordSprites sprites_;
 };
 
 }  // namespace shell

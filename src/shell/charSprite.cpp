@@ -4,36 +4,39 @@
 
 namespace shell {
 
-// An athlete in group, without a sprite until the first changeAnimation; its resolution is fixed now.
 CharSprite::CharSprite(Game& game, pf::GroupPtr group)
     : suffix(resolutionSuffix(game.scaleFactor)), group(std::move(group)), game_(game) {}
 
-// Switches to the athlete animation of key at (x, y); an unknown key or sheet changes nothing.
 void CharSprite::changeAnimation(const std::string& key, double x, double y) {
     const AnimationRecord* record = game_.CHAR_ANIMS ? game_.CHAR_ANIMS->getAnimation(key) : nullptr;
     if (!record) {
         game_.platform.log().line("sprites: no athlete animation \"" + key + "\"");
         return;
     }
-    if (!getAnimation(*record)) return;
+    pf::SpritePtr made = game_.CHAR_ANIMS->sprites(game_.platform, game_.sheets, suffix).make(*record);
+    if (!made) return;
+    show(std::move(made), *record);
     sprite->x = x;
     sprite->y = y;
 }
 
-// Replaces the current sprite by one of the record, on top of the group; false when it cannot be built.
 bool CharSprite::getAnimation(const AnimationRecord& record) {
     std::optional<SpriteParts> parts = buildSpriteParts(game_.platform, game_.sheets, record, suffix);
     if (!parts) return false;
+    show(game_.platform.newSprite(parts->sheet, parts->sequence), record);
+    return true;
+}
+
+void CharSprite::show(pf::SpritePtr made, const AnimationRecord& record) {
     name = record.name;
     if (sprite) sprite->removeSelf();
-    sprite = game_.platform.newSprite(parts->sheet, parts->sequence);
+    sprite = std::move(made);
     const double resolution = suffix.empty() ? 1 : 2;
     sprite->xScale = 1 / resolution;
     sprite->yScale = 1 / resolution;
     sprite->xReference = record.xRef * resolution;
     sprite->yReference = record.yRef * resolution;
     if (group) group->insert(sprite);
-    return true;
 }
 
 // Plays the current animation.

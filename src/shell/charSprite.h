@@ -19,7 +19,7 @@ public:
     // Replaces the sprite by the athlete registry's animation for key, placed at (x, y). A key without a
     // record, or a record whose sheet is missing, changes nothing and logs one line.
     void changeAnimation(const std::string& key, double x, double y);
-    // The replacing step of changeAnimation; false (nothing changed) when the sprite cannot be built.
+    // Replaces the sprite by one of any record; false (nothing changed) when the sprite cannot be built.
     bool getAnimation(const AnimationRecord& record);
     void play();
     void pause();
@@ -38,6 +38,9 @@ public:
     double yspeed = 0;
 
 private:
+    // Replaces the current sprite by a new one of the record, scaled to the resolution, on top of the group.
+    void show(pf::SpritePtr made, const AnimationRecord& record);
+
     Game& game_;
 };
 

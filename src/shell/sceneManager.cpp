@@ -12,7 +12,6 @@ constexpr double kFadeMs = 5;
 
 }  // namespace
 
-// Leaves the current scene and builds the named one, unless it is already shown and no reload is marked.
 void SceneManager::changeScene(const std::string& name, const std::any& p1, const std::any& p2) {
     if (name.empty() || (name == scene_ && !reload_)) return;
     if (!known(name)) return;
@@ -27,14 +26,12 @@ void SceneManager::changeScene(const std::string& name, const std::any& p1, cons
     game_.platform.sceneBuilt(name);
 }
 
-// Fades the group out over 5 ms and then changes to the named scene with one parameter.
 bool SceneManager::fadeOut(const std::string& name, const pf::GroupPtr& group, const std::any& p1) {
     if (!name.empty() && !known(name)) return false;
     fade(group, [this, name, p1] { changeScene(name, p1); });
     return true;
 }
 
-// Marks a reload, fades the group out and then rebuilds the named scene with both parameters.
 bool SceneManager::fadeOutRestart(const std::string& name, const pf::GroupPtr& group, const std::any& p1,
                                   const std::any& p2) {
     if (!name.empty() && !known(name)) return false;
@@ -43,7 +40,6 @@ bool SceneManager::fadeOutRestart(const std::string& name, const pf::GroupPtr& g
     return true;
 }
 
-// A scene of this name can be built; otherwise one line on stderr and in the log says which is missing.
 bool SceneManager::known(const std::string& name) const {
     if (game_.modules.scenes.has(name)) return true;
     const std::string message = "sceneManager: no scene named \"" + name + "\"";
@@ -52,7 +48,6 @@ bool SceneManager::known(const std::string& name) const {
     return false;
 }
 
-// The registered 5 ms transition named "fadeOut" that takes the group to alpha 0 and then changes.
 void SceneManager::fade(const pf::GroupPtr& group, std::function<void()> change) {
     TransitionParams params;
     params.time = kFadeMs;
@@ -61,7 +56,6 @@ void SceneManager::fade(const pf::GroupPtr& group, std::function<void()> change)
     game_.transitionManager.newTransition(group, params, "fadeOut");
 }
 
-// Cleans the current scene, removes its group, ends its lifetime and drops it; start-up's "main" has none.
 void SceneManager::leaveCurrent() {
     if (current_) current_->clean();
     if (view_) view_->removeSelf();

@@ -5,8 +5,6 @@
 
 namespace shell {
 
-// Stops the platform timer for good, marks the handle removed, drops its callback (after the running tick,
-// when it cancels its own handle) and leaves the list.
 void TimerHandle::cancel() {
     if (platform_ && t != 0) platform_->cancelTimer(t);
     shouldRemove = true;
@@ -14,7 +12,6 @@ void TimerHandle::cancel() {
     if (TransitionManager* registry = std::exchange(registry_, nullptr)) registry->unlist(this);
 }
 
-// Calls back with the tick; a handle without a callback ends, as does one that has ticked its count.
 void TimerHandle::tick(const pf::TimerEvent& event) {
     // Kept alive through its callback, which may let go of the last handle elsewhere.
     const TimerPtr self = shared_from_this();
@@ -39,16 +36,12 @@ void TimerHandle::tick(const pf::TimerEvent& event) {
     if (!isInfinite && ++counter >= count) cancel();
 }
 
-// Stops the tween where it is; a finished or cancelled one is left alone. Either way its completion is let
-// go, so that a handle kept listed keeps nothing of its scene alive.
 void TransitionHandle::cancel() {
     if (!shouldRemove && platform_ && t != 0) platform_->cancelTween(t);
     shouldRemove = true;
     params.onComplete = nullptr;
 }
 
-// Handles kept elsewhere no longer point at the registry, and their platform timers, which call them
-// through the registry's hold on them, stop.
 TransitionManager::~TransitionManager() {
     for (const auto& timer : timers_.items()) {
         timer->registry_ = nullptr;
@@ -56,13 +49,11 @@ TransitionManager::~TransitionManager() {
     }
 }
 
-// Takes a timer handle off the timer list.
 void TransitionManager::unlist(const TimerHandle* handle) {
     const TimerPtr* listed = timers_.find(handle->key_);
     if (listed && listed->get() == handle) timers_.take(handle->key_);
 }
 
-// Makes a listed timer that calls back every duration ms, count times (0 endlessly).
 TimerPtr TransitionManager::newTimer(double duration, TimerCallback callback, int count, std::string_view name,
                                      std::any userData) {
     auto handle = std::allocate_shared<TimerHandle>(pf::RecyclingAllocator<TimerHandle>(handleBlocks_));
@@ -86,18 +77,17 @@ TimerPtr TransitionManager::newTimer(double duration, TimerCallback callback, in
     return handle;
 }
 
-// Makes a listed tween of target towards the given properties; its completion runs onComplete first.
-TransitionPtr TransitionManager::newTransition(const pf::DisplayPtr& target, const TransitionParams& params,
-                                               const std::string& name) {
-    auto handle = std::make_shared<TransitionHandle>();
-    handle->params = params;
-    handle->name = name;
+TransitionPtr TransitionManager::newTransition(const pf::DisplayPtr& target, TransitionParams params,
+                                               std::string name) {
+    auto handle = std::allocate_shared<TransitionHandle>(pf::RecyclingAllocator<TransitionHandle>(transitionBlocks_));
+    handle->params = std::move(params);
+    handle->name = std::move(name);
     handle->platform_ = &platform_;
     pf::TweenTarget to;
-    to.time = params.time;
-    to.alpha = params.alpha;
-    to.x = params.x;
-    to.y = params.y;
+    to.time = handle->params.time;
+    to.alpha = handle->params.alpha;
+    to.x = handle->params.x;
+    to.y = handle->params.y;
     std::weak_ptr<TransitionHandle> weak = handle;
     handle->t = platform_.addTween(target, to, [weak] {
         TransitionPtr self = weak.lock();
@@ -112,7 +102,6 @@ TransitionPtr TransitionManager::newTransition(const pf::DisplayPtr& target, con
     return handle;
 }
 
-// Drops the oldest ended transitions when too many have piled up.
 void TransitionManager::dropOldEndedTransitions() {
     if (transitions_.size() < 2 * kKeptEndedTransitions) return;
     const auto ended = static_cast<std::size_t>(std::count_if(
@@ -128,7 +117,6 @@ void TransitionManager::dropOldEndedTransitions() {
     transitions_.swap(kept);
 }
 
-// Cancels every listed timer, newest first, and empties the list.
 void TransitionManager::cancelAllTimers() {
     std::vector<TimerPtr> listed = timers_.takeAll();
     for (auto it = listed.rbegin(); it != listed.rend(); ++it) (*it)->cancel();

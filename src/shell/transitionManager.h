@@ -99,7 +99,8 @@ public:
     explicit TransitionManager(pf::Platform& platform)
         : platform_(platform),
           names_(std::make_shared<TimerNames>()),
-          handleBlocks_(std::make_shared<pf::BlockRecycler>()) {}
+          handleBlocks_(std::make_shared<pf::BlockRecycler>()),
+          transitionBlocks_(std::make_shared<pf::BlockRecycler>()) {}
     // Handles that outlive the registry no longer report to it, and their timers tick no more.
     ~TransitionManager();
     TransitionManager(const TransitionManager&) = delete;
@@ -110,8 +111,7 @@ public:
     TimerPtr newTimer(double duration, TimerCallback callback, int count = 1, std::string_view name = "",
                       std::any userData = {});
     // Tweens target linearly from its current values towards params.
-    TransitionPtr newTransition(const pf::DisplayPtr& target, const TransitionParams& params,
-                                const std::string& name = "");
+    TransitionPtr newTransition(const pf::DisplayPtr& target, TransitionParams params, std::string name = "");
     // Cancels every listed handle, newest first, and empties the list.
     void cancelAllTimers();
     void cancelAllTransitions();
@@ -130,6 +130,7 @@ private:
     pf::Platform& platform_;
     std::shared_ptr<TimerNames> names_;
     std::shared_ptr<pf::BlockRecycler> handleBlocks_;  // memory of the timer handles
+    std::shared_ptr<pf::BlockRecycler> transitionBlocks_;  // memory of the transition handles
     pf::SlotList<TimerHandle> timers_;  // under their keys, oldest first
     std::uint64_t lastTimerKey_ = 0;
     std::vector<TransitionPtr> transitions_;

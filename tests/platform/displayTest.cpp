@@ -326,6 +326,54 @@ TEST(Sprite, BoxFollowsFrameAndSequenceIsClamped) {
     EXPECT_EQ(empty->width(), 0);
 }
 
+// Groups made again and again in recycled memory are each new and empty, and a removed one takes its
+// children with it, whatever memory it stood in.
+TEST(Group, GroupsInRecycledMemoryAreEachNewAndRemoveTheirChildren) {
+    auto memory = std::make_shared<pf::BlockRecycler>();
+    std::vector<pf::DisplayPtr> children;
+    for (int round = 0; round < 3; ++round) {
+        pf::GroupPtr group = pf::Group::create(memory);
+        EXPECT_EQ(group->numChildren(), 0);
+        EXPECT_FALSE(group->isRemoved());
+        for (int i = 0; i < 3; ++i) {
+            auto child = pf::Rect::create(4, 4);
+            group->insert(child);
+            children.push_back(child);
+        }
+        group->detach(children[children.size() - 2].get());
+        group->removeSelf();
+        EXPECT_TRUE(group->isRemoved());
+        EXPECT_TRUE(children.back()->isRemoved());
+        EXPECT_TRUE(children[children.size() - 3]->isRemoved());
+        EXPECT_FALSE(children[children.size() - 2]->isRemoved()) << "a detached child is no longer the group's";
+    }
+}
+
+// A sequence shared by many sprites is used as it is when it keeps within the sheet; one that does not is
+// kept within it as an own sequence would be, without changing the shared one.
+TEST(Sprite, ASharedSequenceIsKeptWithinTheSheetLikeAnOwnOne) {
+    const pf::Sequence cases[] = {
+        {.start = 2, .count = 3}, {.start = 3, .count = 10}, {.start = 0, .count = 0}, {.start = 9, .count = 2},
+        {.count = 4, .loopCount = -2},
+    };
+    auto memory = std::make_shared<pf::BlockRecycler>();
+    for (const pf::Sequence& c : cases) {
+        auto sheet = sheetOf(4);
+        auto shared = std::make_shared<const pf::Sequence>(c);
+        auto own = pf::Sprite::create(sheet, c);
+        auto sprite = pf::Sprite::create(sheet, shared, memory);
+        EXPECT_EQ(sprite->sequence().start, own->sequence().start) << c.start << " " << c.count;
+        EXPECT_EQ(sprite->sequence().count, own->sequence().count) << c.start << " " << c.count;
+        EXPECT_EQ(sprite->sequence().loopCount, own->sequence().loopCount) << c.loopCount;
+        const bool within = own->sequence().start == c.start && own->sequence().count == c.count &&
+                            own->sequence().loopCount == c.loopCount;
+        EXPECT_EQ(&sprite->sequence() == shared.get(), within) << c.start << " " << c.count;
+        EXPECT_EQ(shared->start, c.start);
+        EXPECT_EQ(shared->count, c.count);
+    }
+    EXPECT_EQ(pf::Sprite::create(sheetOf(2), nullptr, memory)->sequence().count, 1);
+}
+
 // Event timing of sequences played between frames 4 and 5.
 TEST(Sprite, EventTiming) {
     struct Case {

@@ -154,6 +154,26 @@ TEST_F(Registries, SpritesOfOneRecordAndResolutionShareOneImageSheet) {
     EXPECT_NE(&dense.getAnimation("banner1(01-Day)")->sheet(), &first->sheet());
 }
 
+TEST_F(Registries, SpritesOfOneRecordShareItsSequenceAndAreEachNewAndWhole) {
+    shell::GameAnimations registry(platform, sheets, 2);
+    pf::SpritePtr first = registry.getAnimation("banner1(01-Day)");
+    ASSERT_TRUE(first);
+    first->play();
+    first->x = 40;
+    first->removeSelf();
+    const pf::SpritePtr second = registry.getAnimation("banner1(01-Day)");
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(&second->sequence(), &first->sequence());
+    EXPECT_FALSE(second->isRemoved());
+    EXPECT_FALSE(second->isPlaying());
+    EXPECT_EQ(second->x, 0);
+    EXPECT_EQ(second->xScale, 0.5);
+    EXPECT_EQ(second->sequence().name, first->sequence().name);
+    first.reset();
+    EXPECT_EQ(registry.getAnimation("banner1(01-Day)")->sequence().count, second->sequence().count);
+}
+
 TEST_F(Registries, OneSpriteShowsThePicturesOfSeveralKeysFrameByFrame) {
     const std::vector<std::string> keys = {"banner3(02-Evening)", "banner1(01-Day)", "banner4(03-Night)"};
     for (double scale : {1.0, 2.0}) {

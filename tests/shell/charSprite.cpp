@@ -56,6 +56,24 @@ TEST(CharSprite, ChangingTwiceLeavesExactlyOneSpriteOnTop) {
     EXPECT_EQ(a.runner->sprite->x, 70);
 }
 
+TEST(CharSprite, ChangingBackMakesAFreshSpriteOverTheSameSequence) {
+    Athlete a;
+    a.runner->changeAnimation("go_anim(01-Day)", 70, 150);
+    pf::SpritePtr first = a.runner->sprite;
+    first->play();
+    a.g.backend.frames(2);
+    a.runner->changeAnimation("set_go_anim(01-Day)", 70, 150);
+    a.runner->changeAnimation("go_anim(01-Day)", 80, 150);
+    EXPECT_TRUE(first->isRemoved());
+    EXPECT_NE(a.runner->sprite, first);
+    EXPECT_EQ(&a.runner->sprite->sequence(), &first->sequence());
+    EXPECT_EQ(&a.runner->sprite->sheet(), &first->sheet());
+    EXPECT_FALSE(a.runner->sprite->isPlaying());
+    EXPECT_EQ(a.runner->sprite->frame(), 1);
+    EXPECT_EQ(a.runner->sprite->x, 80);
+    EXPECT_EQ(a.group->numChildren(), 1);
+}
+
 TEST(CharSprite, TheSetPositionPlaysOnceThroughItsFiveFrames) {
     Athlete a;
     a.runner->changeAnimation("set_go_anim(02-Evening)", 70, 150);
