@@ -33,7 +33,7 @@ constexpr double kMaxMaskScale = 2;
 constexpr double kResultsFadeMs = 1000;
 constexpr double kHostX = 70, kHostY = 150;     // the host's runner at the start, in front
 constexpr double kJoinerX = 110, kJoinerY = 110;  // the joining runner at the start, behind
-constexpr disciplines::HandOffSettings kHandOff{.discipline = 1};  // the results screen ranks a 100 m
+const disciplines::HandOffSettings kHandOff{.discipline = 1};  // the results screen ranks a 100 m
 constexpr const char* kMenu = "levelmenuMultiplayer";
 
 // Layout of the track and the interface.
