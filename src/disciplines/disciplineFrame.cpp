@@ -10,6 +10,8 @@ namespace {
 
 constexpr ClockPlaces kClockPlaces{{212, 229, 251, 268}, DisciplineFrame::kCentreX, DisciplineFrame::kDigitY};
 constexpr double kFaultFadeMs = 300;
+// Room for the longest runner animation name, before the Theme suffix.
+constexpr std::size_t kRunnerKeyRoom = 32;
 
 // The run's settings in a discipline's table.
 RunSettings runSettings(const DisciplineValues& values) {
@@ -40,6 +42,7 @@ pf::GroupPtr DisciplineFrame::create(const shell::SceneArgs& args) {
     timeDisplay_->insert(raceClock_.group());
     camera_.view(layers_.track, layers_.parallax);
     theme_ = chooseTheme(game(), std::any_cast<std::string>(&args.p2));
+    runnerKey_.reserve(kRunnerKeyRoom + theme_.size());
     addSky(game(), layers_.sky, theme_);
     buildScenery();
 
@@ -217,7 +220,9 @@ void DisciplineFrame::stopParts() {
 }
 
 void DisciplineFrame::switchRunner(const std::string& animation) {
-    switchInPlace(*runner_, animation + theme_, kRunnerStartX, kRunnerStartY);
+    runnerKey_.assign(animation);
+    runnerKey_ += theme_;
+    switchInPlace(*runner_, runnerKey_, kRunnerStartX, kRunnerStartY);
 }
 
 void DisciplineFrame::showSpeed(double shown) { speedometer_.show(shown); }

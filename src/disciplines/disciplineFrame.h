@@ -190,6 +190,8 @@ private:
     Camera camera_;
     Speedometer speedometer_;
     std::string theme_;
+    // The runner's animation key is built here, so that switching the runner in play allocates nothing.
+    std::string runnerKey_;
 
     bool gameStarted_ = false;
     int firstRaceFrame_ = 0;
