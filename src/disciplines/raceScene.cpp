@@ -62,12 +62,12 @@ void RaceScene::detachHandlers() {
 
 void RaceScene::whenEnds(const shell::CharSprite& runner, std::function<void()> f) {
     if (!runner.sprite) return;
-    auto done = std::make_shared<bool>(false);
-    runner.sprite->addSpriteListener(guard([this, done, f = std::move(f)](const pf::SpriteEvent& event) {
-        if (event.phase != pf::SpritePhase::Ended || *done || leaving_) return;
-        *done = true;
-        f();
-    }));
+    runner.sprite->addSpriteListener(
+        guard([this, done = false, f = std::move(f)](const pf::SpriteEvent& event) mutable {
+            if (event.phase != pf::SpritePhase::Ended || done || leaving_) return;
+            done = true;
+            f();
+        }));
 }
 
 void RaceScene::layResults(const shell::ResultList& results, std::optional<std::string> theme, double fadeMs) {
