@@ -23,19 +23,17 @@ void halveAtHighResolution(pf::Sprite& sprite, const std::string& suffix) {
     sprite.yScale = 0.5;
 }
 
-}  // namespace
-
-std::string resolutionSuffix(double scaleFactor) {
-    return scaleFactor > kHighResolutionAbove ? kImageTwinSuffix : "";
-}
-
-std::optional<SpriteParts> buildSpriteParts(pf::Platform& platform, SheetLibrary& sheets,
-                                            const AnimationRecord& record, const std::string& suffix) {
+// The parts of buildSpriteParts, telling `log` why there are none when there is a log; without one the sheets
+// are cut ahead of use and say nothing either.
+std::optional<SpriteParts> cutParts(SheetLibrary& sheets, const AnimationRecord& record, const std::string& suffix,
+                                    pf::Log* log) {
+    const std::string name = record.name + suffix;
+    const std::string file = record.imageSheet + suffix + ".png";
     std::shared_ptr<const pf::ImageSheet> sheet =
-        sheets.imageSheet(record.name + suffix, record.imageSheet + suffix + ".png", record.frames);
+        log ? sheets.imageSheet(name, file, record.frames) : sheets.cutAhead(name, file, record.frames);
     if (!sheet) return std::nullopt;
     if (sheet->frames.empty()) {
-        platform.log().line("sprites: \"" + record.name + suffix + "\" has none of the frames the record picks");
+        if (log) log->line("sprites: \"" + name + "\" has none of the frames the record picks");
         return std::nullopt;
     }
     const int frameCount = static_cast<int>(sheet->frames.size());
@@ -46,6 +44,17 @@ std::optional<SpriteParts> buildSpriteParts(pf::Platform& platform, SheetLibrary
     sequence.time = record.time;
     sequence.loopCount = record.loopCount;
     return SpriteParts{std::move(sheet), std::move(sequence)};
+}
+
+}  // namespace
+
+std::string resolutionSuffix(double scaleFactor) {
+    return scaleFactor > kHighResolutionAbove ? kImageTwinSuffix : "";
+}
+
+std::optional<SpriteParts> buildSpriteParts(pf::Platform& platform, SheetLibrary& sheets,
+                                            const AnimationRecord& record, const std::string& suffix) {
+    return cutParts(sheets, record, suffix, &platform.log());
 }
 
 pf::SpritePtr buildSprite(pf::Platform& platform, SheetLibrary& sheets, const AnimationRecord& record,
@@ -64,16 +73,27 @@ RecordSprites::RecordSprites(pf::Platform& platform, SheetLibrary& sheets, std::
       suffix_(std::move(suffix)),
       memory_(std::make_shared<pf::BlockRecycler>()) {}
 
+void RecordSprites::prepare(const RecordTable& records) {
+    for (const auto& [key, record] : records) {
+        if (keeps(record)) continue;
+        if (std::optional<SpriteParts> parts = cutParts(sheets_, record, suffix_, nullptr)) keep(record, std::move(*parts));
+    }
+}
+
 pf::SpritePtr RecordSprites::make(const AnimationRecord& record) {
     auto kept = kept_.find(&record);
     if (kept == kept_.end()) {
         std::optional<SpriteParts> parts = buildSpriteParts(platform_, sheets_, record, suffix_);
         if (!parts) return nullptr;
-        kept = kept_.emplace(&record, Kept{std::move(parts->sheet),
-                                           std::make_shared<const pf::Sequence>(std::move(parts->sequence))})
-                   .first;
+        kept = keep(record, std::move(*parts));
     }
     return pf::Sprite::create(kept->second.sheet, kept->second.sequence, memory_);
+}
+
+RecordSprites::KeptParts::iterator RecordSprites::keep(const AnimationRecord& record, SpriteParts parts) {
+    return kept_
+        .emplace(&record, Kept{std::move(parts.sheet), std::make_shared<const pf::Sequence>(std::move(parts.sequence))})
+        .first;
 }
 
 bool RecordSprites::serves(const pf::Platform& platform, const SheetLibrary& sheets, const std::string& suffix) const {
@@ -94,7 +114,9 @@ RecordSprites& CharAnimations::sprites(pf::Platform& platform, SheetLibrary& she
     for (const auto& made : sprites_) {
         if (made->serves(platform, sheets, suffix)) return *made;
     }
-    return *sprites_.emplace_back(std::make_unique<RecordSprites>(platform, sheets, suffix));
+    RecordSprites& made = *sprites_.emplace_back(std::make_unique<RecordSprites>(platform, sheets, suffix));
+    made.prepare(records_);
+    return made;
 }
 
 GameAnimations::GameAnimations(pf::Platform& platform, SheetLibrary& sheets, double scaleFactor)
@@ -104,6 +126,7 @@ GameAnimations::GameAnimations(pf::Platform& platform, SheetLibrary& sheets, dou
       sprites_(platform, sheets, suffix_) {
     addSheetGameRecords(records_);
     addFixedGameRecords(records_);
+    sprites_.prepare(records_);
 }
 
 pf::SpritePtr GameAnimations::getAnimation(const std::string& key) const {

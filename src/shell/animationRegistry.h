@@ -35,18 +35,24 @@ std::optional<SpriteParts> buildSpriteParts(pf::Platform& platform, SheetLibrary
 pf::SpritePtr buildSprite(pf::Platform& platform, SheetLibrary& sheets, const AnimationRecord& record,
                           const std::string& suffix);
 
-// Sprites of a registry's records at one resolution: a record's image sheet and sequence are built with its
-// first sprite and kept for the next ones, which come from recycled memory, so that sprites made again and
-// again (a flash per touch, a runner's change of animation) need nothing new.
+// Sprites of a registry's records at one resolution: the image sheets and sequences of the registry's records
+// are built ahead (prepare), any other record's with its first sprite, and kept for every sprite after, which
+// comes from recycled memory, so that sprites made again and again (a flash per touch, a runner's change of
+// animation) need nothing new, not even the first time a record is used in play.
 class RecordSprites {
 public:
     RecordSprites(pf::Platform& platform, SheetLibrary& sheets, std::string suffix);
     RecordSprites(const RecordSprites&) = delete;
     RecordSprites& operator=(const RecordSprites&) = delete;
 
+    // Builds and keeps the parts of every record of the table that can be built, saying nothing: a record that
+    // cannot be built keeps nothing, and logs when a sprite of it is asked for, as without this.
+    void prepare(const RecordTable& records);
     // A new sprite of a record that lives as long as this maker (not inserted, not playing, unscaled); nullptr
     // and one log line, every time, when it cannot be built.
     pf::SpritePtr make(const AnimationRecord& record);
+    // Whether the record's parts are built and kept, so that its next sprite needs nothing new but its memory.
+    bool keeps(const AnimationRecord& record) const { return kept_.count(&record) != 0; }
     // Whether these sprites are made for the platform, the sheets and the resolution suffix.
     bool serves(const pf::Platform& platform, const SheetLibrary& sheets, const std::string& suffix) const;
 
@@ -57,10 +63,15 @@ private:
         std::shared_ptr<const pf::Sequence> sequence;
     };
 
+    using KeptParts = std::map<const AnimationRecord*, Kept>;
+
+    // Keeps a record's built parts, its sequence shared by all its sprites.
+    KeptParts::iterator keep(const AnimationRecord& record, SpriteParts parts);
+
     pf::Platform& platform_;
     SheetLibrary& sheets_;
     std::string suffix_;
-    std::map<const AnimationRecord*, Kept> kept_;
+    KeptParts kept_;
     std::shared_ptr<pf::BlockRecycler> memory_;
 };
 
@@ -70,7 +81,8 @@ public:
     // The key's record, or nullptr for a key the registry does not hold.
     const AnimationRecord* getAnimation(const std::string& key) const;
     const RecordTable& records() const { return records_; }
-    // The maker of this registry's sprites for a platform, its sheets and a resolution suffix, made on first use.
+    // The maker of this registry's sprites for a platform, its sheets and a resolution suffix, made and prepared
+    // for every record on first use.
     RecordSprites& sprites(pf::Platform& platform, SheetLibrary& sheets, const std::string& suffix) const;
 
 private:

@@ -102,34 +102,47 @@ SheetLibrary::SheetLibrary(pf::Log& log) : log_(&log), sheets_(builtInSheets()) 
 SheetLibrary::SheetLibrary(const std::vector<std::filesystem::path>& dataDirs, pf::Log& log)
     : log_(&log), sheets_(readSheets(dataDirs)) {}
 
-const std::vector<pf::Frame>* SheetLibrary::getSpriteSheetData(const std::string& name) {
+const std::vector<pf::Frame>* SheetLibrary::getSpriteSheetData(const std::string& name) { return lookUp(name, log_); }
+
+std::shared_ptr<const pf::ImageSheet> SheetLibrary::imageSheet(const std::string& name, const std::string& file,
+                                                               const std::vector<int>& positions) {
+    return cut(name, file, positions, log_);
+}
+
+std::shared_ptr<const pf::ImageSheet> SheetLibrary::cutAhead(const std::string& name, const std::string& file,
+                                                             const std::vector<int>& positions) {
+    return cut(name, file, positions, nullptr);
+}
+
+const std::vector<pf::Frame>* SheetLibrary::lookUp(const std::string& name, pf::Log* log) const {
     if (!pf::Storage::isPlainName(name)) {
-        log_->line("sheets: \"" + name + "\" is not a plain sheet name");
+        if (log) log->line("sheets: \"" + name + "\" is not a plain sheet name");
         return nullptr;
     }
     const auto found = sheets_->find(name);
     if (found == sheets_->end()) {
-        log_->line("sheets: \"" + name + "\" has no sheet data file");
+        if (log) log->line("sheets: \"" + name + "\" has no sheet data file");
         return nullptr;
     }
     if (!found->second.frames) {
-        log_->line("sheets: \"" + name + "\" " + found->second.problem);
+        if (log) log->line("sheets: \"" + name + "\" " + found->second.problem);
         return nullptr;
     }
     return &*found->second.frames;
 }
 
-std::shared_ptr<const pf::ImageSheet> SheetLibrary::imageSheet(const std::string& name, const std::string& file,
-                                                               const std::vector<int>& positions) {
+std::shared_ptr<const pf::ImageSheet> SheetLibrary::cut(const std::string& name, const std::string& file,
+                                                        const std::vector<int>& positions, pf::Log* log) {
     const auto known = cut_.find(std::tie(name, file, positions));
     if (known != cut_.end()) return known->second;
-    const std::vector<pf::Frame>* all = getSpriteSheetData(name);
+    const std::vector<pf::Frame>* all = lookUp(name, log);
     if (!all) return nullptr;
     auto sheet = std::make_shared<pf::ImageSheet>();
     sheet->file = file;
     if (positions.empty()) {
         sheet->frames = *all;
     } else {
+        sheet->frames.reserve(positions.size());
         for (int position : positions) {
             if (position >= 1 && position <= static_cast<int>(all->size())) sheet->frames.push_back((*all)[position - 1]);
         }

@@ -34,6 +34,10 @@ public:
     // once and shared by every sprite made of it; null (one log line) when the sheet is missing.
     std::shared_ptr<const pf::ImageSheet> imageSheet(const std::string& name, const std::string& file,
                                                      const std::vector<int>& positions);
+    // The same cut made ahead of its use, saying nothing: null, and no log line, when the sheet is missing, so
+    // that only asking for it when it is needed (imageSheet) logs.
+    std::shared_ptr<const pf::ImageSheet> cutAhead(const std::string& name, const std::string& file,
+                                                   const std::vector<int>& positions);
 
     // A sheet as held: its frames, or why there are none.
     struct Entry {
@@ -44,6 +48,12 @@ public:
 
 private:
     using CutKey = std::tuple<std::string, std::string, std::vector<int>>;
+
+    // The frame list of the named sheet, or null, telling `log` why when there is one.
+    const std::vector<pf::Frame>* lookUp(const std::string& name, pf::Log* log) const;
+    // The image sheet of imageSheet, telling `log` when the sheet is missing when there is one.
+    std::shared_ptr<const pf::ImageSheet> cut(const std::string& name, const std::string& file,
+                                              const std::vector<int>& positions, pf::Log* log);
 
     pf::Log* log_;
     std::shared_ptr<const Entries> sheets_;

@@ -132,6 +132,8 @@ void startUp(Game& game, const std::string& firstScene, const std::any& firstPar
 
     device.setMultitouch(true);
     calculateScreenCorrection(game);
+    // The athletes' sprites are cut for the corrected resolution now, so that no animation is cut in play.
+    game.CHAR_ANIMS->sprites(platform, game.sheets, resolutionSuffix(game.scaleFactor));
     for (const std::string& saved : savedFiles(game)) platform.storage().removeStaleTemporaries(saved);
     loadScore(game);
     loadMusic(game);

@@ -219,4 +219,58 @@ TEST_F(Registries, WhatCannotBeBuiltBuildsNoSpriteAndLogsOneLine) {
     }
 }
 
+TEST_F(Registries, PreparedRecordsAreBuiltAheadSilentlyAndWhatCannotBeBuiltLogsAtEachUse) {
+    shell::AnimationRecord good;
+    good.name = good.imageSheet = "banners";
+    good.frames = {2};
+    shell::AnimationRecord nothingPicked = good;
+    nothingPicked.frames = {25, 40};
+    shell::AnimationRecord noSheet;
+    noSheet.name = noSheet.imageSheet = "no such sheet";
+    shell::AnimationRecord broken;
+    broken.name = broken.imageSheet = "broken";
+    const shell::RecordTable table = {
+        {"good", good}, {"nothing picked", nothingPicked}, {"no sheet", noSheet}, {"broken", broken}};
+    shell::RecordSprites maker(platform, sheets, "");
+    const std::size_t before = platform.log().lines().size();
+    maker.prepare(table);
+    EXPECT_EQ(platform.log().lines().size(), before) << "preparing says nothing";
+
+    const shell::AnimationRecord& prepared = table.at("good");
+    EXPECT_TRUE(maker.keeps(prepared));
+    const pf::SpritePtr first = maker.make(prepared);
+    const pf::SpritePtr second = maker.make(prepared);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(&first->sheet(), sheets.imageSheet("banners", "banners.png", {2}).get()) << "the library's one cut";
+    EXPECT_EQ(&second->sheet(), &first->sheet());
+    EXPECT_EQ(&second->sequence(), &first->sequence());
+    EXPECT_EQ(platform.log().lines().size(), before);
+
+    const std::pair<const char*, std::string> failing[] = {
+        {"nothing picked", "sprites: \"banners\" has none of the frames the record picks"},
+        {"no sheet", "sheets: \"no such sheet\" has no sheet data file"},
+        {"broken", "sheets: \"broken\" does not parse ("},
+    };
+    for (const auto& [key, line] : failing) {
+        EXPECT_FALSE(maker.keeps(table.at(key))) << key;
+        for (int use = 1; use <= 2; ++use) {
+            const std::size_t lines = platform.log().lines().size();
+            EXPECT_EQ(maker.make(table.at(key)), nullptr) << key;
+            ASSERT_EQ(platform.log().lines().size(), lines + 1) << key << " use " << use;
+            EXPECT_EQ(platform.log().lines().back().rfind(line, 0), 0u) << platform.log().lines().back();
+        }
+    }
+}
+
+TEST_F(Registries, TheGameRegistryLogsAMissingSheetAtEachUseOnly) {
+    const std::size_t before = platform.log().lines().size();
+    shell::GameAnimations registry(platform, sheets, 1);
+    EXPECT_EQ(platform.log().lines().size(), before) << "most of the game's sheets are missing from the fixture";
+    for (int use = 1; use <= 2; ++use) {
+        EXPECT_EQ(registry.getAnimation("hurdle(01-Day)"), nullptr);
+        ASSERT_EQ(platform.log().lines().size(), before + use);
+        EXPECT_EQ(platform.log().lines().back(), "sheets: \"hurdle_animation\" has no sheet data file");
+    }
+}
+
 }  // namespace

@@ -140,4 +140,26 @@ TEST(CharSprite, AnAnimationThatCannotBeBuiltChangesNothingAndLogsOneLine) {
     }
 }
 
+TEST(CharSprite, StartUpBuildsTheAthletesAnimationsAheadAndAMissingSheetLogsAtEachChange) {
+    for (const auto& [width, suffix] : {std::pair{480, ""}, std::pair{960, " (960x640)"}}) {
+        Athlete a(width, width * 2 / 3);
+        for (const std::string& line : a.g.platform().log().lines()) {
+            EXPECT_NE(line.rfind("sheets:", 0), 0u) << line;
+            EXPECT_NE(line.rfind("sprites:", 0), 0u) << line;
+        }
+        shell::Game& game = *a.g.game;
+        shell::RecordSprites& sprites = game.CHAR_ANIMS->sprites(game.platform, game.sheets, a.runner->suffix);
+        EXPECT_TRUE(sprites.keeps(*game.CHAR_ANIMS->getAnimation("go_anim(01-Day)"))) << width;
+        EXPECT_TRUE(sprites.keeps(*game.CHAR_ANIMS->getAnimation("set_go_anim(02-Evening)"))) << width;
+        EXPECT_FALSE(sprites.keeps(*game.CHAR_ANIMS->getAnimation("go_anim(03-Night)"))) << width;
+        for (int change = 1; change <= 2; ++change) {
+            const std::size_t lines = a.g.platform().log().lines().size();
+            a.runner->changeAnimation("go_anim(03-Night)", 0, 0);
+            ASSERT_EQ(a.g.platform().log().lines().size(), lines + 1);
+            EXPECT_EQ(a.g.platform().log().lines().back(),
+                      std::string("sheets: \"ready_set_anim (03-Night)") + suffix + "\" has no sheet data file");
+        }
+    }
+}
+
 }  // namespace

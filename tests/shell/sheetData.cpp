@@ -69,6 +69,21 @@ TEST(SheetLibrary, AnImageSheetIsCutOncePerSheetImageAndPositions) {
     }
 }
 
+// A cut made ahead of use is the one later asked for; a missing sheet asked for ahead says nothing.
+TEST(SheetLibrary, ACutMadeAheadIsTheOneUsedAndLogsNothing) {
+    pf::Log log;
+    shell::SheetLibrary sheets({testing_support::shellFixtureData()}, log);
+    const auto ahead = sheets.cutAhead("banners", "banners.png", {3, 1});
+    ASSERT_TRUE(ahead);
+    EXPECT_EQ(sheets.imageSheet("banners", "banners.png", {3, 1}), ahead);
+    for (const char* missing : {"no such sheet", "broken", "../banners"}) {
+        EXPECT_EQ(sheets.cutAhead(missing, "x.png", {1}), nullptr) << missing;
+    }
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(sheets.imageSheet("broken", "x.png", {1}), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u) << "asked for in use, it logs as before";
+}
+
 TEST(SheetLibrary, ASheetIsParsedOnceForTheWholeRun) {
     const fs::path data = fs::temp_directory_path() / "quorvella-sheet-once";
     fs::create_directories(data / "sheets/scenery");
