@@ -26,16 +26,34 @@ constexpr WholeOption kWholeOptions[] = {
     {"rechargeAmount", 0, 1000000}, {"circularBufferSize", 2, 65536}, {"packetSize", 1, 4000},
 };
 
+// Room the kept datagram texts start with: every race message and most file packets fit.
+constexpr std::size_t kKeptTextRoom = 4096;
+// Arrays made ready for the envelopes read in place, and the elements each has room for: enough for an
+// envelope and its message to come into being after envelopes of another shape.
+constexpr std::size_t kSpareArrays = 8;
+constexpr std::size_t kSpareArrayRoom = 8;
+
 }  // namespace
 
 pf::ListenerId repeatEvery(pf::Platform& platform, double ms, std::function<void()> tick) {
     return platform.addTimer(ms, [tick = std::move(tick)](const pf::TimerEvent&) { tick(); }, 0);
 }
 
-void fillReceivedEvent(json& event, const json& message, const int* clientID) {
-    if (!event.is_object()) event = json{{"name", "varlinkReceived"}};
-    if (clientID) event["clientID"] = *clientID;
-    pf::copyJsonInto(message, event["message"]);
+json receivedEvent(bool withClientID) {
+    json event{{"name", "varlinkReceived"}, {"message", nullptr}};
+    if (withClientID) event["clientID"] = 0;
+    return event;
+}
+
+void dispatchReceived(pf::Platform& platform, pf::Reusable<json>& kept, json& message, const int* clientID) {
+    kept.with([&](json& event) {
+        if (!event.is_object()) event = receivedEvent(clientID != nullptr);
+        if (clientID) event["clientID"] = *clientID;
+        json& carried = event["message"];
+        carried.swap(message);
+        platform.dispatchRuntimeEvent("varlinkReceived", event);
+        carried.swap(message);
+    });
 }
 
 void TransportOptions::apply(const json& table, pf::Log& log) {
@@ -76,7 +94,11 @@ Channels::Channels(pf::Platform& platform, const TransportOptions& options, Rece
     : platform_(platform),
       options_(options),
       hooks_(std::move(hooks)),
-      receiver_(platform.storage().folder(), std::move(received), platform.log()) {}
+      receiver_(platform.storage().folder(), std::move(received), platform.log()) {
+    taken_.with([](Taken& taken) { taken.spares.prepare(kSpareArrays, kSpareArrayRoom, 2 * kSpareArrays); });
+    datagram_.data.reserve(kKeptTextRoom);
+    outgoing_.reserve(kKeptTextRoom);
+}
 
 // The peer's channel, or nullptr.
 Channels::Channel* Channels::find(int peer) {
@@ -261,14 +283,15 @@ void Channels::serve(int peer) {
 
 void Channels::take(int peer, const pf::Datagram& datagram) {
     if (datagram.truncated) return;
-    taken_.with([&](Taken& taken) { take(peer, datagram, taken.value, taken.fields); });
+    taken_.with([&](Taken& taken) { take(peer, datagram, taken); });
 }
 
-void Channels::take(int peer, const pf::Datagram& datagram, json& value, EnvelopeFields& fields) {
-    if (!decodeMessageInto(datagram.data, value) || isPunch(value)) return;
-    if (!readEnvelopeFields(value, fields)) return;
-    const EnvelopeFields* envelope = &fields;
-    const json& payload = value[0];
+void Channels::take(int peer, const pf::Datagram& datagram, Taken& taken) {
+    json& value = taken.value;
+    if (!decodeMessageInto(datagram.data, value, &taken.spares) || isPunch(value)) return;
+    if (!readEnvelopeFields(value, taken.fields)) return;
+    const EnvelopeFields* envelope = &taken.fields;
+    json& payload = value[0];
     ChannelRecord& record = find(peer)->record;
     ++record.numMessages;
     if (envelope->kind == Kind::Priority && record.numHighPriorityRecieved < kMaxAckList) {

@@ -17,6 +17,7 @@
 
 #include "multiplayer/fileTransfer.h"
 #include "multiplayer/protocol.h"
+#include "platform/jsonInPlace.h"
 #include "platform/net.h"
 #include "platform/platform.h"
 #include "platform/reusable.h"
@@ -51,9 +52,14 @@ struct TransportOptions {
 // Starts an endless platform timer that runs the tick every ms milliseconds, at most once a frame.
 pf::ListenerId repeatEvery(pf::Platform& platform, double ms, std::function<void()> tick);
 
-// Makes `event` the "varlinkReceived" event of a message {name, clientID (when given), message}, in the
-// value it already is, so that an event kept from message to message needs no new memory.
-void fillReceivedEvent(nlohmann::json& event, const nlohmann::json& message, const int* clientID);
+// Raises the "varlinkReceived" event {name, clientID (when given), message} of a message, in an event kept
+// from message to message. The message is swapped into the event for the dispatch and back afterwards, so
+// that neither the event nor the value the message was read into needs new memory.
+void dispatchReceived(pf::Platform& platform, pf::Reusable<nlohmann::json>& kept, nlohmann::json& message,
+                      const int* clientID);
+// The "varlinkReceived" event as an end keeps it between messages: its name, a clientID of 0 when it
+// carries one, and a null message.
+nlohmann::json receivedEvent(bool withClientID);
 
 // What a priority datagram's callback is told: "began", then "complete" or "cancelled".
 struct PriorityEvent {
@@ -74,7 +80,7 @@ class Channels {
 public:
     // What the owner hears, from inside the ticks.
     struct Hooks {
-        std::function<void(int peer, const nlohmann::json& message)> received;
+        std::function<void(int peer, nlohmann::json& message)> received;  // the message may be swapped out and back
         std::function<void(int peer, const std::string& filename)> fileReceived;
         std::function<void(int peer, const std::string& message)> lost;  // "timeout" or "closed"
     };
@@ -133,8 +139,9 @@ private:
     void serve(int peer);
     // Acts on one datagram from a peer.
     void take(int peer, const pf::Datagram& datagram);
-    // Acts on one datagram from a peer, read into the given value and fields.
-    void take(int peer, const pf::Datagram& datagram, nlohmann::json& value, EnvelopeFields& fields);
+    struct Taken;
+    // Acts on one datagram from a peer, read into the given value, fields and spares.
+    void take(int peer, const pf::Datagram& datagram, Taken& taken);
     // Sends an ordinary datagram of a payload type with, for a message, the message; the text is written
     // into a string kept from send to send.
     bool sendOrdinary(int peer, PayloadType type, const nlohmann::json* message);
@@ -165,6 +172,7 @@ private:
     struct Taken {
         nlohmann::json value;
         EnvelopeFields fields;
+        pf::JsonSpares spares;
     };
     pf::Reusable<Taken> taken_;
     pf::Reusable<std::vector<int>> peers_;

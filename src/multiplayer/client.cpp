@@ -20,12 +20,7 @@ Client::Client(pf::Platform& platform, NetConfig config)
       config_(std::move(config)),
       channels_(platform, options_, config_.receiveLimits(),
                 Channels::Hooks{
-                    [this](int, const json& message) {
-                        receivedEvent_.with([&](json& event) {
-                            fillReceivedEvent(event, message, nullptr);
-                            platform_.dispatchRuntimeEvent("varlinkReceived", event);
-                        });
-                    },
+                    [this](int, json& message) { dispatchReceived(platform_, receivedEvent_, message, nullptr); },
                     [this](int, const std::string& filename) {
                         platform_.dispatchRuntimeEvent("varlinkFileReceived",
                                                        json{{"name", "varlinkFileReceived"}, {"filename", filename}});
@@ -33,6 +28,7 @@ Client::Client(pf::Platform& platform, NetConfig config)
                     [this](int, const std::string& message) { lose(message); },
                 }) {
     if (config_.loopbackOnly) platform_.net().requireLoopback();
+    receivedEvent_.with([](json& event) { event = receivedEvent(false); });
 }
 
 // Ends the timers and closes every socket.

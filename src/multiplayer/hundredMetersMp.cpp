@@ -46,12 +46,10 @@ constexpr int kFarImages = 4, kNearImages = 6, kTrackPairs = 12, kBanners = 48;
 constexpr std::array<int, 10> kSigns{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};  // "mark" numbers, ten metres each
 constexpr double kEndLineX = 4800;
 
-// The text of a number in a trace line: at most 14 significant digits, no trailing zeros.
-std::string number(double value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.14g", value);
-    return buffer;
-}
+// Room for a trace line of a tap: a label and numbers of at most 14 significant digits.
+constexpr std::size_t kTapLineRoom = 96;
+// Room for the longest runner animation name, before the Theme.
+constexpr std::size_t kRunnerKeyRoom = 32;
 
 }  // namespace
 
@@ -78,6 +76,8 @@ HundredMetersMp::HundredMetersMp(shell::Game& game, std::shared_ptr<disciplines:
       raceClock_(game, disciplines::ClockPlaces{kDigitX, kCentreX, kDigitY}) {
     // The other runner stands on the track: it keeps its place there while the track scrolls.
     camera_.onScroll([this](double points) { peerRunner().group->x -= points - peerRunner().speed; });
+    // The position message stands ready, so that the race frames fill it in place.
+    fillPositionMessage(position_, 0, 0);
 }
 
 pf::GroupPtr HundredMetersMp::create(const shell::SceneArgs& args) {
@@ -90,6 +90,7 @@ pf::GroupPtr HundredMetersMp::create(const shell::SceneArgs& args) {
     clock_->insert(raceClock_.group());
     camera_.view(layers_.track, layers_.parallax);
     theme_ = disciplines::chooseTheme(game(), nullptr);
+    runnerKey_.reserve(kRunnerKeyRoom + theme_.size());
     maskScale_ = std::min(kMaxMaskScale, 1 / platform.screen().xContentScale);
     if (const auto* role = std::any_cast<shell::RaceRole>(&args.p1)) role_ = *role;
     trace("isClient? " + std::string(role_.joins ? "true" : "false") + " " +
@@ -134,7 +135,7 @@ void HundredMetersMp::initPlayers() {
 }
 
 void HundredMetersMp::standAtStart(shell::CharSprite& runner, double x, double y) {
-    disciplines::standAt(runner, "ready_set_anim" + theme_, x, y);
+    disciplines::standAt(runner, themed("ready_set_anim"), x, y);
 }
 
 void HundredMetersMp::startGame() {
@@ -178,13 +179,19 @@ void HundredMetersMp::startTap(const pf::TouchEvent& event) {
 void HundredMetersMp::runningTap(const pf::TouchEvent& event) {
     const disciplines::Hand hand = disciplines::handOf(event.x, 2 * kCentreX);
     const double interval = event.time - run_.taps().lastTapTime(hand);
+    // Numbers in trace lines have at most 14 significant digits and no trailing zeros; the lines are written
+    // on the stack, as taps come too often for new memory.
+    char line[kTapLineRoom];
     if (interval >= kTapBands.maxInterval) {
-        trace((hand == disciplines::Hand::Right ? "IntervalRight > NO_TOUCH_INTERVAL: "
-                                                : "intervalLeft > NO_TOUCH_INTERVAL: ") +
-              number(interval));
+        std::snprintf(line, sizeof line, "%s%.14g",
+                      hand == disciplines::Hand::Right ? "IntervalRight > NO_TOUCH_INTERVAL: "
+                                                       : "intervalLeft > NO_TOUCH_INTERVAL: ",
+                      interval);
+        trace(line);
     }
     run_.taps().tap(hand, event.time);
-    trace(number(ownRunner().lspeed) + "\t" + number(ownRunner().rspeed));
+    std::snprintf(line, sizeof line, "%.14g\t%.14g", ownRunner().lspeed, ownRunner().rspeed);
+    trace(line);
 }
 
 void HundredMetersMp::render(const pf::FrameEvent& event) {
@@ -300,10 +307,16 @@ void HundredMetersMp::stopParts() {
     start_.holdLight();
 }
 
-void HundredMetersMp::switchInPlace(shell::CharSprite& runner, const std::string& animation) {
-    disciplines::switchInPlace(runner, animation + theme_, 0, 0);
+void HundredMetersMp::switchInPlace(shell::CharSprite& runner, std::string_view animation) {
+    disciplines::switchInPlace(runner, themed(animation), 0, 0);
 }
 
-void HundredMetersMp::trace(const std::string& line) { raceTrace(game(), line); }
+const std::string& HundredMetersMp::themed(std::string_view animation) {
+    runnerKey_.assign(animation);
+    runnerKey_ += theme_;
+    return runnerKey_;
+}
+
+void HundredMetersMp::trace(std::string_view line) { raceTrace(game(), line); }
 
 }  // namespace multiplayer

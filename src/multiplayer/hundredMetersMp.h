@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "disciplines/camera.h"
 #include "disciplines/context.h"
@@ -96,13 +97,15 @@ private:
     // with `toMenu`, the race then fades to the multiplayer menu.
     void teardown(bool toMenu);
     // Switches a runner in place (where it stands) to an animation of the Theme.
-    void switchInPlace(shell::CharSprite& runner, const std::string& animation);
+    void switchInPlace(shell::CharSprite& runner, std::string_view animation);
+    // The key of an animation of the Theme, built in the kept key, which the next call writes over.
+    const std::string& themed(std::string_view animation);
     // Draws the race clock.
     void updateTime(double ms);
     // Puts the runner back in its crouch at its start place, still, with its fields at 0.
     void standAtStart(shell::CharSprite& runner, double x, double y);
     // One trace line of the race.
-    void trace(const std::string& line);
+    void trace(std::string_view line);
 
     std::shared_ptr<disciplines::Context> context_;
     TransportFactory transports_;
@@ -111,6 +114,7 @@ private:
     disciplines::Camera camera_;
     shell::RaceRole role_;
     std::string theme_;
+    std::string runnerKey_;  // runner animation keys are built here, so that switching in a race needs no new memory
     std::unique_ptr<RaceLink> link_;
     nlohmann::json position_;  // the position message, kept from frame to frame
 

@@ -106,8 +106,8 @@ std::optional<json> decodeMessage(const std::string& text) {
     return value;
 }
 
-bool decodeMessageInto(const std::string& text, json& into) {
-    return pf::nestingWithin(text, kMaxNesting) && pf::decodeJsonInto(text, into);
+bool decodeMessageInto(const std::string& text, json& into, pf::JsonSpares* spares) {
+    return pf::nestingWithin(text, kMaxNesting) && pf::decodeJsonInto(text, into, spares);
 }
 
 std::string bytesToText(const std::string& bytes) {

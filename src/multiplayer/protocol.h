@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/json.h"
+#include "platform/jsonInPlace.h"
 
 namespace multiplayer {
 
@@ -114,8 +115,9 @@ std::optional<std::string> encodeMessage(const nlohmann::json& value);
 // Never throws.
 std::optional<nlohmann::json> decodeMessage(const std::string& text);
 // Reads a text from the network as decodeMessage does into a value kept from datagram to datagram,
-// reusing what it holds; false when it is not JSON or nests too deep (then `into` holds anything).
-bool decodeMessageInto(const std::string& text, nlohmann::json& into);
+// reusing what it holds and, when given, the spare arrays; false when it is not JSON or nests too deep
+// (then `into` holds anything).
+bool decodeMessageInto(const std::string& text, nlohmann::json& into, pf::JsonSpares* spares = nullptr);
 // File bytes as the text of a file packet (one character, U+0000 to U+00FF, per byte), and back; none
 // when the text holds a character beyond U+00FF.
 std::string bytesToText(const std::string& bytes);

@@ -174,7 +174,7 @@ void fillPositionMessage(json& message, double x, double speed) {
     message[2] = speed;
 }
 
-void raceTrace(shell::Game& game, const std::string& line) { game.platform.console().line(line); }
+void raceTrace(shell::Game& game, std::string_view line) { game.platform.console().line(line); }
 
 RaceLink::RaceLink(shell::Scene& race, bool joins, std::unique_ptr<LinkTransport> transport, RaceEvents events)
     : race_(race), joins_(joins), transport_(std::move(transport)), events_(std::move(events)) {}

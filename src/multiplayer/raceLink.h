@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -69,7 +70,7 @@ nlohmann::json positionMessage(double x, double speed);
 void fillPositionMessage(nlohmann::json& message, double x, double speed);
 
 // Writes one trace line of the race to the console, which the player never sees.
-void raceTrace(shell::Game& game, const std::string& line);
+void raceTrace(shell::Game& game, std::string_view line);
 
 // What the link tells its race about the device it runs against.
 struct RaceEvents {

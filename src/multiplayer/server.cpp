@@ -64,12 +64,7 @@ Server::Server(pf::Platform& platform, NetConfig config)
       self_(std::make_shared<Server*>(this)),
       channels_(platform, options_, config_.receiveLimits(),
                 Channels::Hooks{
-                    [this](int id, const json& message) {
-                        receivedEvent_.with([&](json& event) {
-                            fillReceivedEvent(event, message, &id);
-                            platform_.dispatchRuntimeEvent("varlinkReceived", event);
-                        });
-                    },
+                    [this](int id, json& message) { dispatchReceived(platform_, receivedEvent_, message, &id); },
                     [this](int id, const std::string& filename) {
                         platform_.dispatchRuntimeEvent(
                             "varlinkFileReceived",
@@ -78,6 +73,7 @@ Server::Server(pf::Platform& platform, NetConfig config)
                     [this](int id, const std::string& message) { drop(id, message); },
                 }) {
     if (config_.loopbackOnly) platform_.net().requireLoopback();
+    receivedEvent_.with([](json& event) { event = receivedEvent(true); });
     pf::NetStatus status = pf::NetStatus::Ok;
     broadcastSocket_ = platform_.net().openUdp(config_.bindAddress, 0, status);
     spareSocket_ = platform_.net().openUdp(config_.bindAddress, 0, status);

@@ -6,11 +6,22 @@
 
 namespace pf {
 
-void Console::line(const std::string& text) {
-    // Writes and keeps one line; the oldest kept line goes once the console holds its limit.
-    if (echo) std::cout << text << std::endl;
-    lines_.push_back(text);
-    if (lines_.size() > kKeptLines) lines_.pop_front();
+Console::Console() : ring_(kKeptLines) {
+    for (std::string& kept : ring_) kept.reserve(kLineRoom);
 }
+
+void Console::line(std::string_view text) {
+    // Writes and keeps one line; once the ring is full the oldest kept line's string takes it.
+    if (echo) std::cout << text << std::endl;
+    if (count_ < kKeptLines) {
+        ring_[(oldest_ + count_) % kKeptLines].assign(text);
+        ++count_;
+        return;
+    }
+    ring_[oldest_].assign(text);
+    oldest_ = (oldest_ + 1) % kKeptLines;
+}
+
+Console::Lines Console::lines() const { return Lines(*this); }
 
 }  // namespace pf

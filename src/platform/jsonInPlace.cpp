@@ -1,5 +1,6 @@
 #include "platform/jsonInPlace.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -16,9 +17,15 @@ constexpr int kMaxDepth = 256;
 // Whole numbers of at most this many digits fit a 64-bit integer of either sign.
 constexpr std::ptrdiff_t kSafeDigits = 18;
 
-// Makes a value an array, keeping the one it is.
+// Elements a new array has room for from the start: the short arrays of messages never grow.
+constexpr std::size_t kNewArrayRoom = 4;
+
+// Makes a value an array, keeping the one it is; a new one with room for a few elements.
 json::array_t& arrayIn(json& into) {
-    if (!into.is_array()) into = json::array();
+    if (!into.is_array()) {
+        into = json::array();
+        into.get_ref<json::array_t&>().reserve(kNewArrayRoom);
+    }
     return into.get_ref<json::array_t&>();
 }
 
@@ -35,8 +42,10 @@ void setText(json& into, std::string_view text) {
 // escapes, and the literals. Anything else, well formed or not, it leaves to the parser.
 class InPlaceReader {
 public:
-    // Reads a text from its start.
-    explicit InPlaceReader(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+    // Reads a text from its start, keeping dropped arrays in the spares and taking new ones from them
+    // (when there are spares).
+    InPlaceReader(std::string_view text, JsonSpares* spares)
+        : at_(text.data()), end_(text.data() + text.size()), spares_(spares) {}
 
     // Reads the whole text as one value, with white space around it; false when it cannot.
     bool readWhole(json& into) {
@@ -55,6 +64,7 @@ private:
     // Reads one value of any kind it handles.
     bool readValue(json& into, int depth) {
         if (at_ == end_) return false;
+        if (spares_ && *at_ != '[') spares_->keep(into);
         switch (*at_) {
         case '[':
             return readArray(into, depth);
@@ -75,17 +85,18 @@ private:
     bool readArray(json& into, int depth) {
         if (depth >= kMaxDepth) return false;
         ++at_;
+        if (!into.is_array() && spares_) spares_->take(into);
         json::array_t& items = arrayIn(into);
         std::size_t count = 0;
         skipSpace();
         if (at_ < end_ && *at_ == ']') {
             ++at_;
-            items.clear();
+            dropFrom(items, 0);
             return true;
         }
         for (;;) {
             skipSpace();
-            if (count == items.size()) items.emplace_back();
+            if (count == items.size()) addElement(items);
             if (!readValue(items[count], depth + 1)) return false;
             ++count;
             skipSpace();
@@ -94,8 +105,26 @@ private:
             if (next == ']') break;
             if (next != ',') return false;
         }
-        items.erase(items.begin() + static_cast<std::ptrdiff_t>(count), items.end());
+        dropFrom(items, count);
         return true;
+    }
+
+    // Adds the element that the text goes on with: a spare array when it is an array and one is kept.
+    void addElement(json::array_t& items) {
+        json spare;
+        if (spares_ && at_ < end_ && *at_ == '[' && spares_->take(spare)) {
+            items.push_back(std::move(spare));
+        } else {
+            items.emplace_back();
+        }
+    }
+
+    // Drops the elements from a place on, keeping the arrays among them as spares.
+    void dropFrom(json::array_t& items, std::size_t count) {
+        if (spares_) {
+            for (std::size_t i = count; i < items.size(); ++i) spares_->keep(items[i]);
+        }
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(count), items.end());
     }
 
     // Reads a text of printable ASCII without escapes.
@@ -176,6 +205,7 @@ private:
 
     const char* at_;
     const char* end_;
+    JsonSpares* spares_;
 };
 
 }  // namespace
@@ -197,8 +227,29 @@ void copyJsonInto(const json& from, json& into) {
     }
 }
 
-bool decodeJsonInto(std::string_view text, json& into) {
-    if (InPlaceReader(text).readWhole(into)) return true;
+void JsonSpares::prepare(std::size_t count, std::size_t room, std::size_t limit) {
+    limit_ = std::max(count, limit);
+    arrays_.reserve(limit_);
+    while (arrays_.size() < count) {
+        json array = json::array();
+        array.get_ref<json::array_t&>().reserve(room);
+        arrays_.push_back(std::move(array));
+    }
+}
+
+bool JsonSpares::take(json& into) {
+    if (arrays_.empty()) return false;
+    into = std::move(arrays_.back());
+    arrays_.pop_back();
+    return true;
+}
+
+void JsonSpares::keep(json& dropped) {
+    if (dropped.is_array() && arrays_.size() < limit_) arrays_.push_back(std::move(dropped));
+}
+
+bool decodeJsonInto(std::string_view text, json& into, JsonSpares* spares) {
+    if (InPlaceReader(text, spares).readWhole(into)) return true;
     try {
         into = json::parse(text.data(), text.data() + text.size(), nullptr, false);
     } catch (...) {

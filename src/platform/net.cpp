@@ -67,11 +67,19 @@ std::optional<sockaddr_in> socketAddress(const Endpoint& endpoint) {
     return address;
 }
 
-// The endpoint of a socket address.
-Endpoint endpointOf(const sockaddr_in& address) {
+// Makes `out` the endpoint of a socket address, writing over the text it holds.
+void writeEndpoint(const sockaddr_in& address, Endpoint& out) {
     char text[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
-    return Endpoint{text, ntohs(address.sin_port)};
+    out.address.assign(text);
+    out.port = ntohs(address.sin_port);
+}
+
+// The endpoint of a socket address.
+Endpoint endpointOf(const sockaddr_in& address) {
+    Endpoint endpoint;
+    writeEndpoint(address, endpoint);
+    return endpoint;
 }
 
 // The local endpoint a socket is bound to.
@@ -212,7 +220,7 @@ NetStatus UdpSocket::receive(Datagram& out) {
             const auto size = static_cast<std::size_t>(got);
             out.truncated = size > buffer.size();
             out.data.assign(buffer.data(), out.truncated ? buffer.size() : size);
-            out.from = endpointOf(from);
+            writeEndpoint(from, out.from);
             return NetStatus::Ok;
         }
         if (errno == EINTR) continue;

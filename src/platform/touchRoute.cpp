@@ -6,6 +6,11 @@
 
 namespace pf {
 
+TouchRoute::TouchRoute() {
+    path_.reserve(kRoom);
+    hearers_.reserve(kRoom);
+}
+
 void TouchRoute::find(Group& root, double x, double y) {
     // Finds the hearers of a touch: the root and its parents as seen from the content area, then its tree.
     x_ = x;

@@ -17,6 +17,9 @@ namespace pf {
 // touches so that finding one needs no new memory.
 class TouchRoute {
 public:
+    // An empty route with room for the levels and hearers of a deep tree, so that even the first touch
+    // needs no new memory.
+    TouchRoute();
     // Finds the hearers of a touch at content point (x, y) in the tree of root.
     void find(Group& root, double x, double y);
     const std::vector<DisplayObject*>& hearers() const { return hearers_; }
@@ -41,6 +44,8 @@ private:
     void heard(DisplayObject* leaf);
     // Groups with listeners on the way down that have not heard the touch yet.
     int waiting() const;
+
+    static constexpr std::size_t kRoom = 32;  // levels and hearers a route has room for from the start
 
     double x_ = 0;
     double y_ = 0;

@@ -180,6 +180,53 @@ TEST_F(HostRig, MessagesCarryTheSendersClientIDAndAPingIsAnsweredInTheSameTick) 
     EXPECT_EQ(a.received(), (std::vector<json>{json::parse("[[0],[1,3],[4]]")})) << "the ping itself counts";
 }
 
+// Messages whose shapes change from datagram to datagram, with keep-alives and pings between them, each
+// arrive whole, and a tick run from inside a message's event delivers the next messages whole too, while
+// the outer event still holds its own.
+TEST_F(HostRig, MessagesOfChangingShapesArriveWholeEvenFromInsideAnEvent) {
+    Joiner a = join("127.0.0.1");
+    Joiner b = join("127.0.0.2");
+    const json messages[] = {
+        json::array({3, 70, 2.5}), json("text"), json::array({3, 80.25, 3}), json{{"x", json::array({1, 2})}},
+        json::array({json::array({1, json::array({2, 3})}), json::array()}), json::array({3, 90, 4}), json(7),
+        json::array({3, -12.5, 0}),
+    };
+    for (std::size_t i = 0; i < std::size(messages); ++i) {
+        Joiner& from = i % 3 == 2 ? b : a;
+        from.send(json::array({1, messages[i]}));
+        if (i % 2 == 1) from.send(kEmpty);
+        if (i % 4 == 0) from.send(json::array({3}));
+    }
+    receiveTicks(1);
+    std::vector<json> received;
+    for (const json& event : events.named("varlinkReceived")) received.push_back(event["message"]);
+    ASSERT_EQ(received.size(), std::size(messages));
+    std::vector<json> fromA, fromB;
+    for (std::size_t i = 0; i < std::size(messages); ++i) (i % 3 == 2 ? fromB : fromA).push_back(messages[i]);
+    EXPECT_EQ(std::vector<json>(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(fromA.size())), fromA);
+    EXPECT_EQ(std::vector<json>(received.begin() + static_cast<std::ptrdiff_t>(fromA.size()), received.end()), fromB);
+
+    std::vector<json> outer;
+    bool inside = false;
+    const pf::ListenerId id = host.platform().addRuntimeListener("varlinkReceived", [&](const json& event) {
+        if (inside) return;
+        inside = true;
+        b.send(json::array({1, json::array({3, 200, 5})}));
+        receiveTicks(1);
+        outer.push_back(event);
+    });
+    events.seen.clear();
+    a.send(json::array({1, json::array({3, 100, 1})}));
+    receiveTicks(1);
+    host.platform().removeRuntimeListener(id);
+    ASSERT_EQ(outer.size(), 1u);
+    EXPECT_EQ(outer[0], (json{{"name", "varlinkReceived"}, {"clientID", a.clientID}, {"message", json::array({3, 100, 1})}}));
+    const auto nested = events.named("varlinkReceived");
+    ASSERT_EQ(nested.size(), 2u);
+    EXPECT_EQ(nested[0], outer[0]);
+    EXPECT_EQ(nested[1], (json{{"name", "varlinkReceived"}, {"clientID", b.clientID}, {"message", json::array({3, 200, 5})}}));
+}
+
 TEST_F(HostRig, APunchOnAChannelIsSkippedAndTheRestOfTheTickGoesOn) {
     Joiner a = join("127.0.0.1");
     Joiner b = join("127.0.0.2");

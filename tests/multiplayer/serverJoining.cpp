@@ -261,7 +261,7 @@ struct Matchmaking : ::testing::Test {
         matchmaker.write(line + "\n");
         server->connectTick();
     }
-    const std::deque<std::string>& console() { return host.platform().console().lines(); }
+    pf::Console::Lines console() { return host.platform().console().lines(); }
 };
 
 TEST_F(Matchmaking, TheHostRegistersOnceTheConnectionStandsAndAgainAtEverySetCustomBroadcast) {

@@ -164,6 +164,9 @@ TEST(JsonInPlace, DecodeGivesWhatTheParserGives) {
         "\"tab\there\"", "[1]x", "0x10", "[\"\xFF\"]",
     };
     std::vector<json> kept{json(), json::array({1, "long text that is kept", json::array({2})}), json("x"), json::array()};
+    std::vector<json> keptWithSpares = kept;
+    pf::JsonSpares spares;
+    spares.prepare(2, 4, 6);
     for (const char* text : texts) {
         const json parsed = json::parse(text, nullptr, false);
         for (json& into : kept) {
@@ -173,7 +176,49 @@ TEST(JsonInPlace, DecodeGivesWhatTheParserGives) {
                 EXPECT_EQ(kinds(into), kinds(parsed)) << text;
             }
         }
+        for (json& into : keptWithSpares) {
+            const bool read = pf::decodeJsonInto(text, into, &spares);
+            ASSERT_EQ(read, !parsed.is_discarded()) << text << " with spares";
+            if (read) {
+                EXPECT_EQ(kinds(into), kinds(parsed)) << text << " with spares";
+            }
+            EXPECT_LE(spares.size(), 6u) << text;
+        }
     }
+}
+
+// An array that a shorter text drops is kept as a spare and comes back, with its memory, when a later text
+// has an array there again; the spares never hold more than their limit, and none are kept without room.
+TEST(JsonInPlace, DroppedArraysAreKeptAsSparesAndTakenAgain) {
+    pf::JsonSpares spares;
+    spares.prepare(1, 8, 2);
+    json envelope;
+    ASSERT_TRUE(pf::decodeJsonInto("[[0],[1,5],[0]]", envelope, &spares));
+    EXPECT_EQ(spares.size(), 0u) << "the ready array became the envelope";
+    ASSERT_TRUE(pf::decodeJsonInto("[[1,[3,240.5,7.25]],[1,6],[0]]", envelope, &spares));
+    const json* message = &envelope[0][1];
+    const json::array_t::value_type* elements = message->get_ref<const json::array_t&>().data();
+
+    ASSERT_TRUE(pf::decodeJsonInto("[[0],[1,7],[0]]", envelope, &spares));
+    EXPECT_EQ(envelope, json::parse("[[0],[1,7],[0]]"));
+    EXPECT_EQ(spares.size(), 1u) << "the message's array is kept";
+    ASSERT_TRUE(pf::decodeJsonInto("[[1,[3,250,8]],[1,8],[0]]", envelope, &spares));
+    EXPECT_EQ(envelope, json::parse("[[1,[3,250,8]],[1,8],[0]]"));
+    EXPECT_EQ(spares.size(), 0u);
+    EXPECT_EQ(envelope[0][1].get_ref<const json::array_t&>().data(), elements) << "the same array, not a new one";
+
+    ASSERT_TRUE(pf::decodeJsonInto("[[1],[2],[3],[4],[5]]", envelope, &spares));
+    ASSERT_TRUE(pf::decodeJsonInto("[7]", envelope, &spares));
+    EXPECT_EQ(envelope, json::array({7}));
+    EXPECT_EQ(spares.size(), 2u) << "five arrays dropped, two kept";
+    ASSERT_TRUE(pf::decodeJsonInto("[[],[],[]]", envelope, &spares));
+    EXPECT_EQ(spares.size(), 0u);
+    EXPECT_EQ(envelope, json::parse("[[],[],[]]"));
+
+    pf::JsonSpares none;
+    json value = json::parse("[[1,2],[3]]");
+    ASSERT_TRUE(pf::decodeJsonInto("[]", value, &none));
+    EXPECT_EQ(none.size(), 0u) << "spares that were never prepared keep nothing";
 }
 
 // A copy in place equals its source whatever the kept value held before.
