@@ -87,6 +87,7 @@ void SdlRenderer::drawStage() {
 
 bool SdlRenderer::drawStageIfChanged() {
     followScene();
+    textures_.loadUnseen(platform_.stage());
     SDL_SetRenderTarget(renderer_, nullptr);
     measureOutput();
     drawing_.take(platform_.stage(), view_, targetWidth_, targetHeight_, textures_);
