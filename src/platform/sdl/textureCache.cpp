@@ -197,26 +197,6 @@ void TextureCache::holdOnly(const DisplayObject& root, const std::string& scene)
     for (const std::string& file : masks) maskImage(file);
 }
 
-void TextureCache::loadUnseen(const DisplayObject& object, bool unseen) {
-    if (object.isRemoved()) return;
-    unseen = unseen || !object.isVisible || object.alpha <= 0;
-    if (unseen && object.mask) maskImage(object.mask->file);
-    switch (object.kind()) {
-        case DisplayKind::Group:
-            for (const auto& child : static_cast<const Group&>(object).children()) loadUnseen(*child, unseen);
-            break;
-        case DisplayKind::Image:
-            if (unseen) texture(imageFile(static_cast<const Image&>(object).file()));
-            break;
-        case DisplayKind::Sprite:
-            if (unseen) texture(static_cast<const Sprite&>(object).sheet().file);
-            break;
-        case DisplayKind::Rect:
-        case DisplayKind::Text:
-            break;
-    }
-}
-
 void TextureCache::collectFiles(const DisplayObject& object, std::set<std::string>& pictures,
                                 std::set<std::string>& masks) {
     if (object.mask) masks.insert(object.mask->file);

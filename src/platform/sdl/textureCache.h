@@ -76,10 +76,6 @@ public:
     // every other one and hands the memory freed back to the system, then loads those not loaded yet, so
     // that two scenes' images are never held at once.
     void holdOnly(const DisplayObject& root, const std::string& scene);
-    // Loads the pictures and masks of what lies on the stage unseen (hidden, or faded out to nothing, with
-    // all inside it), so that an object laid unseen to be faded in (a results screen) has them before it is
-    // first drawn; those of shown objects load when drawn. `unseen`: the object's parent is unseen.
-    void loadUnseen(const DisplayObject& object, bool unseen = false);
 
 private:
     // Adds the picture files and mask files that an object and everything inside it use.
