@@ -1,6 +1,7 @@
 // Plays every discipline in one window, one after another from the main menu, tapped as a player taps, and
 // prints what the window costs: each discipline's play frames (median, 99th percentile, worst, and how
-// many go over the 33 ms a frame may take), the frames that build a scene, the heap calls of a play frame
+// many go over the 33 ms a frame may take), the frames that build a scene or lay a results screen (not
+// play frames), the heap calls of a play frame
 // and of drawing an unchanged stage again, resident memory after each discipline, the cost of an idle
 // main menu, and the time from main() to the first frame shown against a bare SDL window of the same kind;
 // each play frame over 33 ms is listed with its time after the discipline's entry.
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "disciplines/context.h"
+#include "disciplines/disciplineFrame.h"
 #include "disciplines/install.h"
 #include "frontend/install.h"
 #include "multiplayer/install.h"
@@ -81,11 +83,13 @@ double residentMb() {
 }
 
 // One discipline as the replays play it: its scene, how long it is played and its touches, timed from the
-// moment the scene is entered.
+// moment the scene is entered, and a race's touches, timed from its green light (a tap before it is a false
+// start, which restarts the race).
 struct Discipline {
     const char* scene;
     int frames;
     std::vector<pf::ScriptedTouch> touches;
+    std::vector<pf::ScriptedTouch> race;
 };
 
 // A tap: "began" and "ended" 40 ms apart.
@@ -94,22 +98,28 @@ void tap(std::vector<pf::ScriptedTouch>& out, double t, double x, double y, int 
     out.push_back({t + 40, pf::TouchPhase::Ended, x, y, id});
 }
 
-// Sprints and hurdles: the how-to dismissed, then both halves tapped in turn every 100 ms.
-std::vector<pf::ScriptedTouch> sprint(bool hurdles) {
+// The how-to dismissed by a tap.
+std::vector<pf::ScriptedTouch> howTo() {
     std::vector<pf::ScriptedTouch> out;
     tap(out, 1500, 240, 160, 0);
+    return out;
+}
+
+// Sprints and hurdles from the green light: both halves tapped in turn every 100 ms (and the hurdles' jump
+// button every 1.2 s).
+std::vector<pf::ScriptedTouch> sprint(bool hurdles) {
+    std::vector<pf::ScriptedTouch> out;
     for (int k = 0; k < 700; ++k) {
-        tap(out, 5800 + 100 * k, 120, 250, 1);
-        tap(out, 5850 + 100 * k, 360, 250, 2);
-        if (hurdles && k % 12 == 6) tap(out, 5870 + 100 * k, 240, 60, 3);
+        tap(out, 300 + 100 * k, 120, 250, 1);
+        tap(out, 350 + 100 * k, 360, 250, 2);
+        if (hurdles && k % 12 == 6) tap(out, 370 + 100 * k, 240, 60, 3);
     }
     return out;
 }
 
 // Long jump and javelin: three attempts of a run-up of taps, a hold let go, and the next-attempt button.
 std::vector<pf::ScriptedTouch> field(int runUpMs) {
-    std::vector<pf::ScriptedTouch> out;
-    tap(out, 1500, 240, 160, 0);
+    std::vector<pf::ScriptedTouch> out = howTo();
     for (int a = 0; a < 3; ++a) {
         const double base = 4000 + 26000 * a;
         for (int k = 0; k < runUpMs / 100; ++k) {
@@ -124,13 +134,9 @@ std::vector<pf::ScriptedTouch> field(int runUpMs) {
     return out;
 }
 
-// High jump and crawl: the how-to, the high jump's OK, then taps every `every` ms from `from` on, with a
-// hold now and then.
-std::vector<pf::ScriptedTouch> rhythm(int every, int from) {
-    std::vector<pf::ScriptedTouch> out;
-    tap(out, 1500, 240, 160, 0);
-    for (int t : {3000, 4000, 5000}) tap(out, t, 320, 160, 0);
-    for (int k = 0; k < 200; ++k) {
+// Taps over the bar at the bottom every `every` ms from `from` on, `count` of them, every ninth a hold.
+void barTouches(std::vector<pf::ScriptedTouch>& out, int every, int from, int count) {
+    for (int k = 0; k < count; ++k) {
         const double t = from + every * k;
         if (k % 9 == 4) {
             out.push_back({t, pf::TouchPhase::Began, 240, 280, 4});
@@ -139,6 +145,21 @@ std::vector<pf::ScriptedTouch> rhythm(int every, int from) {
             tap(out, t, 240, 280, 1);
         }
     }
+}
+
+// High jump: the how-to, the OK, then taps every `every` ms from `from` on, with a hold now and then.
+std::vector<pf::ScriptedTouch> rhythm(int every, int from) {
+    std::vector<pf::ScriptedTouch> out = howTo();
+    for (int t : {3000, 4000, 5000}) tap(out, t, 320, 160, 0);
+    barTouches(out, every, from, 200);
+    return out;
+}
+
+// The crawl from its green light: a tap every 500 ms from 300 ms after it, on the marks' beat (slower taps
+// do not reach the wall in the time played).
+std::vector<pf::ScriptedTouch> crawl() {
+    std::vector<pf::ScriptedTouch> out;
+    barTouches(out, 500, 300, 400);
     return out;
 }
 
@@ -147,7 +168,8 @@ struct Played {
     std::vector<double> playMs;
     std::vector<std::size_t> playHeap;
     double worstBuildMs = 0;
-    int builds = 0;
+    int builds = 0;    // frames that built a scene or laid a results screen
+    bool green = true;  // a race saw its green light
     std::size_t redrawHeap = 0;
     double residentAfter = 0;
     std::vector<std::pair<double, double>> overBudget;  // play frames over 33 ms: ms after the entry, cost
@@ -169,6 +191,11 @@ public:
         auto context = std::make_shared<disciplines::Context>();
         disciplines::install(game_, context);
         multiplayer::install(game_, context);
+        auto real = game_.modules.levelEndScreen;
+        game_.modules.levelEndScreen = [this, real](const shell::LevelEndRequest& request) {
+            resultsLaid_ = true;
+            return real(request);
+        };
         shell::startUp(game_);
     }
 
@@ -179,15 +206,17 @@ public:
     // The time stamp of the next frame.
     double now() const { return static_cast<double>(k_) * kBudgetMs; }
 
-    // Runs one frame; its wall time in ms, whether it changed the scene and its heap calls.
-    double frame(bool& sceneChanged, std::size_t& heap) {
+    // Runs one frame; its wall time in ms, whether it built a scene or laid a results screen (a frame that
+    // is no play frame) and its heap calls.
+    double frame(bool& built, std::size_t& heap) {
         const shell::Scene* before = game_.sceneManager.current().get();
+        resultsLaid_ = false;
         const std::size_t counted = allocations.load();
         const auto start = Clock::now();
         backend_->frame(k_++);
         const double ms = msSince(start);
         heap = allocations.load() - counted;
-        sceneChanged = game_.sceneManager.current().get() != before;
+        built = game_.sceneManager.current().get() != before || resultsLaid_;
         return ms;
     }
 
@@ -210,7 +239,13 @@ private:
     std::unique_ptr<pf::SdlBackend> backend_;
     shell::Game game_;
     std::int64_t k_ = 0;
+    bool resultsLaid_ = false;  // the frame running laid a results screen
 };
+
+// The discipline scene shown now, or nullptr.
+disciplines::DisciplineFrame* shownRace(shell::Game& game) {
+    return dynamic_cast<disciplines::DisciplineFrame*>(game.sceneManager.current().get());
+}
 
 // Heap calls of drawing the stage as it stands once more, by a second renderer on the window's renderer
 // (its first drawing, which loads its textures, is not counted).
@@ -233,7 +268,15 @@ Played play(WindowGame& window, const Discipline& d) {
     std::vector<pf::ScriptedTouch> touches = d.touches;
     for (auto& t : touches) t.time += entered;
     window.backend().scriptTouches(touches);
+    bool raceQueued = d.race.empty();
     for (int i = 0; i < d.frames; ++i) {
+        disciplines::DisciplineFrame* race = raceQueued ? nullptr : shownRace(window.game());
+        if (race && race->raceStarted()) {
+            std::vector<pf::ScriptedTouch> fromGreen = d.race;
+            for (auto& t : fromGreen) t.time += race->raceStartTime();
+            window.backend().scriptTouches(fromGreen);
+            raceQueued = true;
+        }
         bool changed = false;
         std::size_t heap = 0;
         const double ms = window.frame(changed, heap);
@@ -247,6 +290,8 @@ Played play(WindowGame& window, const Discipline& d) {
         }
         if (i == d.frames / 3) out.redrawHeap = redrawHeap(window);
     }
+    out.green = raceQueued;
+    window.backend().dropScriptedTouches();
     window.game().sceneManager.fadeOut("mainmenu", window.game().sceneManager.view());
     window.until("mainmenu");
     window.run(30);
@@ -256,6 +301,7 @@ Played play(WindowGame& window, const Discipline& d) {
 
 // Prints one discipline's figures.
 void report(const char* scene, const Played& p) {
+    if (!p.green) std::printf("sdlDisciplines: %-18s never showed its green light\n", scene);
     if (p.playMs.empty()) return;
     std::vector<double> sorted = p.playMs;
     std::sort(sorted.begin(), sorted.end());
@@ -263,7 +309,7 @@ void report(const char* scene, const Played& p) {
     std::sort(heap.begin(), heap.end());
     const auto over = std::count_if(sorted.begin(), sorted.end(), [](double ms) { return ms > kBudgetMs; });
     std::printf("sdlDisciplines: %-18s %4zu play frames: median %.3f ms, p99 %.3f ms, worst %.3f ms, %ld over "
-                "%.1f ms; %d scene builds, worst %.1f ms; heap calls a play frame: median %zu, p99 %zu, worst "
+                "%.1f ms; %d scene builds and results screens, worst %.1f ms; heap calls a play frame: median %zu, p99 %zu, worst "
                 "%zu; redrawing the stage %zu; resident after %.1f MB\n",
                 scene, sorted.size(), percentile(sorted, 0.5), percentile(sorted, 0.99), sorted.back(),
                 static_cast<long>(over), kBudgetMs, p.builds, p.worstBuildMs, percentile(heap, 0.5),
@@ -400,10 +446,14 @@ int main(int argc, char** argv) {
         window.run(30);
         std::printf("sdlDisciplines: resident on the main menu before any discipline %.1f MB\n", residentMb());
         const std::vector<Discipline> disciplines = {
-            {"hundredMeters", 900, sprint(false)},   {"twohundredMeters", 1300, sprint(false)},
-            {"fourhundredMeters", 2200, sprint(false)}, {"hurdles", 1300, sprint(true)},
-            {"longjump", 2500, field(5500)},         {"javelin", 2500, field(5000)},
-            {"highjump", 2400, rhythm(600, 6000)},   {"swimming", 2400, rhythm(1000, 5000)},
+            {"hundredMeters", 900, howTo(), sprint(false)},
+            {"twohundredMeters", 1300, howTo(), sprint(false)},
+            {"fourhundredMeters", 2200, howTo(), sprint(false)},
+            {"hurdles", 1300, howTo(), sprint(true)},
+            {"longjump", 2500, field(5500), {}},
+            {"javelin", 2500, field(5000), {}},
+            {"highjump", 2400, rhythm(600, 6000), {}},
+            {"swimming", 2400, howTo(), crawl()},
         };
         std::vector<double> resident;
         for (const Discipline& d : disciplines) {

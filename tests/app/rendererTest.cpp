@@ -772,6 +772,40 @@ TEST_F(RendererTest, ABuiltSceneHoldsItsPicturesAndReleasesThoseOfTheSceneLeft) 
     expectColor(canvas, 800, 200, 255, 255, 0);
 }
 
+// What is laid on the stage unseen while a scene is shown (a results screen at alpha 0 that fades in, a
+// hidden group's pictures) has its pictures loaded by the next frame, before it is first drawn: the files
+// are gone from the disk when it shows, so only what was loaded unseen can still be drawn from them.
+TEST_F(RendererTest, PicturesLaidUnseenAreLoadedBeforeTheyShow) {
+    auto solid = [](SDL_Color c) { return [c](int, int) { return c; }; };
+    data.picture("faded.png", 4, 4, solid({255, 0, 0, 255}));
+    data.picture("inside.png", 4, 4, solid({0, 255, 0, 255}));
+    auto fonts = std::make_shared<pf::SdlFonts>([this](const std::string& f) { return platform().assetPath(f); });
+    pf::SdlRenderer renderer(canvas.renderer, platform(), fonts);
+    platform().sceneBuilt("race");
+    renderer.drawStageIfChanged();
+
+    auto faded = platform().newImage("faded.png", 20, 20);
+    faded->x = 100;
+    faded->y = 100;
+    faded->alpha = 0;
+    auto group = platform().newGroup();
+    group->isVisible = false;
+    auto inside = platform().newImage("inside.png", 20, 20);
+    inside->x = 200;
+    inside->y = 100;
+    group->insert(inside);
+    platform().stage().insert(faded);
+    platform().stage().insert(group);
+    renderer.drawStageIfChanged();
+    for (const char* file : {"faded.png", "inside.png"}) fs::remove(data.root / "assets" / file);
+
+    faded->alpha = 1;
+    group->isVisible = true;
+    EXPECT_TRUE(renderer.drawStageIfChanged());
+    expectColor(canvas, 200, 200, 255, 0, 0);
+    expectColor(canvas, 400, 200, 0, 255, 0);
+}
+
 // A picture covers what lies under it only where and as far as it is opaque: an opaque picture unfaded
 // covers the backdrop, faded it lets it through, and a picture with one clear pixel shows the backdrop there.
 TEST_F(RendererTest, OnlyOpaquePicturesDrawnUnfadedCoverWhatLiesUnderThem) {

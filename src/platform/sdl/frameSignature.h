@@ -18,6 +18,9 @@ namespace pf {
 
 class FrameSignature {
 public:
+    // Keeps room for the signature of a busy stage, so that writing one down needs no heap call in play.
+    FrameSignature() { bytes_.reserve(kRoom); }
+
     // Writes down the drawing of root under view (content points to pixels) on a target of width by height
     // pixels, in place of what was written before. The textures tell which mask files are missing (the
     // object's own box then stands for the mask).
@@ -28,6 +31,9 @@ public:
     bool operator==(const FrameSignature& other) const { return bytes_ == other.bytes_; }
 
 private:
+    // Bytes a signature has room for from the start (a race's stage writes some thousands).
+    static constexpr std::size_t kRoom = 64 * 1024;
+
     // Writes down an object that is shown, with its mask when it has one; inside a mask nothing is left out
     // for lying off the screen, as the mask's layer is the target there.
     void object(const DisplayObject& object, double parentAlpha, bool masked);

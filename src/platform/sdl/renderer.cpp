@@ -89,6 +89,7 @@ bool SdlRenderer::drawStageIfChanged() {
     followScene();
     SDL_SetRenderTarget(renderer_, nullptr);
     measureOutput();
+    loadUnseen(platform_.stage(), false);
     drawing_.take(platform_.stage(), view_, targetWidth_, targetHeight_, textures_);
     if (drawing_ == shown_) return false;
     drawStage();
@@ -101,6 +102,34 @@ void SdlRenderer::followScene() {
     scenesSeen_ = platform_.scenesBuilt();
     textures_.holdOnly(platform_.stage(), platform_.sceneName());
     redrawNext();
+}
+
+void SdlRenderer::loadUnseen(const DisplayObject& object, bool unseen) {
+    if (object.isRemoved()) return;
+    unseen = unseen || !object.isVisible || object.alpha <= 0;
+    if (unseen && object.mask) textures_.maskImage(object.mask->file);
+    switch (object.kind()) {
+        case DisplayKind::Group:
+            for (const auto& child : static_cast<const Group&>(object).children()) loadUnseen(*child, unseen);
+            break;
+        case DisplayKind::Image:
+            if (unseen) textures_.texture(textures_.imageFile(static_cast<const Image&>(object).file()));
+            break;
+        case DisplayKind::Sprite:
+            if (unseen) textures_.texture(static_cast<const Sprite&>(object).sheet().file);
+            break;
+        case DisplayKind::Text: {
+            const auto& text = static_cast<const Text&>(object);
+            double unitsPerPixel = 0;
+            if (unseen && !text.text().empty()) {
+                renderedText(view_ * object.contentTransform(), text.text(), text.font(), text.size(), text.wrapWidth(),
+                             false, unitsPerPixel);
+            }
+            break;
+        }
+        case DisplayKind::Rect:
+            break;
+    }
 }
 
 void SdlRenderer::measureOutput() {
@@ -298,14 +327,20 @@ void SdlRenderer::outline(const Affine& m, const SDL_FRect& r, double thickness,
     quad(m, SDL_FRect{r.x + r.w - t, r.y + t, t, r.h - 2 * t}, nullptr, nullptr, color);
 }
 
+TextTexture* SdlRenderer::renderedText(const Affine& m, const std::string& text, const std::string& font,
+                                       double size, double wrapWidth, bool centredLines, double& unitsPerPixel) {
+    double ppu = pixelsPerUnit(m);
+    if (ppu <= 0 || size <= 0) return nullptr;
+    int pixelSize = std::max(1, static_cast<int>(std::lround(size * ppu)));
+    unitsPerPixel = size / pixelSize;
+    int wrapPixels = wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(wrapWidth / unitsPerPixel))) : 0;
+    return textures_.textTexture(text, font, pixelSize, wrapPixels, centredLines);
+}
+
 void SdlRenderer::label(const Affine& m, const std::string& text, const std::string& font, double size,
                         double wrapWidth, const LabelBox& where, SDL_Color color) {
-    double ppu = pixelsPerUnit(m);
-    if (ppu <= 0 || size <= 0) return;
-    int pixelSize = std::max(1, static_cast<int>(std::lround(size * ppu)));
-    double unitsPerPixel = size / pixelSize;
-    int wrapPixels = wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(wrapWidth / unitsPerPixel))) : 0;
-    TextTexture* rendered = textures_.textTexture(text, font, pixelSize, wrapPixels, where.centredLines);
+    double unitsPerPixel = 0;
+    TextTexture* rendered = renderedText(m, text, font, size, wrapWidth, where.centredLines, unitsPerPixel);
     if (!rendered) return;
     double w = rendered->width * unitsPerPixel;
     double h = rendered->height * unitsPerPixel;

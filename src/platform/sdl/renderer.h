@@ -61,6 +61,11 @@ private:
     void drawContent(const DisplayObject& object, double alpha);
     // After a scene was built: holds the pictures of the stage and no others, and draws the next frame anew.
     void followScene();
+    // Loads the pictures and masks, and renders the texts, of what lies on the stage unseen (hidden, or faded
+    // out to nothing, with all inside it), so that an object laid unseen to be faded in (a results screen)
+    // has them before it is first drawn; shown objects have theirs made when drawn. `unseen`: the object's
+    // parent is unseen.
+    void loadUnseen(const DisplayObject& object, bool unseen);
     // The output's size and where content points fall on it.
     void measureOutput();
     // The pixels of the current target that drawing reaches: all of them, or those of its clip rectangle.
@@ -82,6 +87,10 @@ private:
               SDL_Color color);
     // Draws the edge of a rectangle of an object's own units, `thickness` units wide, inside it.
     void outline(const Affine& m, const SDL_FRect& local, double thickness, SDL_Color color);
+    // The texture of a text of `size` units under m, rendered at the output's pixel size, and the units a
+    // pixel of it spans; null when it cannot be drawn.
+    TextTexture* renderedText(const Affine& m, const std::string& text, const std::string& font, double size,
+                              double wrapWidth, bool centredLines, double& unitsPerPixel);
     // Draws a text of `size` units in its box, rendered at the output's pixel size.
     void label(const Affine& m, const std::string& text, const std::string& font, double size,
                double wrapWidth, const LabelBox& box, SDL_Color color);

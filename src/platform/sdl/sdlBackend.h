@@ -68,6 +68,8 @@ public:
 
     // Queues touches of a script for the first frame at or after their times; equal times keep their order.
     void scriptTouches(const std::vector<ScriptedTouch>& touches);
+    // Drops the scripted touches not yet due (a script played to its end or cut short).
+    void dropScriptedTouches() { scripted_ = TouchTimeline(); }
     // Makes now the start of the frame clock (frame 0's deadline); touch time stamps count from it.
     void startClock();
     // Milliseconds since the clock started.

@@ -23,20 +23,26 @@ constexpr int kTextKeptDrawings = 30;
 char opaqueMark;
 
 // Whether every pixel of a loaded picture is fully opaque: a format without alpha and without a colour key,
-// or alpha 255 everywhere.
+// or alpha 255 everywhere (read in place from pixels of four bytes with alpha, as pictures load).
 bool allOpaque(SDL_Surface* surface) {
     if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
         return !SDL_HasColorKey(surface);
     }
-    const SurfacePtr argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!argb) return false;
-    bool opaque = true;
-    SDL_LockSurface(argb.get());
-    for (int y = 0; y < argb->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w && opaque; ++x) opaque = (row[x] >> 24) == 0xff;
+    SurfacePtr converted;
+    SDL_Surface* pixels = surface;
+    if (surface->format->BytesPerPixel != 4 || surface->format->Amask == 0) {
+        converted.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!converted) return false;
+        pixels = converted.get();
     }
-    SDL_UnlockSurface(argb.get());
+    const Uint32 alpha = pixels->format->Amask;
+    bool opaque = true;
+    SDL_LockSurface(pixels);
+    for (int y = 0; y < pixels->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
+        for (int x = 0; x < pixels->w && opaque; ++x) opaque = (row[x] & alpha) == alpha;
+    }
+    SDL_UnlockSurface(pixels);
     return opaque;
 }
 
@@ -177,7 +183,9 @@ void TextureCache::holdOnly(const DisplayObject& root, const std::string& scene)
     leftMasks.clear();
     for (const auto& entry : textures_) leftPictures.insert(entry.first);
     for (const auto& entry : masks_) leftMasks.insert(entry.first);
-    auto [pictures, masks] = used_[scene];
+    std::pair<std::set<std::string>, std::set<std::string>> held = used_[scene];
+    std::set<std::string>& pictures = held.first;
+    std::set<std::string>& masks = held.second;
     collectFiles(root, pictures, masks);
     scene_ = scene;
     std::erase_if(textures_, [&pictures](const auto& entry) { return pictures.count(entry.first) == 0; });
