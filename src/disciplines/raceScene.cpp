@@ -4,9 +4,18 @@
 
 namespace disciplines {
 
+namespace {
+
+// The timer that lays the results screen after the hand-off's delay.
+constexpr std::string_view kResultsTimer = "lesTimer";
+
+}  // namespace
+
 // A race scene of a Scene name, not yet built.
 RaceScene::RaceScene(shell::Game& game, std::string sceneName, HandOffSettings handOff)
-    : DisciplineScene(game), sceneName_(std::move(sceneName)), handOff_(std::move(handOff)) {}
+    : DisciplineScene(game), sceneName_(std::move(sceneName)), handOff_(std::move(handOff)) {
+    game.transitionManager.keepName(kResultsTimer);
+}
 
 void RaceScene::layNavigation(const std::string& mode) {
     auto self = std::static_pointer_cast<shell::DisciplineScene>(shared_from_this());
@@ -79,7 +88,7 @@ void RaceScene::layResultsLater(const shell::ResultList& results, std::optional<
     game().transitionManager.newTimer(
         handOff_.delay,
         guard([this, results, theme, fadeMs](const pf::TimerEvent&) { layResults(results, theme, fadeMs); }), 1,
-        "lesTimer");
+        kResultsTimer);
 }
 
 }  // namespace disciplines
