@@ -105,7 +105,8 @@ void Group::insert(int index, const DisplayPtr& child) {
     if (child->parent_) child->parent_->detach(child.get());
     const int size = numChildren();
     const int drawingIndex = std::clamp(index, 0, size);
-    if (drawingIndex < size) closeHoles();
+    // Holes are closed rather than the room grown, so that a group whose children come and go keeps its room.
+    if (drawingIndex < size || (holes_ > 0 && children_.size() == children_.capacity())) closeHoles();
     const std::size_t at = drawingIndex < size ? static_cast<std::size_t>(drawingIndex) : children_.size();
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(at), child);
     child->parent_ = this;

@@ -33,7 +33,7 @@ struct TimerEvent : pf::TimerEvent {
 };
 
 // What a registry timer calls with every tick; room for a guarded callback that captures a few values.
-using TimerCallback = pf::InlineFunction<void(const TimerEvent&), 48>;
+using TimerCallback = pf::InlineFunction<void(const TimerEvent&), 64>;
 
 // The names of a registry's timers, each kept once.
 using TimerNames = std::set<std::string, std::less<>>;
