@@ -122,7 +122,7 @@ bool DisciplineFrame::onTouch(const pf::TouchEvent& event) {
         overlay->removeSelf();
         startGame();
     });
-    game().transitionManager.newTransition(overlay, fade, "gameStartTransition");
+    game().transitionManager.newTransition(overlay, std::move(fade), "gameStartTransition");
     return true;
 }
 

@@ -242,7 +242,7 @@ void HighJump::takeOff() {
         shell::TransitionParams up;
         up.time = kHighJump.riseMs;
         up.y = sprite->y - rise - barLift_;
-        game().transitionManager.newTransition(sprite, up, "jumpTran");
+        game().transitionManager.newTransition(sprite, std::move(up), "jumpTran");
     }
     whenRunnerEnds([this, cleared] { jumpOver(cleared); });
 }
@@ -256,7 +256,7 @@ void HighJump::jumpOver(bool cleared) {
         shell::TransitionParams on;
         on.time = kHighJump.overMs;
         on.x = sprite->x + kHighJump.overShift;
-        transitions.newTransition(sprite, on, "jumpContinue");
+        transitions.newTransition(sprite, std::move(on), "jumpContinue");
     }
     if (!cleared) {
         frontPost_->removeSelf();
@@ -264,7 +264,7 @@ void HighJump::jumpOver(bool cleared) {
         fall.time = kHighJump.barFallMs;
         fall.x = bar_->x + kHighJump.barFallX;
         fall.y = bar_->y + kHighJump.barFallY + barLift_;
-        transitions.newTransition(bar_, fall, "barFallDown");
+        transitions.newTransition(bar_, std::move(fall), "barFallDown");
     }
     whenRunnerEnds([this] { land(); });
 }

@@ -4,9 +4,21 @@
 
 namespace disciplines {
 
+namespace {
+
+// The timer that lays the results screen after the hand-off's delay.
+constexpr std::string_view kResultsTimer = "lesTimer";
+// Hand-offs waiting at once that a scene keeps room for.
+constexpr std::size_t kLaterResultsKept = 2;
+
+}  // namespace
+
 // A race scene of a Scene name, not yet built.
 RaceScene::RaceScene(shell::Game& game, std::string sceneName, HandOffSettings handOff)
-    : DisciplineScene(game), sceneName_(std::move(sceneName)), handOff_(std::move(handOff)) {}
+    : DisciplineScene(game), sceneName_(std::move(sceneName)), handOff_(std::move(handOff)) {
+    game.transitionManager.keepName(kResultsTimer);
+    later_.reserve(kLaterResultsKept);
+}
 
 void RaceScene::layNavigation(const std::string& mode) {
     auto self = std::static_pointer_cast<shell::DisciplineScene>(shared_from_this());
@@ -76,10 +88,15 @@ void RaceScene::layResults(const shell::ResultList& results, std::optional<std::
 }
 
 void RaceScene::layResultsLater(const shell::ResultList& results, std::optional<std::string> theme, double fadeMs) {
-    game().transitionManager.newTimer(
-        handOff_.delay,
-        guard([this, results, theme, fadeMs](const pf::TimerEvent&) { layResults(results, theme, fadeMs); }), 1,
-        "lesTimer");
+    // The results wait in the scene, so that the timer's callback holds nothing more than the scene.
+    later_.push_back(LaterResults{results, std::move(theme), fadeMs});
+    game().transitionManager.newTimer(handOff_.delay, guard([this](const pf::TimerEvent&) {
+                                          if (later_.empty()) return;
+                                          LaterResults next = std::move(later_.front());
+                                          later_.erase(later_.begin());
+                                          layResults(next.results, std::move(next.theme), next.fadeMs);
+                                      }),
+                                      1, kResultsTimer);
 }
 
 }  // namespace disciplines

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "disciplines/raceStage.h"
 #include "shell/charSprite.h"
@@ -81,6 +82,13 @@ protected:
                          double fadeMs = 500);
 
 private:
+    // Results waiting for the hand-off's delay, in the order they were handed on.
+    struct LaterResults {
+        shell::ResultList results;
+        std::optional<std::string> theme;
+        double fadeMs = 500;
+    };
+
     std::string sceneName_;
     HandOffSettings handOff_;
     bool leaving_ = false;
@@ -88,6 +96,7 @@ private:
     pf::GroupPtr navigation_;
     pf::ListenerId touchListener_ = 0;
     pf::ListenerId renderListener_ = 0;
+    std::vector<LaterResults> later_;
 };
 
 }  // namespace disciplines

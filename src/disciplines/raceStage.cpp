@@ -178,7 +178,7 @@ std::shared_ptr<pf::Image> showFaultSign(const shell::Scene& scene, const pf::Gr
     fade.time = fadeMs;
     fade.alpha = 1;
     fade.onComplete = scene.guard(std::move(shown));
-    game.transitionManager.newTransition(fault, fade, "endScreenTransition");
+    game.transitionManager.newTransition(fault, std::move(fade), "endScreenTransition");
     return fault;
 }
 
@@ -202,7 +202,7 @@ void showResultsScreen(shell::DisciplineScene& scene, const pf::GroupPtr& root, 
     shell::TransitionParams fade;
     fade.time = fadeMs;
     fade.alpha = 1;
-    game.transitionManager.newTransition(screen, fade, "endScreenTransition");
+    game.transitionManager.newTransition(screen, std::move(fade), "endScreenTransition");
 }
 
 }  // namespace disciplines

@@ -1,8 +1,11 @@
 #include "disciplines/rhythmMarks.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <numeric>
+#include <string_view>
 
 #include "disciplines/raceStage.h"
 #include "shell/game.h"
@@ -19,6 +22,13 @@ const std::string kLongEnd = "rythm_grey_end";
 
 // What a long mark's group holds at most: its bar, its two elements, a press flash and a release flash.
 constexpr std::size_t kLongMarkPieces = 5;
+// Marks, long marks and tables that a bar keeps memory for from the start, and the grades it keeps room for.
+constexpr std::size_t kMarksKept = 32;
+constexpr std::size_t kLongMarksKept = 16;
+constexpr std::size_t kRulesKept = 4;
+constexpr std::size_t kGradesKept = 1024;
+// The name of a mark's travel, before the count of marks.
+constexpr std::string_view kTravelName = "barTransition";
 
 // The keys of a band's flashes: over a round mark, over a long mark's start element, over its end element.
 struct FlashKeys {
@@ -58,8 +68,16 @@ double GradeValues::of(Grade grade, double distance) const {
 RhythmBar::RhythmBar(shell::Game& game, const pf::Lifetime& lifetime)
     : game_(game),
       lifetime_(lifetime),
-      groupMemory_(std::make_shared<pf::BlockRecycler>()),
-      markMemory_(std::make_shared<pf::BlockRecycler>()) {}
+      groupMemory_(std::make_shared<pf::GroupMemory>()),
+      markMemory_(std::make_shared<pf::BlockRecycler>()),
+      rulesMemory_(std::make_shared<pf::BlockRecycler>()) {
+    pf::Group::warmUp(groupMemory_, kLongMarksKept, kLongMarkPieces);
+    pf::warmUp<Mark>(markMemory_, kMarksKept);
+    pf::warmUp<MarkRules>(rulesMemory_, kRulesKept);
+    marks_.reserve(kMarksKept);
+    grades_.reserve(kGradesKept);
+    game_.transitionManager.keepName("spawnTimer");
+}
 
 // The spawn timer dies with the bar.
 RhythmBar::~RhythmBar() { stopSpawning(); }
@@ -79,7 +97,8 @@ void RhythmBar::use(const MarkValues& values) {
 }
 
 void RhythmBar::use(const MarkValues& values, std::function<void(double)> send, std::function<void()> miss) {
-    rules_ = std::make_shared<const MarkRules>(MarkRules{values, std::move(send), std::move(miss)});
+    rules_ = std::allocate_shared<const MarkRules>(pf::RecyclingAllocator<MarkRules>(rulesMemory_),
+                                                   MarkRules{values, std::move(send), std::move(miss)});
 }
 
 void RhythmBar::startSpawning(std::function<bool()> allowed) {
@@ -143,9 +162,12 @@ void RhythmBar::spawn() {
     });
     mark->travelling = true;
     mark->travelStart = game_.platform.now();
-    mark->transition =
-        game_.transitionManager.newTransition(mark->view, std::move(travel),
-                                              "barTransition" + std::to_string(spawned_));
+    // The name is put together in place, so that a mark's travel needs no heap for it.
+    std::array<char, kTravelName.size() + 12> name{};
+    std::copy(kTravelName.begin(), kTravelName.end(), name.begin());
+    const auto end = std::to_chars(name.data() + kTravelName.size(), name.data() + name.size(), spawned_).ptr;
+    mark->transition = game_.transitionManager.newTransition(
+        mark->view, std::move(travel), std::string_view(name.data(), static_cast<std::size_t>(end - name.data())));
 }
 
 void RhythmBar::removeBarSingle(const std::shared_ptr<Mark>& mark) {

@@ -12,6 +12,7 @@
 
 #include "platform/blockRecycler.h"
 #include "platform/display.h"
+#include "platform/group.h"
 #include "platform/lifetime.h"
 #include "shell/transitionManager.h"
 
@@ -166,8 +167,9 @@ private:
     std::vector<double> grades_;
     int spawned_ = 0;
     shell::TimerPtr spawnTimer_;
-    std::shared_ptr<pf::BlockRecycler> groupMemory_;  // memory of the long marks' groups
-    std::shared_ptr<pf::BlockRecycler> markMemory_;   // memory of the marks
+    std::shared_ptr<pf::GroupMemory> groupMemory_;   // memory of the long marks' groups
+    std::shared_ptr<pf::BlockRecycler> markMemory_;  // memory of the marks
+    std::shared_ptr<pf::BlockRecycler> rulesMemory_;  // memory of the tables in use
 };
 
 }  // namespace disciplines

@@ -13,6 +13,15 @@ double handSpeed(double interval, const TapBands& bands) {
     return 0;
 }
 
+namespace {
+
+// The name of a hand's idle timer.
+std::string_view idleTimerName(Hand hand) {
+    return hand == Hand::Right ? "zeroIntervalTimerRight" : "zeroIntervalTimerLeft";
+}
+
+}  // namespace
+
 Hand handOf(double x, double contentWidth) { return x > contentWidth / 2 ? Hand::Right : Hand::Left; }
 
 void TapSamples::push(double sample) {
@@ -56,7 +65,9 @@ double TapHistory::power() const {
 TapInput::TapInput(shell::TransitionManager& timers, const pf::Lifetime& lifetime, TapRules rules,
                    const std::vector<double>& startHistory, double lastTapTime)
     : timers_(timers), lifetime_(lifetime), rules_(rules), history_(startHistory),
-      lastTap_{lastTapTime, lastTapTime} {}
+      lastTap_{lastTapTime, lastTapTime} {
+    for (const Hand hand : {Hand::Right, Hand::Left}) timers_.keepName(idleTimerName(hand));
+}
 
 // No idle tick outlives the input it feeds.
 TapInput::~TapInput() { stopIdleTimers(); }
@@ -93,8 +104,7 @@ void TapInput::armIdleTimer(Hand hand) {
         idle_[index(hand)].reset();
         setNextInterval(hand);
     };
-    slot = timers_.newTimer(rules_.bands.maxInterval, lifetime_.guard(expire), 1,
-                            hand == Hand::Right ? "zeroIntervalTimerRight" : "zeroIntervalTimerLeft");
+    slot = timers_.newTimer(rules_.bands.maxInterval, lifetime_.guard(expire), 1, idleTimerName(hand));
 }
 
 // Arms both idle timers.

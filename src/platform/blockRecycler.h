@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace pf {
 
@@ -68,5 +69,14 @@ struct RecyclingAllocator {
 
     std::shared_ptr<BlockRecycler> recycler;
 };
+
+// Gives the recycler of `memory` blocks for `count` objects of T made by std::allocate_shared over it, all at
+// once (at start-up or while a scene is built), so that as many can live later without the heap.
+template <class T>
+void warmUp(const std::shared_ptr<BlockRecycler>& memory, std::size_t count) {
+    std::vector<std::shared_ptr<T>> made;
+    made.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) made.push_back(std::allocate_shared<T>(RecyclingAllocator<T>(memory)));
+}
 
 }  // namespace pf

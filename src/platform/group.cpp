@@ -13,6 +13,27 @@ GroupPtr Group::create(const std::shared_ptr<BlockRecycler>& memory) {
     return std::allocate_shared<Made>(RecyclingAllocator<Made>(memory));
 }
 
+GroupPtr Group::create(const std::shared_ptr<GroupMemory>& memory) {
+    struct Made final : Group {};
+    auto group = std::allocate_shared<Made>(RecyclingAllocator<Made>(memory->blocks));
+    if (!memory->spareChildren.empty()) {
+        group->children_ = std::move(memory->spareChildren.back());
+        memory->spareChildren.pop_back();
+    }
+    group->memory_ = memory;
+    return group;
+}
+
+void Group::warmUp(const std::shared_ptr<GroupMemory>& memory, std::size_t groups, std::size_t children) {
+    memory->spareChildren.reserve(memory->spareChildren.size() + groups);
+    std::vector<GroupPtr> made;
+    made.reserve(groups);
+    for (std::size_t i = 0; i < groups; ++i) {
+        made.push_back(create(memory));
+        made.back()->reserve(children);
+    }
+}
+
 template <class F>
 void Group::forEachChild(F f) const {
     closeHoles();
@@ -25,6 +46,12 @@ Group::~Group() {
     for (auto& child : children_) {
         if (child) child->parent_ = nullptr;
     }
+    // The room goes back only where room was kept for it, so that going needs no heap.
+    if (!memory_ || children_.capacity() == 0) return;
+    auto& spare = memory_->spareChildren;
+    if (spare.size() == spare.capacity()) return;
+    children_.clear();
+    spare.push_back(std::move(children_));
 }
 
 void Group::localBounds(double& minX, double& minY, double& maxX, double& maxY) const {
@@ -78,7 +105,8 @@ void Group::insert(int index, const DisplayPtr& child) {
     if (child->parent_) child->parent_->detach(child.get());
     const int size = numChildren();
     const int drawingIndex = std::clamp(index, 0, size);
-    if (drawingIndex < size) closeHoles();
+    // Holes are closed rather than the room grown, so that a group whose children come and go keeps its room.
+    if (drawingIndex < size || (holes_ > 0 && children_.size() == children_.capacity())) closeHoles();
     const std::size_t at = drawingIndex < size ? static_cast<std::size_t>(drawingIndex) : children_.size();
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(at), child);
     child->parent_ = this;

@@ -11,6 +11,15 @@
 
 namespace pf {
 
+class Group;
+
+// Memory for groups made again and again (the marks of a rhythm bar): their blocks, and the room for
+// children that groups gone before leave behind, handed to the next group made over it.
+struct GroupMemory {
+    std::shared_ptr<BlockRecycler> blocks = std::make_shared<BlockRecycler>();
+    std::vector<std::vector<std::shared_ptr<DisplayObject>>> spareChildren;
+};
+
 class Group : public DisplayObject {
 public:
     // Makes an empty group.
@@ -18,6 +27,12 @@ public:
     // The same in memory handed out by `memory`, so that groups made again and again need the heap only while
     // their number grows.
     static std::shared_ptr<Group> create(const std::shared_ptr<BlockRecycler>& memory);
+    // The same in memory of `memory`, with the room for children that a group gone before left there; the
+    // group leaves its own there when it goes.
+    static std::shared_ptr<Group> create(const std::shared_ptr<GroupMemory>& memory);
+    // Makes `groups` groups over `memory` with room for `children` children each and lets them go, so that as
+    // many can live at once later without the heap.
+    static void warmUp(const std::shared_ptr<GroupMemory>& memory, std::size_t groups, std::size_t children);
 
     DisplayKind kind() const override { return DisplayKind::Group; }
     // Width of the children's extent.
@@ -73,6 +88,7 @@ private:
     mutable std::size_t holes_ = 0;
     mutable std::size_t leadingHoles_ = 0;  // holes before the bottom child
     std::vector<DisplayObject*> listeningChildren_;  // the children whose trees hold touch listeners, bottom to top
+    std::shared_ptr<GroupMemory> memory_;  // where the room for children goes back to, if anywhere
 };
 
 using GroupPtr = std::shared_ptr<Group>;

@@ -3,9 +3,32 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/scratchScope.h"
-
 namespace pf {
+
+namespace {
+
+// Touches of one frame and fingers down at once that the input keeps room for from the start.
+constexpr std::size_t kTouchesKept = 64;
+constexpr std::size_t kFingersKept = 16;
+// Listeners that hear one touch that the input keeps room for from the start.
+constexpr std::size_t kHearingsKept = 32;
+
+}  // namespace
+
+Input::Input() {
+    queued_.reserve(kTouchesKept);
+    inputScratch_.reserve(kTouchesKept);
+    touchStarts_.reserve(kFingersKept);
+    hearingScratch_.reserve(kHearingsKept);
+    runtimeScratch_.reserve(kHearingsKept);
+}
+
+Input::HearingScope::~HearingScope() {
+    for (const Hearing& hearing : input_.hearingScratch_) hearing.object->touchListeners_.release();
+    input_.hearingScratch_.clear();
+    input_.runtimeScratch_.clear();
+    if (std::exchange(input_.runtimeHeld_, false)) input_.runtimeTouch_.release();
+}
 
 void Input::queue(const TouchEvent& touch) { queued_.push_back(touch); }
 
@@ -38,15 +61,18 @@ void Input::dispatch(Group& stage, TouchEvent& touch) {
     }
 
     // Everyone who hears this touch, in order, with the listeners they have now.
-    const ScratchScope hearing(hearingScratch_);
-    const ScratchScope runtime(runtimeScratch_);
+    const HearingScope scope(*this);
     touchRoute_.find(stage, touch.x, touch.y);
     for (DisplayObject* hearer : touchRoute_.hearers()) {
         const DisplayPtr object = hearer->shared_from_this();
-        hearer->touchListeners_.forEachActive(
-            [this, &object](const auto& listener) { hearingScratch_.push_back(Hearing{object, listener}); });
+        hearer->touchListeners_.forEachActive([this, &object](TouchListeners::Entry& listener) {
+            hearingScratch_.push_back(Hearing{object, &listener});
+            object->touchListeners_.hold();
+        });
     }
-    runtimeTouch_.forEachActive([this](const auto& listener) { runtimeScratch_.push_back(listener); });
+    runtimeTouch_.hold();
+    runtimeHeld_ = true;
+    runtimeTouch_.forEachActive([this](TouchListeners::Entry& listener) { runtimeScratch_.push_back(&listener); });
 
     for (const auto& [object, listener] : hearingScratch_) {
         if (!listener->active || object->isRemoved()) continue;
@@ -54,7 +80,7 @@ void Input::dispatch(Group& stage, TouchEvent& touch) {
         if (listener->fn(touch)) return;
     }
     touch.target = nullptr;
-    for (const auto& listener : runtimeScratch_) {
+    for (TouchListeners::Entry* listener : runtimeScratch_) {
         if (listener->active && listener->fn(touch)) return;
     }
 }

@@ -11,8 +11,25 @@
 
 namespace pf {
 
+namespace {
+
+// Sprite events of one step, sprites on the stage and listeners of each kind that the platform keeps room for
+// from the start.
+constexpr std::size_t kSpriteEventsKept = 8;
+constexpr std::size_t kSpritesKept = 256;
+constexpr std::size_t kListenersKept = 64;
+
+}  // namespace
+
 struct Platform::Impl {
-    Impl(const PlatformConfig& config) : dataFiles(config.dataDirs, config.artworkDirs) { spriteEvents.reserve(8); }
+    // Keeps room for what a frame lists and for the listeners a scene adds as it plays.
+    Impl(const PlatformConfig& config) : dataFiles(config.dataDirs, config.artworkDirs) {
+        spriteEvents.reserve(kSpriteEventsKept);
+        spriteScratch.reserve(kSpritesKept);
+        ListenerList<Sprite::SpriteListener>::keepRoomFor(kListenersKept);
+        ListenerList<FrameListener>::keepRoomFor(kListenersKept);
+        ListenerList<DisplayObject::TouchListener>::keepRoomFor(kListenersKept);
+    }
 
     // Serial under which something made now counts as made in the running frame.
     std::uint64_t creationSerial() const { return inFrame ? serial : 0; }
@@ -33,7 +50,7 @@ struct Platform::Impl {
     Scheduler scheduler;
     Input input;
     EventBus bus;
-    ListenerList<std::function<void(const FrameEvent&)>> enterFrame;
+    ListenerList<FrameListener> enterFrame;
     ListenerList<std::function<void(const SystemEvent&)>> system;
     ListenerList<std::function<bool(const KeyEvent&)>> keys;
 
@@ -130,7 +147,7 @@ SpritePtr Platform::newSprite(std::shared_ptr<const ImageSheet> sheet, Sequence 
     return Sprite::create(std::move(sheet), std::move(sequence));
 }
 
-ListenerId Platform::addTimer(double delayMs, std::function<void(const TimerEvent&)> onTick, int iterations) {
+ListenerId Platform::addTimer(double delayMs, TimerListener onTick, int iterations) {
     return impl_->scheduler.addTimer(delayMs, std::move(onTick), iterations, now_, impl_->creationSerial());
 }
 
@@ -138,7 +155,7 @@ void Platform::cancelTimer(ListenerId id) { impl_->scheduler.cancelTimer(id); }
 
 bool Platform::timerActive(ListenerId id) const { return impl_->scheduler.timerActive(id); }
 
-ListenerId Platform::addTween(const DisplayPtr& target, const TweenTarget& to, std::function<void()> onComplete) {
+ListenerId Platform::addTween(const DisplayPtr& target, const TweenTarget& to, TweenCompletion onComplete) {
     return impl_->scheduler.addTween(target, to, std::move(onComplete), now_, impl_->creationSerial());
 }
 
@@ -146,7 +163,7 @@ void Platform::cancelTween(ListenerId id) { impl_->scheduler.cancelTween(id); }
 
 bool Platform::tweenActive(ListenerId id) const { return impl_->scheduler.tweenActive(id); }
 
-ListenerId Platform::addEnterFrameListener(std::function<void(const FrameEvent&)> listener) {
+ListenerId Platform::addEnterFrameListener(FrameListener listener) {
     return impl_->enterFrame.add(std::move(listener));
 }
 
@@ -232,7 +249,7 @@ void Platform::runFrame(double time) {
 
     // 5. Frame listeners.
     const FrameEvent frameEvent{now_, frameIndex};
-    impl.enterFrame.dispatch([&frameEvent](std::function<void(const FrameEvent&)>& listener) {
+    impl.enterFrame.dispatch([&frameEvent](FrameListener& listener) {
         listener(frameEvent);
         return false;
     });

@@ -30,6 +30,7 @@
 #include "platform/device.h"
 #include "platform/display.h"
 #include "platform/gameServices.h"
+#include "platform/inlineFunction.h"
 #include "platform/listeners.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -42,6 +43,9 @@
 namespace pf {
 
 class Net;
+
+// What an "enterFrame" listener is kept as: room for a guarded callback that holds a std::function.
+using FrameListener = InlineFunction<void(const FrameEvent&), 64>;
 
 // What a backend makes a platform with.
 struct PlatformConfig {
@@ -128,7 +132,7 @@ public:
     // --- timers ---
     // Ticks every delay ms, counted from the current frame time, `iterations` times (0 endlessly). Returns
     // a handle for cancelTimer.
-    ListenerId addTimer(double delayMs, std::function<void(const TimerEvent&)> onTick, int iterations = 1);
+    ListenerId addTimer(double delayMs, TimerListener onTick, int iterations = 1);
     // Stops a timer; a tick not yet delivered never comes.
     void cancelTimer(ListenerId id);
     // Whether a timer will still tick.
@@ -136,7 +140,7 @@ public:
 
     // --- tweens ---
     // Starts a linear tween from the target's current values, timed from the current frame.
-    ListenerId addTween(const DisplayPtr& target, const TweenTarget& to, std::function<void()> onComplete = {});
+    ListenerId addTween(const DisplayPtr& target, const TweenTarget& to, TweenCompletion onComplete = {});
     // Stops the tween where it is; its completion never runs.
     void cancelTween(ListenerId id);
     // Whether a tween is still running.
@@ -144,7 +148,7 @@ public:
 
     // --- listeners of the runtime ---
     // Adds a listener of every frame.
-    ListenerId addEnterFrameListener(std::function<void(const FrameEvent&)> listener);
+    ListenerId addEnterFrameListener(FrameListener listener);
     // Removes a frame listener.
     void removeEnterFrameListener(ListenerId id);
     // Runtime touch listeners hear touches that no object took, after every object.

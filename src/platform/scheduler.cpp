@@ -57,7 +57,7 @@ struct Scheduler::Timer {
     double createdAt = 0;
     int iterations = 1;
     int ticks = 0;
-    std::function<void(const TimerEvent&)> onTick;
+    TimerListener onTick;
     bool active = true;
     std::uint64_t createdIn = 0;  // serial of the frame that made it; 0 outside frames
 };
@@ -66,17 +66,32 @@ struct Scheduler::Tween {
     ListenerId id = 0;
     DisplayPtr target;
     TweenTarget to;
-    std::function<void()> onComplete;
+    TweenCompletion onComplete;
     double start = 0;
     double fromX = 0, fromY = 0, fromAlpha = 0, fromXScale = 0, fromYScale = 0, fromRotation = 0;
     bool active = true;
     std::uint64_t createdIn = 0;
 };
 
-Scheduler::Scheduler() = default;
+namespace {
+
+// Timers and tweens that a scheduler keeps memory and slots for from the start.
+constexpr std::size_t kTimersKept = 32;
+constexpr std::size_t kTweensKept = 64;
+
+}  // namespace
+
+Scheduler::Scheduler() {
+    warmUp<Timer>(timerBlocks_, kTimersKept);
+    warmUp<Tween>(tweenBlocks_, kTweensKept);
+    timers_.reserve(2 * kTimersKept);
+    tweens_.reserve(2 * kTweensKept);
+    timerScratch_.reserve(kTimersKept);
+    tweenScratch_.reserve(kTweensKept);
+}
 Scheduler::~Scheduler() = default;
 
-ListenerId Scheduler::addTimer(double delayMs, std::function<void(const TimerEvent&)> onTick, int iterations,
+ListenerId Scheduler::addTimer(double delayMs, TimerListener onTick, int iterations,
                                double now, std::uint64_t createdIn) {
     auto timer = std::allocate_shared<Timer>(RecyclingAllocator<Timer>(timerBlocks_));
     timer->id = ++lastId_;
@@ -93,7 +108,7 @@ void Scheduler::cancelTimer(ListenerId id) { erase(timers_, id, timersLetGo_); }
 
 bool Scheduler::timerActive(ListenerId id) const { return isActive(timers_, id); }
 
-ListenerId Scheduler::addTween(const DisplayPtr& target, const TweenTarget& to, std::function<void()> onComplete,
+ListenerId Scheduler::addTween(const DisplayPtr& target, const TweenTarget& to, TweenCompletion onComplete,
                                double now, std::uint64_t createdIn) {
     auto tween = std::allocate_shared<Tween>(RecyclingAllocator<Tween>(tweenBlocks_));
     tween->id = ++lastId_;

@@ -9,6 +9,7 @@
 
 #include "platform/blockRecycler.h"
 #include "platform/displayObject.h"
+#include "platform/inlineFunction.h"
 #include "platform/listeners.h"
 #include "platform/slotList.h"
 #include "platform/types.h"
@@ -20,6 +21,11 @@ struct TweenTarget {
     double time = 0;  // ms
     std::optional<double> x{}, y{}, alpha{}, xScale{}, yScale{}, rotation{};
 };
+
+// What a timer calls with every tick, and a tween when it completes; room for a guarded callback that
+// captures a few values.
+using TimerListener = InlineFunction<void(const TimerEvent&), 48>;
+using TweenCompletion = InlineFunction<void(), 48>;
 
 // The timers and tweens of one platform. Ids count up over both, from 1. Something made in the frame being
 // processed (its serial given as `createdIn`) is first considered in the next frame. Cancelling, finishing
@@ -35,13 +41,14 @@ public:
         std::vector<std::shared_ptr<Tween>> tweens;
     };
 
+    // Keeps memory and slots for a scene's timers and tweens, so that they come and go without the heap.
     Scheduler();
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
     // Starts a timer counted from `now` that ticks every delay ms, `iterations` times (0 endlessly).
-    ListenerId addTimer(double delayMs, std::function<void(const TimerEvent&)> onTick, int iterations, double now,
+    ListenerId addTimer(double delayMs, TimerListener onTick, int iterations, double now,
                         std::uint64_t createdIn);
     // Stops a timer; a tick not yet delivered never comes.
     void cancelTimer(ListenerId id);
@@ -49,7 +56,7 @@ public:
     bool timerActive(ListenerId id) const;
 
     // Starts a linear tween from the target's values now, timed from `now`.
-    ListenerId addTween(const DisplayPtr& target, const TweenTarget& to, std::function<void()> onComplete, double now,
+    ListenerId addTween(const DisplayPtr& target, const TweenTarget& to, TweenCompletion onComplete, double now,
                         std::uint64_t createdIn);
     // Stops a tween where it is; its completion never runs.
     void cancelTween(ListenerId id);

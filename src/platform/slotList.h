@@ -33,6 +33,12 @@ public:
         SlotList& list_;
     };
 
+    // Makes room for `count` slots, holes included, so that adding up to that many needs no heap.
+    void reserve(std::size_t count) {
+        keys_.reserve(count);
+        items_.reserve(count);
+    }
+
     // Adds an entry at the end under a key larger than every key added before.
     void add(std::uint64_t key, Ptr item) {
         keys_.push_back(key);
@@ -72,11 +78,17 @@ public:
 
     // Takes every entry out, in the order of adding.
     std::vector<Ptr> takeAll() {
-        closeHoles();
         std::vector<Ptr> all;
-        all.swap(items_);
-        keys_.clear();
+        takeAll(all);
         return all;
+    }
+    // The same into `into`, emptied first: the list goes on in the room `into` had, so that lists taken out
+    // again and again into the same two vectors need no heap once both have grown.
+    void takeAll(std::vector<Ptr>& into) {
+        into.clear();
+        closeHoles();
+        items_.swap(into);
+        keys_.clear();
     }
 
 private:

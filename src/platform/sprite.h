@@ -9,6 +9,7 @@
 
 #include "platform/blockRecycler.h"
 #include "platform/displayObject.h"
+#include "platform/inlineFunction.h"
 #include "platform/listeners.h"
 #include "platform/types.h"
 
@@ -33,7 +34,8 @@ struct Sequence {
 // centred on the reference point unless that is moved.
 class Sprite : public DisplayObject {
 public:
-    using SpriteListener = std::function<void(const SpriteEvent&)>;
+    // Room for a guarded callback that captures a few values, such as a std::function and a flag.
+    using SpriteListener = InlineFunction<void(const SpriteEvent&), 64>;
 
     // Makes a sprite showing the first frame of its sequence, not playing.
     static std::shared_ptr<Sprite> create(std::shared_ptr<const ImageSheet> sheet, Sequence sequence);

@@ -53,7 +53,7 @@ void SceneManager::fade(const pf::GroupPtr& group, std::function<void()> change)
     params.time = kFadeMs;
     params.alpha = 0;
     params.onComplete = std::move(change);
-    game_.transitionManager.newTransition(group, params, "fadeOut");
+    game_.transitionManager.newTransition(group, std::move(params), "fadeOut");
 }
 
 void SceneManager::leaveCurrent() {

@@ -36,10 +36,42 @@ void TimerHandle::tick(const pf::TimerEvent& event) {
     if (!isInfinite && ++counter >= count) cancel();
 }
 
+void TransitionHandle::setName(std::string_view name) {
+    if (name.size() <= shortName_.size()) {
+        std::copy(name.begin(), name.end(), shortName_.begin());
+        this->name = std::string_view(shortName_.data(), name.size());
+    } else {
+        longName_ = name;
+        this->name = longName_;
+    }
+}
+
 void TransitionHandle::cancel() {
     if (!shouldRemove && platform_ && t != 0) platform_->cancelTween(t);
     shouldRemove = true;
     params.onComplete = nullptr;
+}
+
+namespace {
+
+// Timer and transition handles a registry keeps memory and listed room for from the start: the transitions
+// include the ended ones it keeps listed.
+constexpr std::size_t kTimersKept = 32;
+constexpr std::size_t kTransitionsKept = 2 * kKeptEndedTransitions + 64;
+
+}  // namespace
+
+TransitionManager::TransitionManager(pf::Platform& platform)
+    : platform_(platform),
+      names_(std::make_shared<TimerNames>()),
+      handleBlocks_(std::make_shared<pf::BlockRecycler>()),
+      transitionBlocks_(std::make_shared<pf::BlockRecycler>()) {
+    pf::warmUp<TimerHandle>(handleBlocks_, kTimersKept);
+    pf::warmUp<TransitionHandle>(transitionBlocks_, kTransitionsKept);
+    timers_.reserve(2 * kTimersKept);
+    spareTimers_.reserve(2 * kTimersKept);
+    transitions_.reserve(kTransitionsKept);
+    spareTransitions_.reserve(kTransitionsKept);
 }
 
 TransitionManager::~TransitionManager() {
@@ -77,11 +109,15 @@ TimerPtr TransitionManager::newTimer(double duration, TimerCallback callback, in
     return handle;
 }
 
+void TransitionManager::keepName(std::string_view name) {
+    if (names_->find(name) == names_->end()) names_->emplace(name);
+}
+
 TransitionPtr TransitionManager::newTransition(const pf::DisplayPtr& target, TransitionParams params,
-                                               std::string name) {
+                                               std::string_view name) {
     auto handle = std::allocate_shared<TransitionHandle>(pf::RecyclingAllocator<TransitionHandle>(transitionBlocks_));
     handle->params = std::move(params);
-    handle->name = std::move(name);
+    handle->setName(name);
     handle->platform_ = &platform_;
     pf::TweenTarget to;
     to.time = handle->params.time;
@@ -92,8 +128,10 @@ TransitionPtr TransitionManager::newTransition(const pf::DisplayPtr& target, Tra
     handle->t = platform_.addTween(target, to, [weak] {
         TransitionPtr self = weak.lock();
         if (!self) return;
-        // A copy, since the completion may empty the registry or rebuild the scene.
-        auto onComplete = self->params.onComplete;
+        // Taken out, since the completion may empty the registry or rebuild the scene; it is let go after it
+        // has run, as the handle's cancel would let it go.
+        const TransitionCallback onComplete = std::move(self->params.onComplete);
+        self->params.onComplete = nullptr;
         if (onComplete) onComplete();
         self->cancel();
     });
@@ -108,25 +146,39 @@ void TransitionManager::dropOldEndedTransitions() {
         transitions_.begin(), transitions_.end(), [](const TransitionPtr& h) { return h->shouldRemove; }));
     if (ended < 2 * kKeptEndedTransitions) return;
     std::size_t surplus = ended - kKeptEndedTransitions;
-    std::vector<TransitionPtr> kept;
-    kept.reserve(transitions_.size() - surplus);
+    // The dropped ones are let go after the list is consistent again, in the room of the spare list.
+    std::vector<TransitionPtr> dropped = std::move(spareTransitions_);
+    dropped.clear();
+    std::size_t kept = 0;
     for (TransitionPtr& handle : transitions_) {
-        if (surplus > 0 && handle->shouldRemove) --surplus;
-        else kept.push_back(std::move(handle));
+        if (surplus > 0 && handle->shouldRemove) {
+            --surplus;
+            dropped.push_back(std::move(handle));
+        } else {
+            transitions_[kept++] = std::move(handle);
+        }
     }
-    transitions_.swap(kept);
+    transitions_.resize(kept);
+    dropped.clear();
+    spareTransitions_ = std::move(dropped);
 }
 
 void TransitionManager::cancelAllTimers() {
-    std::vector<TimerPtr> listed = timers_.takeAll();
+    std::vector<TimerPtr> listed = std::move(spareTimers_);
+    timers_.takeAll(listed);
     for (auto it = listed.rbegin(); it != listed.rend(); ++it) (*it)->cancel();
+    listed.clear();
+    if (spareTimers_.capacity() < listed.capacity()) spareTimers_ = std::move(listed);
 }
 
 // Cancels every listed transition, newest first, and empties the list.
 void TransitionManager::cancelAllTransitions() {
-    std::vector<TransitionPtr> listed;
+    std::vector<TransitionPtr> listed = std::move(spareTransitions_);
+    listed.clear();
     listed.swap(transitions_);
     for (auto it = listed.rbegin(); it != listed.rend(); ++it) (*it)->cancel();
+    listed.clear();
+    if (spareTransitions_.capacity() < listed.capacity()) spareTransitions_ = std::move(listed);
 }
 
 }  // namespace shell

@@ -6,6 +6,8 @@
 // memory, callbacks are kept inside them and names are kept once by the registry.
 
 #include <any>
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,7 +19,7 @@
 #include "platform/blockRecycler.h"
 #include "platform/platform.h"
 #include "platform/slotList.h"
-#include "shell/inlineFunction.h"
+#include "platform/inlineFunction.h"
 
 namespace shell {
 
@@ -31,7 +33,7 @@ struct TimerEvent : pf::TimerEvent {
 };
 
 // What a registry timer calls with every tick; room for a guarded callback that captures a few values.
-using TimerCallback = InlineFunction<void(const TimerEvent&), 48>;
+using TimerCallback = pf::InlineFunction<void(const TimerEvent&), 64>;
 
 // The names of a registry's timers, each kept once.
 using TimerNames = std::set<std::string, std::less<>>;
@@ -64,28 +66,40 @@ private:
     std::uint64_t key_ = 0;                   // its place on the registry's list
 };
 
+// What a transition calls when it completes; room for a guarded callback that captures a few values.
+using TransitionCallback = pf::InlineFunction<void(), 64>;
+
 // Target properties of a transition: time and any of alpha, x and y, with an optional completion.
 struct TransitionParams {
     double time = 0;
     std::optional<double> alpha;
     std::optional<double> x;
     std::optional<double> y;
-    std::function<void()> onComplete;
+    TransitionCallback onComplete;
 };
 
 // A tween made by newTransition.
 struct TransitionHandle {
-    TransitionParams params;  // a copy of the caller's properties
+    TransitionParams params;  // the caller's properties
     pf::ListenerId t = 0;     // the platform tween
     bool shouldRemove = false;
-    std::string name;
+    std::string_view name;  // as given to newTransition, kept by the handle itself
+
+    TransitionHandle() = default;
+    TransitionHandle(const TransitionHandle&) = delete;
+    TransitionHandle& operator=(const TransitionHandle&) = delete;
 
     // Stops the tween where it is (the caller's onComplete never runs) and marks the handle removed.
     void cancel();
 
 private:
     friend class TransitionManager;
+    // Keeps a name: inside the handle when it is short, as transitions made while a scene plays have.
+    void setName(std::string_view name);
+
     pf::Platform* platform_ = nullptr;
+    std::array<char, 32> shortName_{};
+    std::string longName_;  // a name longer than shortName_ holds
 };
 
 using TimerPtr = std::shared_ptr<TimerHandle>;
@@ -96,11 +110,8 @@ inline constexpr std::size_t kKeptEndedTransitions = 64;
 
 class TransitionManager {
 public:
-    explicit TransitionManager(pf::Platform& platform)
-        : platform_(platform),
-          names_(std::make_shared<TimerNames>()),
-          handleBlocks_(std::make_shared<pf::BlockRecycler>()),
-          transitionBlocks_(std::make_shared<pf::BlockRecycler>()) {}
+    // Keeps memory and room on its lists for the timers and transitions of a scene.
+    explicit TransitionManager(pf::Platform& platform);
     // Handles that outlive the registry no longer report to it, and their timers tick no more.
     ~TransitionManager();
     TransitionManager(const TransitionManager&) = delete;
@@ -111,7 +122,10 @@ public:
     TimerPtr newTimer(double duration, TimerCallback callback, int count = 1, std::string_view name = "",
                       std::any userData = {});
     // Tweens target linearly from its current values towards params.
-    TransitionPtr newTransition(const pf::DisplayPtr& target, TransitionParams params, std::string name = "");
+    TransitionPtr newTransition(const pf::DisplayPtr& target, TransitionParams params, std::string_view name = "");
+    // Keeps a timer name from now on, so that timers of that name made later (while a scene plays) need no
+    // heap for it.
+    void keepName(std::string_view name);
     // Cancels every listed handle, newest first, and empties the list.
     void cancelAllTimers();
     void cancelAllTransitions();
@@ -134,6 +148,9 @@ private:
     pf::SlotList<TimerHandle> timers_;  // under their keys, oldest first
     std::uint64_t lastTimerKey_ = 0;
     std::vector<TransitionPtr> transitions_;
+    // The room the lists go on in after a cancel-all, so that one in the middle of play needs no heap.
+    std::vector<TimerPtr> spareTimers_;
+    std::vector<TransitionPtr> spareTransitions_;
 };
 
 }  // namespace shell

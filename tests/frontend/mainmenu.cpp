@@ -208,7 +208,7 @@ TEST_F(MainMenuTest, PlayPressedTwiceLeavesOnce) {
     g->tapNow(x, y, 1, 1);
     g->backend.frames(1);
     std::vector<std::string> fades;
-    for (std::size_t k = before; k < transitions.size(); ++k) fades.push_back(transitions[k]->name);
+    for (std::size_t k = before; k < transitions.size(); ++k) fades.emplace_back(transitions[k]->name);
     EXPECT_EQ(fades, (std::vector<std::string>{"fadeOut"}));
     g->backend.frames(2);
     EXPECT_EQ(g->game->sceneManager.scene(), "levelmenuSinglePlayer");

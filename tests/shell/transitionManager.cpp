@@ -129,7 +129,7 @@ TEST_F(Registry, ATweenCancelledHalfWayStaysThereAndNeverCompletes) {
     params.x = 300;
     params.alpha = 0;
     params.onComplete = [&completed] { completed = true; };
-    shell::TransitionPtr tween = manager.newTransition(box, params, "endScreenTransition");
+    shell::TransitionPtr tween = manager.newTransition(box, std::move(params), "endScreenTransition");
     backend.advance(150);
     manager.cancelAllTransitions();
     const double x = box->x;
@@ -150,7 +150,7 @@ TEST_F(Registry, ACompletedTweenCallsItsCompletionOnceAndIsMarkedRemoved) {
     params.time = 100;
     params.y = 50;
     params.onComplete = [&completions] { ++completions; };
-    shell::TransitionPtr tween = manager.newTransition(box, params);
+    shell::TransitionPtr tween = manager.newTransition(box, std::move(params));
     backend.advance(500);
     EXPECT_EQ(box->y, 50);
     EXPECT_EQ(completions, 1);
@@ -171,7 +171,7 @@ TEST_F(Registry, ACompletionMayCancelEverythingAndStartAgain) {
         manager.cancelAllTransitions();
         manager.newTimer(10, [&later](const pf::TimerEvent&) { ++later; }, 1);
     };
-    manager.newTransition(box, params);
+    manager.newTransition(box, std::move(params));
     backend.advance(70);
     EXPECT_EQ(manager.transitions().size(), 0u);
     EXPECT_EQ(manager.timers().size(), 1u);

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace shell {
+namespace pf {
 
 // Whether a type is a std::function, which may be empty.
 template <class F>
@@ -120,4 +120,4 @@ private:
     const Ops* ops_ = nullptr;
 };
 
-}  // namespace shell
+}  // namespace pf
