@@ -12,6 +12,10 @@ constexpr ClockPlaces kClockPlaces{{212, 229, 251, 268}, DisciplineFrame::kCentr
 constexpr double kFaultFadeMs = 300;
 // Room for the longest runner animation name, before the Theme suffix.
 constexpr std::size_t kRunnerKeyRoom = 32;
+// Room beyond what the build laid for what play puts on top of the root group (the fault sign, the angle
+// bar, the score, the locked bar and the backdrop over it, the javelin, the results screen) and of the
+// runner layer (the runner's animations, the front post), so that their lists never grow in play.
+constexpr std::size_t kPlayRoom = 16;
 
 // The run's settings in a discipline's table.
 RunSettings runSettings(const DisciplineValues& values) {
@@ -30,7 +34,7 @@ DisciplineFrame::DisciplineFrame(shell::Game& game, std::shared_ptr<Context> con
       start_(*this, StartSettings{},
              StartCues{[this] { runner_->play(); }, {}, [this](double ms) { updateTime(ms); }}),
       camera_(CameraSettings{values_.cameraX, values_.scrollLimit}),
-      speedometer_(game, SpeedometerSettings{values_.topSpeed, values_.extraTravel}),
+      speedometer_(game, SpeedometerSettings{values_.topSpeed, values_.extraTravel, values_.speedometerLocks}),
       raceClock_(game, kClockPlaces, values_.clockBackdrop) {}
 
 // Builds the scene: layers, scenery, interface, runner, navigation and the how-to overlay; a further
@@ -61,6 +65,9 @@ pf::GroupPtr DisciplineFrame::create(const shell::SceneArgs& args) {
         startGame();
     } else {
         buildHowTo();
+    }
+    for (const pf::GroupPtr& group : {layers_.root, layers_.runners}) {
+        group->reserve(group->children().size() + kPlayRoom);
     }
     return layers_.root;
 }
@@ -196,16 +203,11 @@ void DisciplineFrame::falseStart() {
     });
 }
 
-void DisciplineFrame::showFaultSign(std::function<void()> shown) {
-    disciplines::showFaultSign(*this, layers_.root, kFaultFadeMs, std::move(shown));
+void DisciplineFrame::showFaultSign(const std::shared_ptr<pf::Image>& sign, std::function<void()> shown) {
+    fadeInFaultSign(*this, layers_.root, sign, kFaultFadeMs, std::move(shown));
 }
 
 void DisciplineFrame::updateTime(double ms) { raceClock_.show(ms); }
-
-pf::GroupPtr DisciplineFrame::drawDigits(const std::string& text,
-                                         const std::vector<std::pair<std::size_t, double>>& places, double y) {
-    return disciplines::drawDigits(game(), text, places, y);
-}
 
 std::string DisciplineFrame::clockText(double ms) { return disciplines::clockText(ms); }
 
@@ -219,10 +221,14 @@ void DisciplineFrame::stopParts() {
     start_.holdLight();
 }
 
-void DisciplineFrame::switchRunner(const std::string& animation) {
+void DisciplineFrame::switchRunner(std::string_view animation) {
+    switchInPlace(*runner_, runnerKey(animation), kRunnerStartX, kRunnerStartY);
+}
+
+const std::string& DisciplineFrame::runnerKey(std::string_view animation) {
     runnerKey_.assign(animation);
     runnerKey_ += theme_;
-    switchInPlace(*runner_, runnerKey_, kRunnerStartX, kRunnerStartY);
+    return runnerKey_;
 }
 
 void DisciplineFrame::showSpeed(double shown) { speedometer_.show(shown); }

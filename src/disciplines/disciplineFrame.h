@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,7 +32,7 @@ namespace disciplines {
 
 // The values of one discipline, as its file's table gives them: the run's (distance to lastTapTime), the
 // scenery's, the finish's, the how-to's, the start's (startLights), the camera's (cameraX,
-// scrollLimit), the speedometer's (topSpeed as its full scale, extraTravel), the race clock's
+// scrollLimit), the speedometer's (topSpeed as its full scale, extraTravel, speedometerLocks), the race clock's
 // (clockBackdrop) and the results hand-off's.
 struct DisciplineValues {
     std::string sceneName;
@@ -55,6 +56,7 @@ struct DisciplineValues {
     bool startLights = true;                   // the start lights, the false start and the race clock
     double cameraX = 240;                      // the runner's x beyond which the world scrolls
     double extraTravel = 0;                    // the speedometer's, in shares of the screen correction
+    bool speedometerLocks = false;             // the speedometer's locked bar is laid at a lock point
     std::string clockBackdrop{};               // the race clock's backdrop image; empty: its shadow
     double lastTapTime = 0;                    // of both hands at the start, ms on the platform clock
 };
@@ -134,7 +136,10 @@ protected:
     // Makes the athlete in runnerLayer with an animation at (x, y), its runner fields at 0.
     void makeRunner(const std::string& key, double x, double y);
     // Switches the runner in place to an animation of the current Theme.
-    void switchRunner(const std::string& animation);
+    void switchRunner(std::string_view animation);
+    // The registry key of a runner animation of the current Theme, built in a kept buffer: valid until the
+    // next key is built.
+    const std::string& runnerKey(std::string_view animation);
     // Calls f once when the runner's current animation ends, unless the scene is being left by then.
     void whenRunnerEnds(std::function<void()> f);
     // Hands the frames from the race clock to the race step, which begins with the next frame.
@@ -154,10 +159,6 @@ protected:
     void addCountdownSigns(const std::vector<double>& xs, double y);
     // The finish: the race stops in this frame and the results screen follows.
     void finish(double time);
-    // A new group of clock digits: the character at each (index, x) of text as "timer_" + character, or
-    // "timer_point" for the point, at y.
-    pf::GroupPtr drawDigits(const std::string& text, const std::vector<std::pair<std::size_t, double>>& places,
-                            double y);
     // The mask scale of the interface bars: 2 with the half-scale high-resolution sheets, else 1.
     double maskScale() const { return speedometer_.maskScale(); }
     // A new sprite of the game registry at (x, y), inserted on top of group when there is one.
@@ -166,8 +167,9 @@ protected:
     void playSfx(const std::string& key, int loops);
     // Draws the race clock.
     void updateTime(double ms);
-    // The fault sign fades in on top with the false-start sound; `shown` runs when it has.
-    void showFaultSign(std::function<void()> shown);
+    // A fault sign made with the scene (by makeFaultSign) fades in on top with the false-start sound; `shown`
+    // runs when it has.
+    void showFaultSign(const std::shared_ptr<pf::Image>& sign, std::function<void()> shown);
 
 private:
     // The how-to overlay over everything; a lifted finger fades it out and starts the game.

@@ -33,6 +33,7 @@ const DisciplineValues kRunUp = {
     .howTo = {"", "", "", 16, 92, {{HintItem::Kind::Glow, 290, 200}, {HintItem::Kind::Finger, 270, 260}}},
     .startLights = false,
     .cameraX = 100,
+    .speedometerLocks = true,
     // Kept as the game has always had it: each hand's first tap counts from 9999 ms on the clock.
     .lastTapTime = 9999,
 };
@@ -64,8 +65,30 @@ FieldEvent::FieldEvent(shell::Game& game, std::shared_ptr<Context> context, Fiel
 pf::GroupPtr FieldEvent::create(const shell::SceneArgs& args) {
     const auto* given = std::any_cast<shell::ResultList>(&args.p1);
     if (const auto* list = given ? std::get_if<shell::AttemptList>(given) : nullptr) attempts_ = *list;
-    scoreGroup_ = game().platform.newGroup();
+    buildScore();
+    buildPowerBar();
+    faultSign_ = makeFaultSign(game());
+    flight_.entries.reserve(flightRoom(field_.topSpeed, field_.maxAngle, field_.power, field_.groundLine));
     return DisciplineFrame::create(args);
+}
+
+void FieldEvent::buildScore() {
+    std::vector<std::pair<std::size_t, double>> places;
+    for (std::size_t i = 0; i < field_.scoreX.size(); ++i) places.emplace_back(i, field_.scoreX[i]);
+    score_.build(game(), scoreText(0, field_.scoreX.size()), places, kDigitY);
+}
+
+void FieldEvent::buildPowerBar() {
+    const char* parts[] = {" (Back).png", " (Middle).png", " (Front).png"};
+    for (std::size_t i = 0; i < angleParts_.size(); ++i) {
+        auto image = game().platform.newImage("GUI - Angle - " + field_.angleBar + parts[i], kAngleBarWidth,
+                                              kAngleBarHeight);
+        image->x = kCentreX;
+        image->y = kAngleBarY;
+        if (i == 1) image->mask = pf::Mask{"javelin_mask.png", 0, field_.angleMaskY};
+        angleParts_[i] = image;
+    }
+    angleBar_.reserve(angleParts_.size());
 }
 
 void FieldEvent::buildScenery() {
@@ -134,10 +157,8 @@ void FieldEvent::startHold() {
 
 // The angle bar on top: back, middle with its mask, front.
 void FieldEvent::initPowerBar() {
-    for (const char* part : {" (Back).png", " (Middle).png", " (Front).png"}) {
-        auto image = addImage(root(), "GUI - Angle - " + field_.angleBar + part, kAngleBarWidth, kAngleBarHeight,
-                              kCentreX, kAngleBarY);
-        if (angleBar_.size() == 1) image->mask = pf::Mask{"javelin_mask.png", 0, field_.angleMaskY};
+    for (const auto& image : angleParts_) {
+        root()->insert(image);
         angleBar_.push_back(image);
     }
 }
@@ -203,11 +224,10 @@ void FieldEvent::foul() {
     if (holdTimer_) holdTimer_->cancel();
     detachTouch();
     taps().stopIdleTimers();
-    showFaultSign([this] { record(0, kFaultFadeResultsMs); });
+    showFaultSign(faultSign_, [this] { record(0, kFaultFadeResultsMs); });
 }
 
-void FieldEvent::startFlight(Flight flight) {
-    flight_ = std::move(flight);
+void FieldEvent::startFlight() {
     releaseX_ = trackLayer()->x;
     flightStart_ = game().platform.now() - kFlightStepMs;
     removePowerBar();
@@ -242,11 +262,8 @@ void FieldEvent::record(double cm, double fadeMs) {
 
 // Draws a distance in metres with the race clock's digit sprites, on top of the root group.
 void FieldEvent::updateScore(double cm) {
-    scoreGroup_->removeSelf();
-    std::vector<std::pair<std::size_t, double>> places;
-    for (std::size_t i = 0; i < field_.scoreX.size(); ++i) places.emplace_back(i, field_.scoreX[i]);
-    scoreGroup_ = drawDigits(scoreText(cm / 100, field_.scoreX.size()), places, kDigitY);
-    root()->insert(scoreGroup_);
+    score_.show(scoreText(cm / 100, field_.scoreX.size()));
+    root()->insert(score_.group());
 }
 
 void FieldEvent::nextAttempt(const shell::ResultList& results, const std::string& theme) {

@@ -6,6 +6,7 @@
 // screen comes with the Attempt list; Next Attempt reloads the scene with the list and the Theme.
 // The long jump and the javelin give their values in a FieldValues table and their own launch and landing.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,7 +76,7 @@ public:
     void startGame() override;
 
     const FieldValues& field() const { return field_; }
-    const std::vector<double>& attempts() const { return attempts_.attempts; }
+    const auto& attempts() const { return attempts_.attempts; }
     bool locked() const { return locked_; }
     bool anglePhase() const { return anglePhase_; }
     double angle() const { return angle_; }
@@ -83,7 +84,7 @@ public:
     std::optional<double> takeoffSpeed() const { return takeoffSpeed_; }
     double speedMS() const { return speedMS_; }
     const Flight& flight() const { return flight_; }
-    const pf::GroupPtr& scoreGroup() const { return scoreGroup_; }
+    const pf::GroupPtr& scoreGroup() const { return score_.group(); }
     const std::vector<pf::DisplayPtr>& angleBar() const { return angleBar_; }
 
 protected:
@@ -107,14 +108,21 @@ protected:
 
     // The foul: everything of the attempt stops, the fault sign fades in and the attempt scores 0.
     void foul();
-    // Plays the flight back from now on and takes the angle bar away.
-    void startFlight(Flight flight);
+    // The flight table, made with room for any flight of the event, to write the flight into before
+    // startFlight.
+    Flight& flightTable() { return flight_; }
+    // Plays the flight in the flight table back from now on and takes the angle bar away.
+    void startFlight();
     // Appends a result to the Attempt list, draws it and lays the results screen 1500 ms later.
     void record(double cm, double fadeMs);
     // The points the flight has carried the track so far.
     double flown() const { return flown_; }
 
 private:
+    // The score's digits, made with the scene and shown by updateScore.
+    void buildScore();
+    // The angle bar's back, middle with its mask, and front, made with the scene and shown by initPowerBar.
+    void buildPowerBar();
     void startHold();
     void initPowerBar();
     void removePowerBar();
@@ -140,8 +148,10 @@ private:
     double flightStart_ = 0;
     double flown_ = 0;
 
-    pf::GroupPtr scoreGroup_;
-    std::vector<pf::DisplayPtr> angleBar_;
+    DigitRow score_;
+    std::array<std::shared_ptr<pf::Image>, 3> angleParts_;
+    std::vector<pf::DisplayPtr> angleBar_;  // the parts while they show
+    std::shared_ptr<pf::Image> faultSign_;
     shell::TimerPtr holdTimer_;
     shell::TimerPtr angleTimer_;
     shell::TimerPtr flightTimer_;

@@ -54,14 +54,23 @@ constexpr double kFlightGravity = 9.81 * 48 / kFlightStepMs / kFlightStepMs;
 // The factor of a launch at an angle.
 double anglePower(double angle, const PowerCurve& curve);
 
+// The most entries a flight takes that starts on screen (at y 0 or below) at up to topSpeed m/s, at an
+// angle of up to maxAngle degrees with the factor of the curve, and comes down to the ground line: the
+// room a flight table is made with, so that writing the flight into it takes nothing from the heap.
+std::size_t flightRoom(double topSpeed, double maxAngle, const PowerCurve& curve, double groundLine);
+
 // A jump that starts on the ground line: it ends with the first entry below the line and one more, and
 // comes to rest on its last entry.
 Flight jumpFlight(const Launch& launch, double groundLine);
+// The same jump written into a flight table, whose entries keep their room.
+void jumpFlight(const Launch& launch, double groundLine, Flight& flight);
 
 // A throw of an object `halfLength` points from centre to tip that turns with its path: it ends one entry
 // after the first whose tip is at or below the ground line, and comes to rest where the tip, turned as
 // in the entry before last, touches the line.
 Flight throwFlight(const Launch& launch, double groundLine, double halfLength);
+// The same throw written into a flight table, whose entries keep their room.
+void throwFlight(const Launch& launch, double groundLine, double halfLength, Flight& flight);
 
 // The point a playback tick aims at `elapsed` ms into the flight: the midpoint between the first entry
 // later than that and the one before it; none when that is the last entry or there is none (the landing).

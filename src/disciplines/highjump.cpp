@@ -22,6 +22,7 @@ const DisciplineValues kHighJumpFrame = {
               "highjump_help.png", 14, 90, kOneFingerHint},
     .startLights = false,
     .cameraX = 100,
+    .speedometerLocks = true,
 };
 
 struct HighJumpValues {
@@ -139,6 +140,9 @@ pf::GroupPtr HighJump::create(const shell::SceneArgs& args) {
     } else {
         record_ = {0, std::max(kHighJump.lowestBar, game().highscore(handOff().discipline) + 1), {}};
     }
+    // The bar height at the top: "0" and the height in metres, drawn without its zero.
+    heightDigits_.build(game(), "0" + heightText(kHighJump.lowestBar), {{1, 229}, {3, 251}, {4, 268}, {2, 240}},
+                        kHighJump.scoreDigitY);
     return DisciplineFrame::create(args);
 }
 
@@ -182,8 +186,8 @@ void HighJump::beginRunUp() {
 }
 
 void HighJump::updateScore(double height) {
-    if (score_) score_->removeSelf();
-    score_ = drawDigits("0" + heightText(height), {{1, 229}, {3, 251}, {4, 268}, {2, 240}}, kHighJump.scoreDigitY);
+    heightDigits_.show("0" + heightText(height));
+    score_ = heightDigits_.group();
     root()->insert(score_);
 }
 
@@ -272,7 +276,7 @@ void HighJump::jumpOver(bool cleared) {
 void HighJump::land() {
     shell::CharSprite& athlete = runnerSprite();
     if (athlete.sprite) {
-        athlete.changeAnimation("highjump_end" + theme(), athlete.sprite->x,
+        athlete.changeAnimation(runnerKey("highjump_end"), athlete.sprite->x,
                                 athlete.sprite->y + kHighJump.landingDrop + barLift_);
     }
     athlete.play();

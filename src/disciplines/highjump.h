@@ -89,7 +89,8 @@ private:
     double lockGrade_ = 0;
     double jumpPower_ = 0;
 
-    pf::GroupPtr score_;
+    DigitRow heightDigits_;  // made with the scene
+    pf::GroupPtr score_;     // the bar height's digits once they show
     std::shared_ptr<pf::Image> bar_;
     std::shared_ptr<pf::Image> barSupport_;
     std::shared_ptr<pf::Image> frontPost_;

@@ -77,6 +77,11 @@ void Javelin::addTrackItems() {
     }
 }
 
+void Javelin::initPlayers() {
+    FieldEvent::initPlayers();
+    made_ = place(nullptr, "javelin" + theme(), 0, 0);
+}
+
 void Javelin::takeOff() {
     switchRunner("javelin_throw");
     runnerSprite().play();
@@ -93,11 +98,17 @@ void Javelin::precalculateThrow() {
     const pf::SpritePtr& athlete = runnerSprite().sprite;
     const double x = athlete->x + kStartX;
     const double y = athlete->y + kStartY;
-    javelin_ = place(root(), "javelin" + theme(), x, y);
-    if (javelin_) javelin_->rotation = kStartRotation;
+    javelin_ = made_;
+    if (javelin_) {
+        javelin_->x = x;
+        javelin_->y = y;
+        javelin_->rotation = kStartRotation;
+        root()->insert(javelin_);
+    }
     switchRunner("javelin_throw_end");
     runnerSprite().play();
-    startFlight(throwFlight(Launch{*takeoffSpeed(), angle(), launchPower(), y}, field().groundLine, kHalfLength));
+    throwFlight(Launch{*takeoffSpeed(), angle(), launchPower(), y}, field().groundLine, kHalfLength, flightTable());
+    startFlight();
 }
 
 std::optional<FlightTarget> Javelin::land() {

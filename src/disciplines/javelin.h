@@ -25,6 +25,8 @@ public:
 protected:
     // The distance signs of the throwing field, between the track tiles and the countdown signs.
     void addTrackItems() override;
+    // The athlete at its start, and the javelin it throws, not yet shown.
+    void initPlayers() override;
     // The lift: the throw plays while the athlete runs on; its end at or before the line releases the javelin.
     void takeOff() override;
     // The javelin's tip meets the ground: the throw's result; the javelin comes to rest there.
@@ -35,7 +37,8 @@ protected:
 private:
     void precalculateThrow();
 
-    pf::SpritePtr javelin_;
+    pf::SpritePtr made_;     // the javelin, made with the scene
+    pf::SpritePtr javelin_;  // the javelin once thrown
 };
 
 // A fresh javelin attempt; making it configures the shared speed model.

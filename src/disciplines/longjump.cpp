@@ -77,7 +77,8 @@ void LongJump::takeOff() {
     } else {
         offset_ = (scroll() - kBoard) / SprintAlgorithm::kPixelsPerMetre;
         const double y = runnerSprite().sprite ? runnerSprite().sprite->y : field().athleteY;
-        startFlight(jumpFlight(Launch{*takeoffSpeed(), angle(), launchPower(), y}, field().groundLine));
+        jumpFlight(Launch{*takeoffSpeed(), angle(), launchPower(), y}, field().groundLine, flightTable());
+        startFlight();
     }
     detachTouch();
 }

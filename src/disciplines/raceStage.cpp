@@ -61,6 +61,33 @@ pf::GroupPtr drawDigits(shell::Game& game, const std::string& text,
     return digits;
 }
 
+void DigitRow::build(shell::Game& game, const std::string& layout,
+                     const std::vector<std::pair<std::size_t, double>>& places, double y) {
+    group_ = game.platform.newGroup();
+    std::vector<std::string> figures;
+    for (int d = 0; d <= 9; ++d) figures.push_back("timer_" + std::to_string(d));
+    for (const auto& [index, x] : places) {
+        if (index >= layout.size()) continue;
+        if (layout[index] == '.') {
+            place(game, group_, "timer_point", x, y);
+            continue;
+        }
+        pf::SpritePtr digit = game.GAME_ANIMS ? game.GAME_ANIMS->getFrames(figures) : nullptr;
+        if (!digit) continue;
+        digit->x = x;
+        digit->y = y;
+        group_->insert(digit);
+        digits_.emplace_back(index, digit);
+    }
+}
+
+void DigitRow::show(const std::string& text) {
+    for (const auto& [index, digit] : digits_) {
+        const char c = index < text.size() ? text[index] : '0';
+        digit->setFrame(c >= '0' && c <= '9' ? c - '0' + 1 : 1);
+    }
+}
+
 std::shared_ptr<pf::Image> addImage(shell::Game& game, const pf::GroupPtr& layer, const std::string& file,
                                     double width, double height, double x, double y) {
     auto image = game.platform.newImage(file, width, height);
@@ -165,13 +192,17 @@ void switchInPlace(shell::CharSprite& runner, const std::string& key, double x, 
     runner.changeAnimation(key, x, y);
 }
 
-std::shared_ptr<pf::Image> showFaultSign(const shell::Scene& scene, const pf::GroupPtr& root, double fadeMs,
-                                         std::function<void()> shown) {
-    shell::Game& game = scene.game();
+std::shared_ptr<pf::Image> makeFaultSign(shell::Game& game) {
     auto fault = game.platform.newImage("GUI - Fault.png", 70, 73);
     fault->x = kFaultX;
     fault->y = kFaultY;
     fault->alpha = 0;
+    return fault;
+}
+
+void fadeInFaultSign(const shell::Scene& scene, const pf::GroupPtr& root, const std::shared_ptr<pf::Image>& fault,
+                     double fadeMs, std::function<void()> shown) {
+    shell::Game& game = scene.game();
     root->insert(fault);
     playSfx(game, "false_start", 0);
     shell::TransitionParams fade;
@@ -179,6 +210,12 @@ std::shared_ptr<pf::Image> showFaultSign(const shell::Scene& scene, const pf::Gr
     fade.alpha = 1;
     fade.onComplete = scene.guard(std::move(shown));
     game.transitionManager.newTransition(fault, std::move(fade), "endScreenTransition");
+}
+
+std::shared_ptr<pf::Image> showFaultSign(const shell::Scene& scene, const pf::GroupPtr& root, double fadeMs,
+                                         std::function<void()> shown) {
+    auto fault = makeFaultSign(scene.game());
+    fadeInFaultSign(scene, root, fault, fadeMs, std::move(shown));
     return fault;
 }
 

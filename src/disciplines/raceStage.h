@@ -59,6 +59,23 @@ pf::SpritePtr place(shell::Game& game, const pf::GroupPtr& group, const std::str
 // Plays an effect by Sound key (0 once, -1 endlessly).
 void playSfx(shell::Game& game, const std::string& key, int loops);
 
+// Clock digits made once in their group, as drawDigits draws them, for texts of one layout: "timer_point"
+// where the layout has the point and, at every other place, a digit that shows any figure, so that
+// drawing a text makes no sprites.
+class DigitRow {
+public:
+    // Makes the group, not yet shown, and its sprites at each (index, x) of texts laid out like `layout`, at y.
+    void build(shell::Game& game, const std::string& layout,
+               const std::vector<std::pair<std::size_t, double>>& places, double y);
+    // Shows the figures of a text of the layout.
+    void show(const std::string& text);
+    const pf::GroupPtr& group() const { return group_; }
+
+private:
+    pf::GroupPtr group_;
+    std::vector<std::pair<std::size_t, pf::SpritePtr>> digits_;  // the index in the text each shows
+};
+
 // A new group of clock digits: the character at each (index, x) of text as "timer_" + character, or
 // "timer_point" for the point, at y.
 pf::GroupPtr drawDigits(shell::Game& game, const std::string& text,
@@ -105,7 +122,13 @@ void standAt(shell::CharSprite& runner, const std::string& key, double x, double
 // Switches a runner to the animation of a registry key where it stands, or at (x, y) while it shows nothing.
 void switchInPlace(shell::CharSprite& runner, const std::string& key, double x, double y);
 
-// The fault sign fades in over fadeMs at the centre, on top of root, with the false-start sound; `shown`
+// The fault sign at the centre, transparent and not yet shown.
+std::shared_ptr<pf::Image> makeFaultSign(shell::Game& game);
+// A fault sign made by makeFaultSign fades in over fadeMs on top of root, with the false-start sound;
+// `shown` runs when it has.
+void fadeInFaultSign(const shell::Scene& scene, const pf::GroupPtr& root, const std::shared_ptr<pf::Image>& fault,
+                     double fadeMs, std::function<void()> shown);
+// A new fault sign fades in over fadeMs at the centre, on top of root, with the false-start sound; `shown`
 // runs when it has. Returns the sign.
 std::shared_ptr<pf::Image> showFaultSign(const shell::Scene& scene, const pf::GroupPtr& root, double fadeMs,
                                          std::function<void()> shown);

@@ -5,10 +5,17 @@
 
 namespace disciplines {
 
+namespace {
+
+constexpr const char* kLockedBar = "speedometer_bar_locked";
+
+}  // namespace
+
 void Speedometer::lay(const pf::GroupPtr& root, double x, double y) {
     x_ = x;
     y_ = y;
     bar_ = addSpeedometer(game_, root, x, y);
+    if (settings_.locks) locked_ = place(game_, nullptr, kLockedBar, x, y);
     if (!bar_) return;
     maskScale_ = 1 / bar_->xScale;
     maskSpeedBar(*bar_, maskScale_);
@@ -22,7 +29,8 @@ void Speedometer::show(double value) {
 }
 
 void Speedometer::lock(const pf::GroupPtr& root, const pf::DisplayPtr& above) {
-    place(game_, root, "speedometer_bar_locked", x_, y_);
+    if (!locked_) locked_ = place(game_, nullptr, kLockedBar, x_, y_);
+    if (locked_) root->insert(locked_);
     if (above) root->insert(above);
 }
 

@@ -14,6 +14,7 @@ namespace disciplines {
 struct SpeedometerSettings {
     double fullScale = 1;  // the value that fills the bar (the top speed, or 1 for a mean grade)
     double extraTravel = 0;  // how far further the mask travels, in screen corrections (the crawl's: one)
+    bool locks = false;      // it locks at a lock point: its locked bar is made as it is laid
 };
 
 class Speedometer {
@@ -22,7 +23,8 @@ public:
 
     Speedometer(shell::Game& game, SpeedometerSettings settings) : game_(game), settings_(settings) {}
 
-    // Lays back, bar and front at (x, y) on top of root, the bar masked at its scale and empty.
+    // Lays back, bar and front at (x, y) on top of root, the bar masked at its scale and empty; makes the
+    // locked bar, not yet shown, when the speedometer locks.
     void lay(const pf::GroupPtr& root, double x, double y);
     // The bar shows a value against the full scale.
     void show(double value);
@@ -37,6 +39,7 @@ private:
     shell::Game& game_;
     SpeedometerSettings settings_;
     pf::SpritePtr bar_;
+    pf::SpritePtr locked_;
     double maskScale_ = 1;
     double x_ = 0;
     double y_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -126,6 +127,46 @@ TEST(ThrowResult, IsSignedSoThatAJavelinBehindTheLineScoresNothing) {
     // Behind the line with the tip beyond it: only what lies beyond counts.
     EXPECT_NEAR(disciplines::throwResult(2270, 0), (75 - 50) / 48.0 * 100, 1e-9);
     EXPECT_NEAR(disciplines::throwResult(2320, 60), 37.5 / 48 * 100, 1e-9);
+}
+
+// The longest flights an event can launch: at its top speed, at every angle its bar reaches, from where its
+// flying object starts and from the top of the screen.
+struct RoomCase {
+    const char* what;
+    const disciplines::FieldValues& values;
+    double startY;
+    bool throws;
+};
+
+TEST(FlightRoom, HoldsEveryFlightOfTheEventWithoutTheTableGrowing) {
+    for (const RoomCase& c : {RoomCase{"long jump", disciplines::longJumpValues(), 130, false},
+                              RoomCase{"javelin", disciplines::javelinValues(), 100, true}}) {
+        const auto& v = c.values;
+        const std::size_t room = disciplines::flightRoom(v.topSpeed, v.maxAngle, v.power, v.groundLine);
+        Flight table;
+        table.entries.reserve(room);
+        const auto* kept = table.entries.data();
+        std::size_t longest = 0;
+        for (double angle = v.startAngle; angle <= v.maxAngle; angle += v.angleStep) {
+            for (double y : {c.startY, 0.0}) {
+                const Launch launch{v.topSpeed, angle, disciplines::anglePower(angle, v.power), y};
+                const Flight fresh = c.throws ? disciplines::throwFlight(launch, v.groundLine, 75)
+                                              : disciplines::jumpFlight(launch, v.groundLine);
+                if (c.throws) {
+                    disciplines::throwFlight(launch, v.groundLine, 75, table);
+                } else {
+                    disciplines::jumpFlight(launch, v.groundLine, table);
+                }
+                // Written over the flight before, the table holds this flight alone.
+                ASSERT_EQ(table.entries.size(), fresh.entries.size()) << c.what << " at " << angle;
+                EXPECT_EQ(table.entries.back().y, fresh.entries.back().y) << c.what << " at " << angle;
+                EXPECT_EQ(table.landingX, fresh.landingX) << c.what << " at " << angle;
+                longest = std::max(longest, fresh.entries.size());
+            }
+        }
+        EXPECT_LE(longest, room) << c.what;
+        EXPECT_EQ(table.entries.data(), kept) << c.what << ": the table grew";
+    }
 }
 
 TEST(FlightTarget, AimsByElapsedTimeAtMidpointsAndLandsAtTheLastEntry) {

@@ -178,6 +178,27 @@ TEST(HighJumpRules, TheThirdFailureInARowFinishesTheCompetition) {
     }
 }
 
+TEST(HighJumpRules, ACompetitionLongerThanTheRecordKeepsInsideItKeepsEveryJump) {
+    // Two failures and a clearance at every height from 190 cm: far more outcomes than are kept inside.
+    HighJumpRecord record{0, 190, {}};
+    std::vector<std::string> expected;
+    for (int height = 190; expected.size() < 3 * shell::kKeptOutcomes; ++height) {
+        for (bool cleared : {false, false, true}) {
+            disciplines::recordJump(record, height, cleared);
+            expected.push_back(cleared ? std::to_string(height) : "0");
+        }
+    }
+    disciplines::recordJump(record, 300, false);
+    disciplines::recordJump(record, 300, false);
+    disciplines::recordJump(record, 300, false);
+    for (const char* last : {"0", "0", "finish"}) expected.push_back(last);
+    EXPECT_EQ(outcomesOf(record), expected);
+    // A copy, as the results screen is handed one, holds the same jumps.
+    const HighJumpRecord copy = record;
+    EXPECT_EQ(outcomesOf(copy), expected);
+    EXPECT_EQ(copy.best, record.best);
+}
+
 struct Offer {
     const char* what;
     double best;                          // the personal best, for a new competition
