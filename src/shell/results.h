@@ -45,6 +45,7 @@ public:
         ++size_;
     }
 
+    // The entries, read as a vector's.
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     T* data() { return size_ > Room ? outside_.data() : inside_.data(); }
