@@ -87,9 +87,9 @@ void RaceScene::layResults(const shell::ResultList& results, std::optional<std::
                       navigationGivesWay_ ? navigation_ : nullptr);
 }
 
-void RaceScene::layResultsLater(const shell::ResultList& results, std::optional<std::string> theme, double fadeMs) {
+void RaceScene::layResultsLater(shell::ResultList results, std::optional<std::string> theme, double fadeMs) {
     // The results wait in the scene, so that the timer's callback holds nothing more than the scene.
-    later_.push_back(LaterResults{results, std::move(theme), fadeMs});
+    later_.push_back(LaterResults{std::move(results), std::move(theme), fadeMs});
     game().transitionManager.newTimer(handOff_.delay, guard([this](const pf::TimerEvent&) {
                                           if (later_.empty()) return;
                                           LaterResults next = std::move(later_.front());

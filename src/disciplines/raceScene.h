@@ -78,8 +78,7 @@ protected:
     // Lays the results screen over the scene, fading it in over fadeMs.
     void layResults(const shell::ResultList& results, std::optional<std::string> theme = {}, double fadeMs = 500);
     // Lays the results screen after the hand-off's delay.
-    void layResultsLater(const shell::ResultList& results, std::optional<std::string> theme = {},
-                         double fadeMs = 500);
+    void layResultsLater(shell::ResultList results, std::optional<std::string> theme = {}, double fadeMs = 500);
 
 private:
     // Results waiting for the hand-off's delay, in the order they were handed on.

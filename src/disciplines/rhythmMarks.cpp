@@ -20,8 +20,9 @@ const std::string kLongBar = "rythm_grey_bar";
 const std::string kLongStart = "rythm_grey_start";
 const std::string kLongEnd = "rythm_grey_end";
 
-// What a long mark's group holds at most: its bar, its two elements, a press flash and a release flash.
-constexpr std::size_t kLongMarkPieces = 5;
+// What a long mark's group is given room for: its bar, its two elements, a release flash and the flashes of a
+// few presses (every finger that presses it flashes).
+constexpr std::size_t kLongMarkPieces = 8;
 // Marks, long marks and tables that a bar keeps memory for from the start, and the grades it keeps room for.
 constexpr std::size_t kMarksKept = 32;
 constexpr std::size_t kLongMarksKept = 16;

@@ -11,8 +11,6 @@
 
 namespace pf {
 
-class Group;
-
 // Memory for groups made again and again (the marks of a rhythm bar): their blocks, and the room for
 // children that groups gone before leave behind, handed to the next group made over it.
 struct GroupMemory {

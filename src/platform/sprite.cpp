@@ -18,15 +18,28 @@ std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<const ImageSheet> sheet, 
     return std::shared_ptr<Sprite>(new Sprite(std::move(sheet), std::move(sequence)));
 }
 
+namespace {
+
+// A sprite in recycled memory, made here, where the constructor is within reach.
+struct RecycledSprite final : Sprite {
+    RecycledSprite(std::shared_ptr<const ImageSheet> sheet, std::shared_ptr<const Sequence> sequence)
+        : Sprite(std::move(sheet), std::move(sequence)) {}
+};
+
+}  // namespace
+
 std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<const ImageSheet> sheet,
                                        std::shared_ptr<const Sequence> sequence,
                                        const std::shared_ptr<BlockRecycler>& memory) {
-    // Made here, where the constructor is within reach.
-    struct Made final : Sprite {
-        Made(std::shared_ptr<const ImageSheet> sheet, std::shared_ptr<const Sequence> sequence)
-            : Sprite(std::move(sheet), std::move(sequence)) {}
-    };
-    return std::allocate_shared<Made>(RecyclingAllocator<Made>(memory), std::move(sheet), std::move(sequence));
+    return std::allocate_shared<RecycledSprite>(RecyclingAllocator<RecycledSprite>(memory), std::move(sheet),
+                                                std::move(sequence));
+}
+
+void Sprite::warmUp(const std::shared_ptr<BlockRecycler>& memory, std::size_t count) {
+    const auto sheet = std::make_shared<const ImageSheet>();
+    std::vector<SpritePtr> made;
+    made.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) made.push_back(create(sheet, nullptr, memory));
 }
 
 Sprite::Sprite(std::shared_ptr<const ImageSheet> sheet, Sequence sequence)

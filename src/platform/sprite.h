@@ -44,6 +44,9 @@ public:
     static std::shared_ptr<Sprite> create(std::shared_ptr<const ImageSheet> sheet,
                                           std::shared_ptr<const Sequence> sequence,
                                           const std::shared_ptr<BlockRecycler>& memory);
+    // Gives `memory` blocks for `count` sprites made by the call above all at once (while a game starts), so that
+    // as many can live later without the heap.
+    static void warmUp(const std::shared_ptr<BlockRecycler>& memory, std::size_t count);
 
     DisplayKind kind() const override { return DisplayKind::Sprite; }
     // The current frame's box width.

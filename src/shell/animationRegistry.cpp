@@ -66,12 +66,17 @@ pf::SpritePtr buildSprite(pf::Platform& platform, SheetLibrary& sheets, const An
     return sprite;
 }
 
+// Sprites of records that live at once before their memory needs the heap.
+constexpr std::size_t kSpritesKept = 64;
+
 // Sprites of records at one resolution suffix, none built yet.
 RecordSprites::RecordSprites(pf::Platform& platform, SheetLibrary& sheets, std::string suffix)
     : platform_(platform),
       sheets_(sheets),
       suffix_(std::move(suffix)),
-      memory_(std::make_shared<pf::BlockRecycler>()) {}
+      memory_(std::make_shared<pf::BlockRecycler>()) {
+    pf::Sprite::warmUp(memory_, kSpritesKept);
+}
 
 void RecordSprites::prepare(const RecordTable& records) {
     for (const auto& [key, record] : records) {

@@ -349,6 +349,34 @@ TEST(Group, GroupsInRecycledMemoryAreEachNewAndRemoveTheirChildren) {
     }
 }
 
+// Groups made over group memory take the room for children that groups gone before left there, and leave
+// their own there when they go, as long as room was kept for it.
+TEST(Group, GroupsOverGroupMemoryPassTheirRoomForChildrenOn) {
+    auto memory = std::make_shared<pf::GroupMemory>();
+    pf::Group::warmUp(memory, 2, 5);
+    ASSERT_EQ(memory->spareChildren.size(), 2u);
+    for (const auto& room : memory->spareChildren) {
+        EXPECT_TRUE(room.empty());
+        EXPECT_GE(room.capacity(), 5u);
+    }
+    auto child = pf::Rect::create(4, 4);
+    {
+        pf::GroupPtr first = pf::Group::create(memory);
+        pf::GroupPtr second = pf::Group::create(memory);
+        pf::GroupPtr third = pf::Group::create(memory);  // no room left: its own
+        EXPECT_TRUE(memory->spareChildren.empty());
+        for (const auto& group : {first, second, third}) EXPECT_EQ(group->numChildren(), 0);
+        EXPECT_GE(first->children().capacity(), 5u);
+        first->insert(child);
+        first->removeSelf();
+        EXPECT_TRUE(child->isRemoved());
+        third->insert(pf::Rect::create(4, 4));
+    }
+    EXPECT_EQ(memory->spareChildren.size(), 2u) << "only as much room goes back as was kept";
+    for (const auto& room : memory->spareChildren) EXPECT_TRUE(room.empty()) << "no child stays in kept room";
+    EXPECT_EQ(child->parent(), nullptr);
+}
+
 // A sequence shared by many sprites is used as it is when it keeps within the sheet; one that does not is
 // kept within it as an own sequence would be, without changing the shared one.
 TEST(Sprite, ASharedSequenceIsKeptWithinTheSheetLikeAnOwnOne) {

@@ -427,6 +427,26 @@ TEST(HeadlessAudio, ChannelsBusyAndFree) {
 }
 
 // Every call is recorded with its frame time; bad channels and handles play nothing.
+// A call's file reads as the sound's name however many sounds are loaded after it, and a call without a
+// known sound reads as no file.
+TEST(HeadlessAudio, ACallsFileStaysReadableAsMoreSoundsLoad) {
+    HeadlessBackend backend;
+    pf::HeadlessAudio& audio = backend.audio();
+    const auto first = audio.loadSound("a sound whose name is longer than a short string.wav");
+    audio.play(first, 1, 0);
+    audio.play(first + 1000, 1, 0);
+    for (int i = 0; i < 200; ++i) audio.loadSound("loaded later " + std::to_string(i) + ".wav");
+    audio.rewind(first);
+    const auto& calls = audio.calls();
+    ASSERT_EQ(calls.size(), 204u);
+    EXPECT_EQ(calls[1].file, "a sound whose name is longer than a short string.wav");
+    EXPECT_EQ(calls[2].file, "") << "an unknown sound";
+    EXPECT_EQ(calls[202].file, "loaded later 199.wav");
+    EXPECT_EQ(calls[203].file, calls[1].file);
+    const std::string asText = calls[1].file;
+    EXPECT_EQ(asText, "a sound whose name is longer than a short string.wav");
+}
+
 TEST(HeadlessAudio, CallsRecorded) {
     HeadlessBackend backend;
     pf::HeadlessAudio& audio = backend.audio();

@@ -579,6 +579,30 @@ TEST_F(PlatformTest, ListenersChangedDuringTouch) {
     EXPECT_EQ(log, (std::vector<std::string>{"top"}));
 }
 
+// A touch whose listener throws lets go of the listeners it held: one removed during that touch is let go as
+// the touch ends, one removed after it at once, each with what it keeps alive.
+TEST_F(PlatformTest, AThrowingTouchListenerLeavesTheListenersFreeToGo) {
+    auto top = box(240, 160, 100, 100);
+    auto keptDuring = std::make_shared<int>(0);
+    auto keptAfter = std::make_shared<int>(0);
+    const std::weak_ptr<int> during = keptDuring, after = keptAfter;
+    pf::ListenerId removedDuring = 0;
+    top->addTouchListener([&](pf::TouchEvent&) -> bool {
+        top->removeTouchListener(removedDuring);
+        EXPECT_FALSE(during.expired()) << "not while the touch holds it";
+        throw std::runtime_error("listener failed");
+    });
+    removedDuring = top->addTouchListener([keptDuring](pf::TouchEvent&) { return false; });
+    const pf::ListenerId removedAfter = top->addTouchListener([keptAfter](pf::TouchEvent&) { return false; });
+    keptDuring.reset();
+    keptAfter.reset();
+    backend.touch(0, TouchPhase::Began, 240, 160);
+    EXPECT_THROW(backend.frames(1), std::runtime_error);
+    EXPECT_TRUE(during.expired());
+    top->removeTouchListener(removedAfter);
+    EXPECT_TRUE(after.expired());
+}
+
 // An object removed by an earlier listener of the same touch hears nothing and stays a valid handle.
 TEST_F(PlatformTest, RemovedObjectIsInert) {
     std::vector<std::string> log;

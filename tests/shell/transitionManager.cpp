@@ -220,6 +220,21 @@ TEST_F(Registry, AnEndedTransitionLetsGoOfItsCompletion) {
     EXPECT_EQ(done->params.time, 50);
 }
 
+// A transition keeps the name it was given whole, short or long, and the name stays its own when the
+// caller's text is gone.
+TEST_F(Registry, ATransitionKeepsItsNameWhole) {
+    auto box = pf::Rect::create(10, 10);
+    for (const std::string& name : {std::string(), std::string("barTransition123"), std::string(32, 'n'),
+                                   std::string(33, 'o'), std::string("a name far longer than any the game gives")}) {
+        std::string given = name;
+        shell::TransitionPtr tween = manager.newTransition(box, {10, 0.5, {}, {}, {}}, given);
+        given.assign(name.size(), '?');
+        EXPECT_EQ(tween->name, name);
+        backend.advance(100);
+        EXPECT_EQ(tween->name, name) << "and after it ended";
+    }
+}
+
 // Ended transitions pile up only so far between cancel-alls: the list keeps the newest ended ones and every
 // live one, in order, and a cancel-all still stops the live ones.
 TEST_F(Registry, EndedTransitionsAreKeptOnlyUpToABound) {

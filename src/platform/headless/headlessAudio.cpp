@@ -11,12 +11,16 @@ namespace {
 
 // Slack for comparing frame times, which are computed in doubles.
 constexpr double kTimeEpsilon = 1e-6;
+// Calls recorded before the room for them grows.
+constexpr std::size_t kCallsKept = 1024;
 
 }  // namespace
 
+HeadlessAudio::HeadlessAudio() { calls_.reserve(kCallsKept); }
+
 AudioHandle HeadlessAudio::loadSound(const std::string& file) {
     files_.push_back(file);
-    keepRecent(calls_, Call{"load", file, 0, 0, 0, now_});
+    keepRecent(calls_, Call{"load", CalledFile(files_.back()), 0, 0, 0, now_});
     return static_cast<AudioHandle>(files_.size() - 1);
 }
 
@@ -24,7 +28,7 @@ AudioHandle HeadlessAudio::loadStream(const std::string& file) { return loadSoun
 
 void HeadlessAudio::play(AudioHandle sound, int channel, int loops) {
     const bool known = sound > 0 && sound < static_cast<AudioHandle>(files_.size());
-    keepRecent(calls_, Call{"play", known ? files_[static_cast<std::size_t>(sound)] : "", channel, loops, 0, now_});
+    keepRecent(calls_, Call{"play", fileOf(sound), channel, loops, 0, now_});
     if (!known || channel < 1 || channel > channelCount()) return;
     Channel& ch = channels_[static_cast<std::size_t>(channel)];
     ch.sound = sound;
@@ -33,19 +37,23 @@ void HeadlessAudio::play(AudioHandle sound, int channel, int loops) {
 }
 
 void HeadlessAudio::stop(int channel) {
-    keepRecent(calls_, Call{"stop", "", channel, 0, 0, now_});
+    keepRecent(calls_, Call{"stop", CalledFile(), channel, 0, 0, now_});
     for (int c = 1; c <= channelCount(); ++c) {
         if (channel == 0 || channel == c) channels_[static_cast<std::size_t>(c)].active = false;
     }
 }
 
 void HeadlessAudio::setVolume(int channel, double volume) {
-    keepRecent(calls_, Call{"volume", "", channel, 0, volume, now_});
+    keepRecent(calls_, Call{"volume", CalledFile(), channel, 0, volume, now_});
 }
 
 void HeadlessAudio::rewind(AudioHandle sound) {
+    keepRecent(calls_, Call{"rewind", fileOf(sound), 0, 0, 0, now_});
+}
+
+CalledFile HeadlessAudio::fileOf(AudioHandle sound) const {
     const bool known = sound > 0 && sound < static_cast<AudioHandle>(files_.size());
-    keepRecent(calls_, Call{"rewind", known ? files_[static_cast<std::size_t>(sound)] : "", 0, 0, 0, now_});
+    return known ? CalledFile(files_[static_cast<std::size_t>(sound)]) : CalledFile();
 }
 
 int HeadlessAudio::findFreeChannel(int from) {

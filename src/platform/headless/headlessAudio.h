@@ -1,6 +1,8 @@
 #pragma once
 // The headless backend's audio: it plays nothing but keeps track of what would be heard.
 
+#include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -8,18 +10,47 @@
 
 namespace pf {
 
+// The file of a recorded call, read as a std::string: the name the audio keeps for as long as it lives, so
+// that recording a call copies no name.
+class CalledFile {
+public:
+    // No file.
+    CalledFile() : name_(&none()) {}
+    // A name the audio keeps.
+    explicit CalledFile(const std::string& name) : name_(&name) {}
+    // The name.
+    operator const std::string&() const { return *name_; }
+    // Whether the name is this text.
+    friend bool operator==(const CalledFile& file, const std::string& text) { return *file.name_ == text; }
+    friend bool operator==(const CalledFile& file, const char* text) { return *file.name_ == text; }
+    // Writes the name.
+    friend std::ostream& operator<<(std::ostream& out, const CalledFile& file) { return out << *file.name_; }
+
+private:
+    // The empty name of a call without a file.
+    static const std::string& none() {
+        static const std::string empty;
+        return empty;
+    }
+    const std::string* name_;
+};
+
 // Audio that plays nothing but keeps track of what would be heard, for tests to read.
 class HeadlessAudio : public Audio {
 public:
     struct Call {
         std::string what;   // "play", "stop", "volume", "rewind", "load"
-        std::string file;   // the sound's file, when there is one
+        CalledFile file;    // the sound's file, when there is one
         int channel = 0;
         int loops = 0;
         double value = 0;   // volume
         double time = 0;    // frame time of the call
     };
 
+    // Keeps room for the calls of a session's start, so that recording one later seldom needs the heap.
+    HeadlessAudio();
+    HeadlessAudio(const HeadlessAudio&) = delete;
+    HeadlessAudio& operator=(const HeadlessAudio&) = delete;
     // Registers a sound file; nothing is read.
     AudioHandle loadSound(const std::string& file) override;
     // Registers a stream file; nothing is read.
@@ -48,12 +79,15 @@ public:
     void clearCalls() { calls_.clear(); }
 
 private:
+    // The kept name of a loaded sound, or no file for an unknown handle.
+    CalledFile fileOf(AudioHandle sound) const;
+
     struct Channel {
         AudioHandle sound = 0;
         double endsAt = -1;  // < 0: endless
         bool active = false;
     };
-    std::vector<std::string> files_{""};
+    std::deque<std::string> files_{""};  // where each stays while the audio lives, for the calls to read
     std::vector<Channel> channels_ = std::vector<Channel>(33);
     std::vector<Call> calls_;
     double now_ = 0;
