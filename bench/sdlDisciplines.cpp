@@ -44,8 +44,8 @@ std::atomic<std::size_t> allocations{0};
 
 }  // namespace
 
-// Counts every heap call of the program's C++ code (SDL and the GL driver allocate through malloc and are
-// not counted).
+// Counts every heap call of the program's C++ code (SDL allocates through malloc and is not counted; the
+// software GL driver's shader compiler is C++, so a frame that compiles a new shader counts its calls too).
 [[gnu::noinline]] void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
 
 #include "platform/sdl/screenshot.h"
 
@@ -72,6 +71,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::s
     } else {
         platform.log().line("sdl: no font found, texts are not drawn");
     }
+    backend->fingers_.reserve(kFingersKept);
     backend->renderer_ = std::make_unique<SdlRenderer>(backend->sdlRenderer_.get(), platform, backend->fonts_);
     backend->startClock();
     return backend;
@@ -153,7 +153,7 @@ void SdlBackend::handle(const SDL_Event& event, double frameTime) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            bool known = fingers_.count(event.tfinger.fingerId) != 0;
+            bool known = findFinger(event.tfinger.fingerId) != fingers_.end();
             if (event.type != SDL_FINGERDOWN && !known) break;
             if (event.type == SDL_FINGERDOWN && known) break;
             int id = fingerId(event.tfinger.fingerId, event.type != SDL_FINGERUP);
@@ -191,18 +191,20 @@ void SdlBackend::queueTouch(TouchPhase phase, double x, double y, bool normalize
 }
 
 int SdlBackend::fingerId(SDL_FingerID finger, bool pressed) {
-    auto known = fingers_.find(finger);
+    auto known = findFinger(finger);
     int id = 1;
     if (known != fingers_.end()) {
         id = known->second;
     } else {
-        std::set<int> taken;
-        for (const auto& [other, otherId] : fingers_) taken.insert(otherId);
-        while (taken.count(id)) ++id;
-        fingers_[finger] = id;
+        while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& down) { return down.second == id; })) ++id;
+        known = fingers_.insert(fingers_.end(), {finger, id});
     }
-    if (!pressed) fingers_.erase(finger);
+    if (!pressed) fingers_.erase(known);
     return id;
+}
+
+std::vector<std::pair<SDL_FingerID, int>>::iterator SdlBackend::findFinger(SDL_FingerID finger) {
+    return std::find_if(fingers_.begin(), fingers_.end(), [finger](const auto& down) { return down.first == finger; });
 }
 
 }  // namespace pf

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -95,6 +95,11 @@ private:
     // The touch id of a finger: the lowest id from 1 that no finger down holds (0 is the mouse); a lifted
     // finger frees its id.
     int fingerId(SDL_FingerID finger, bool pressed);
+    // The entry of a finger down, or the end of the fingers.
+    std::vector<std::pair<SDL_FingerID, int>>::iterator findFinger(SDL_FingerID finger);
+
+    // Fingers down that the table holds without a heap call.
+    static constexpr std::size_t kFingersKept = 16;
 
     WindowPtr window_;
     RendererPtr sdlRenderer_;
@@ -106,7 +111,7 @@ private:
     std::uint64_t clockStart_ = 0;
     bool closed_ = false;
     bool mouseDown_ = false;
-    std::map<SDL_FingerID, int> fingers_;
+    std::vector<std::pair<SDL_FingerID, int>> fingers_;  // the fingers down and their touch ids
     TouchTimeline scripted_;  // scripted touches not yet due
 };
 
