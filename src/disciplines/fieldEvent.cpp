@@ -69,6 +69,10 @@ pf::GroupPtr FieldEvent::create(const shell::SceneArgs& args) {
     buildPowerBar();
     faultSign_ = makeFaultSign(game());
     flight_.entries.reserve(flightRoom(field_.topSpeed, field_.maxAngle, field_.power, field_.groundLine));
+    for (const std::string_view name : {std::string_view(field_.holdTimer), std::string_view("angleTimer"),
+                                        std::string_view(field_.flightTimer)}) {
+        game().transitionManager.keepName(name);
+    }
     return DisciplineFrame::create(args);
 }
 
