@@ -59,6 +59,7 @@ struct Case {
     double playFrom;
     bool afterGreen = false;
     double playForMs = 120000;  // play ends here at the latest, if no results came before
+    std::string label = {};     // printed in place of the scene's name when given
 };
 
 // A tap: down and up 40 ms later.
@@ -81,8 +82,9 @@ Case sprint(const std::string& scene) {
 }
 
 // Long jump and javelin: a run-up of taps for `runMs`, then a hold that is let go.
-Case field(const std::string& scene, int runMs) {
+Case field(const std::string& scene, int runMs, const std::string& label = {}) {
     Case c{scene, {}, 4000};
+    c.label = label;
     tap(c.touches, 1500, 240, 160, 0);
     for (int k = 0; k < runMs / 100; ++k) {
         tap(c.touches, 4000 + 100 * k, 120, 250, 1);
@@ -240,7 +242,7 @@ void playDiscipline(Case c) {
     played.queue(c.touches);
     const double end = c.playFrom + c.playForMs;
     while (!played.resultsLaid && played.backend.time() < end) played.frame(c.playFrom, c.touches);
-    played.play.print(c.scene + (played.resultsLaid ? "" : " (no results)"));
+    played.play.print((c.label.empty() ? c.scene : c.label) + (played.resultsLaid ? "" : " (no results)"));
 }
 
 // The settings of one side of the two-player race on 127.0.0.1: the host announces itself to the
@@ -300,6 +302,7 @@ int main() {
     const Case cases[] = {
         sprint("hundredMeters"),    sprint("twohundredMeters"), sprint("fourhundredMeters"), sprint("hurdles"),
         field("longjump", 5500),    field("javelin", 5000),     rhythm("highjump", 600, 6000),
+        field("longjump", 4800, "longjump (jumps)"), field("javelin", 4000, "javelin (shorter)"),
         crawl(),
     };
     for (const Case& c : cases) playDiscipline(c);
