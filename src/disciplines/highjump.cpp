@@ -164,6 +164,7 @@ void HighJump::addInterface() { rhythm_.addBar(root(), root()); }
 void HighJump::initPlayers() {
     makeRunner("run" + theme(), kHighJump.athleteX, kHighJump.athleteY);
     runnerSprite().setFrame(kHighJump.athleteFrame);
+    holdRunner({"highjump_start", "highjump_over", "highjump_end"});
     frontPost_ = addImage(runnerLayer(), "Game - Back02 " + theme() + " - HighJump04 (Bar Support Depth).png", 39,
                           260, kHighJump.frontPostX + trackLayer()->x, 130);
 }
