@@ -159,7 +159,10 @@ void HighJump::buildScenery() {
                     kHighJump.barY);
 }
 
-void HighJump::addInterface() { rhythm_.addBar(root(), root()); }
+void HighJump::addInterface() {
+    rhythm_.addBar(root(), root());
+    selector_.holdPictures();
+}
 
 void HighJump::initPlayers() {
     makeRunner("run" + theme(), kHighJump.athleteX, kHighJump.athleteY);

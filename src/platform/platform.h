@@ -120,6 +120,9 @@ public:
     // Announces, while a scene is built, a picture file that it will show only once in play (the sheet of
     // an animation it switches to), so that it loads with the scene's; nothing outside a build.
     void holdPicture(const std::string& file) { sceneHold_.notePicture(file); }
+    // Announces, as holdPicture() does, the picture of an image of this name that the scene will make only
+    // in play (the file it is drawn from on this screen).
+    void holdImage(const std::string& name) { sceneHold_.notePicture(imageFileFor(name)); }
     // What the scene built last made and announced while it was built.
     const SceneHold& sceneHold() const { return sceneHold_; }
     // How many scenes were built so far.
