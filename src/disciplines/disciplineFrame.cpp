@@ -225,6 +225,10 @@ void DisciplineFrame::switchRunner(std::string_view animation) {
     switchInPlace(*runner_, runnerKey(animation), kRunnerStartX, kRunnerStartY);
 }
 
+void DisciplineFrame::holdRunner(std::initializer_list<std::string_view> animations) {
+    for (std::string_view animation : animations) runner_->holdAnimation(runnerKey(animation));
+}
+
 const std::string& DisciplineFrame::runnerKey(std::string_view animation) {
     runnerKey_.assign(animation);
     runnerKey_ += theme_;

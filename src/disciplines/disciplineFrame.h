@@ -7,6 +7,7 @@
 // what is its own.
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -137,6 +138,9 @@ protected:
     void makeRunner(const std::string& key, double x, double y);
     // Switches the runner in place to an animation of the current Theme.
     void switchRunner(std::string_view animation);
+    // Announces, while the scene is built, the runner animations of the current Theme that play switches
+    // to, so that their sheets load with the scene's pictures.
+    void holdRunner(std::initializer_list<std::string_view> animations);
     // The registry key of a runner animation of the current Theme, built in a kept buffer: valid until the
     // next key is built.
     const std::string& runnerKey(std::string_view animation);

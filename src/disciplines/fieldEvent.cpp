@@ -109,6 +109,7 @@ void FieldEvent::buildScenery() {
 void FieldEvent::initPlayers() {
     const std::string& first = field_.runUpStart.empty() ? field_.runCycle : field_.runUpStart;
     makeRunner(first + theme(), field_.athleteX, field_.athleteY);
+    holdRunner({field_.runCycle});
     taps().bindHands(runnerSprite().rspeed, runnerSprite().lspeed);
     if (field_.standingFrame > 0) runnerSprite().setFrame(field_.standingFrame);
 }

@@ -8,6 +8,16 @@
 
 namespace disciplines {
 
+namespace {
+
+// The selector's pictures: the height's backdrop, then minus, plus and OK.
+constexpr const char* kInfoFile = "GUI - Button - High Jump - Info.png";
+constexpr const char* kDownFile = "GUI - Button - High Jump - Down (1).png";
+constexpr const char* kUpFile = "GUI - Button - High Jump - Up (1).png";
+constexpr const char* kOkFile = "GUI - Button - High Jump - OK (1).png";
+
+}  // namespace
+
 std::string heightText(double cm) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f", cm / 100);
@@ -25,16 +35,16 @@ void HeightSelector::open(const pf::GroupPtr& root, const HeightChoice& choice) 
     group_ = game.platform.newGroup();
     const double x = settings_.x;
     const double y = settings_.y;
-    addImage(game, group_, "GUI - Button - High Jump - Info.png", 95, 40, x, y);
+    addImage(game, group_, kInfoFile, 95, 40, x, y);
     struct Button {
         const char* file;
         double width, x, y;
         const char* instance;
     };
     const Button buttons[] = {
-        {"GUI - Button - High Jump - Down (1).png", 95, x, y + settings_.buttonStep, "minus"},
-        {"GUI - Button - High Jump - Up (1).png", 95, x, y - settings_.buttonStep, "plus"},
-        {"GUI - Button - High Jump - OK (1).png", 55, settings_.okX, y, "ok"},
+        {kDownFile, 95, x, y + settings_.buttonStep, "minus"},
+        {kUpFile, 95, x, y - settings_.buttonStep, "plus"},
+        {kOkFile, 55, settings_.okX, y, "ok"},
     };
     for (const Button& button : buttons) {
         auto image = addImage(game, group_, button.file, button.width, 40, button.x, button.y);
@@ -43,6 +53,10 @@ void HeightSelector::open(const pf::GroupPtr& root, const HeightChoice& choice) 
     }
     showHeight();
     root->insert(group_);
+}
+
+void HeightSelector::holdPictures() const {
+    for (const char* file : {kInfoFile, kDownFile, kUpFile, kOkFile}) scene_.game().platform.holdImage(file);
 }
 
 void HeightSelector::showHeight() {

@@ -45,6 +45,9 @@ public:
 
     // Lays the selector on top of root, offering the choice at its proposal.
     void open(const pf::GroupPtr& root, const HeightChoice& choice);
+    // Announces, while the scene is built, the pictures of the selector it opens only in play, so that they
+    // load with the scene's.
+    void holdPictures() const;
 
     // The height chosen so far (cm).
     double height() const { return height_; }

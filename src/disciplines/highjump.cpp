@@ -159,11 +159,15 @@ void HighJump::buildScenery() {
                     kHighJump.barY);
 }
 
-void HighJump::addInterface() { rhythm_.addBar(root(), root()); }
+void HighJump::addInterface() {
+    rhythm_.addBar(root(), root());
+    selector_.holdPictures();
+}
 
 void HighJump::initPlayers() {
     makeRunner("run" + theme(), kHighJump.athleteX, kHighJump.athleteY);
     runnerSprite().setFrame(kHighJump.athleteFrame);
+    holdRunner({"highjump_start", "highjump_over", "highjump_end"});
     frontPost_ = addImage(runnerLayer(), "Game - Back02 " + theme() + " - HighJump04 (Bar Support Depth).png", 39,
                           260, kHighJump.frontPostX + trackLayer()->x, 130);
 }

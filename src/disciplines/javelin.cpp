@@ -79,6 +79,7 @@ void Javelin::addTrackItems() {
 
 void Javelin::initPlayers() {
     FieldEvent::initPlayers();
+    holdRunner({"javelin_throw", "javelin_throw_end"});
     made_ = place(nullptr, "javelin" + theme(), 0, 0);
 }
 

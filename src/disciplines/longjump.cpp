@@ -63,6 +63,11 @@ double jumpResult(double offset, double distance, double scroll) {
 LongJump::LongJump(shell::Game& game, std::shared_ptr<Context> context)
     : FieldEvent(game, std::move(context), kLongJump) {}
 
+void LongJump::initPlayers() {
+    FieldEvent::initPlayers();
+    holdRunner({"longjump_1", "longjump_2", "longjump_3"});
+}
+
 void LongJump::takeOff() {
     detachRender();
     switchRunner("longjump_1");

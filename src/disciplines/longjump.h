@@ -24,6 +24,8 @@ public:
     double offset() const { return offset_; }
 
 protected:
+    // The athlete of the field event, with the jump's animations announced for loading with the scene.
+    void initPlayers() override;
     // The take-off: a foul beyond the board, else the flight.
     void takeOff() override;
     // The landing in the pit; the athlete stays where the last tick put it.

@@ -85,6 +85,9 @@ RhythmBar::~RhythmBar() { stopSpawning(); }
 
 void RhythmBar::addBar(const pf::GroupPtr& barGroup, const pf::GroupPtr& markGroup) {
     markGroup_ = markGroup;
+    for (const std::string* key : {&kRoundMark, &kLongBar, &kLongStart, &kLongEnd}) {
+        if (game_.GAME_ANIMS) game_.GAME_ANIMS->holdAnimation(*key);
+    }
     for (const char* file : {"GUI - Rythm - Back.png", "GUI - Rythm - Bar.png", "GUI - Rythm - Front.png"}) {
         auto image = game_.platform.newImage(file, kRhythm.barWidth, kRhythm.barHeight);
         image->x = kRhythm.barX;

@@ -103,7 +103,8 @@ public:
     RhythmBar& operator=(const RhythmBar&) = delete;
     ~RhythmBar();
 
-    // Lays the bar's three images into barGroup; marks and round-mark flashes go on top of markGroup.
+    // Lays the bar's three images into barGroup; marks and round-mark flashes go on top of markGroup (their
+    // sheets, made only in play, are announced for loading with the scene).
     void addBar(const pf::GroupPtr& barGroup, const pf::GroupPtr& markGroup);
 
     // Marks spawned from now on follow the table; their values go into the grade list, a miss adds 0.

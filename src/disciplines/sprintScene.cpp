@@ -23,6 +23,7 @@ void SprintScene::buildScenery() {
 
 void SprintScene::initPlayers() {
     makeRunner("ready_set_anim" + theme(), kRunnerStartX, kRunnerStartY);
+    holdRunner({"set_go_anim", "go_anim", "run"});
     run().taps().bindHands(runnerSprite().rspeed, runnerSprite().lspeed);
 }
 

@@ -83,6 +83,7 @@ void Swimming::buildScenery() {
 
 void Swimming::initPlayers() {
     makeRunner("swim_ready" + theme(), kCrawl.swimmerX, kCrawl.swimmerY);
+    holdRunner({"swim_go", "swim", "swim_end"});
     crawlCycle_ = std::make_shared<shell::CharSprite>(game(), runnerLayer());
     crawlCycle_->changeAnimation("swim" + theme(), kCrawl.cycleX, kCrawl.swimmerY);
 }

@@ -131,6 +131,7 @@ void HundredMetersMp::initPlayers() {
     standAtStart(*host_, kHostX, kHostY);
     joiner_ = std::make_unique<shell::CharSprite>(game(), joinerGroup_);
     standAtStart(*joiner_, kJoinerX, kJoinerY);
+    for (std::string_view animation : {"set_go_anim", "go_anim", "run"}) host_->holdAnimation(themed(animation));
     run_.taps().bindHands(ownRunner().rspeed, ownRunner().lspeed);
 }
 

@@ -123,13 +123,23 @@ std::filesystem::path Platform::dataPath(const std::string& relative) const {
 
 std::filesystem::path Platform::assetPath(const std::string& file) const { return impl_->dataFiles.assetPath(file); }
 
-GroupPtr Platform::newGroup() { return Group::create(); }
-
-std::shared_ptr<Image> Platform::newImage(const std::string& file, double width, double height) {
-    return Image::create(file, width, height);
+GroupPtr Platform::newGroup() {
+    GroupPtr group = Group::create();
+    sceneHold_.note(group);
+    return group;
 }
 
-std::shared_ptr<Rect> Platform::newRect(double width, double height) { return Rect::create(width, height); }
+std::shared_ptr<Image> Platform::newImage(const std::string& file, double width, double height) {
+    std::shared_ptr<Image> image = Image::create(file, width, height);
+    sceneHold_.note(image);
+    return image;
+}
+
+std::shared_ptr<Rect> Platform::newRect(double width, double height) {
+    std::shared_ptr<Rect> rect = Rect::create(width, height);
+    sceneHold_.note(rect);
+    return rect;
+}
 
 std::shared_ptr<Text> Platform::newText(const std::string& text, const std::string& font, double size,
                                         double wrapWidth) {
@@ -144,7 +154,9 @@ std::shared_ptr<ImageSheet> Platform::newImageSheet(const std::string& file, std
 }
 
 SpritePtr Platform::newSprite(std::shared_ptr<const ImageSheet> sheet, Sequence sequence) {
-    return Sprite::create(std::move(sheet), std::move(sequence));
+    SpritePtr sprite = Sprite::create(std::move(sheet), std::move(sequence));
+    sceneHold_.note(sprite);
+    return sprite;
 }
 
 ListenerId Platform::addTimer(double delayMs, TimerListener onTick, int iterations) {

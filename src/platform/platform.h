@@ -34,6 +34,7 @@
 #include "platform/listeners.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/sceneHold.h"
 #include "platform/scheduler.h"
 #include "platform/screen.h"
 #include "platform/socialNetwork.h"
@@ -101,13 +102,29 @@ public:
     std::filesystem::path assetPath(const std::string& file) const;
     const std::vector<std::filesystem::path>& dataDirs() const { return config_.dataDirs; }
 
+    // The scene manager's word that the last scene was left and a new one is being built: what is made
+    // from now on until sceneBuilt() is noted as the new scene's (sceneHold()).
+    void sceneStarting() { sceneHold_.begin(); }
     // The scene manager's word that the last scene was left and the scene of this name built on the stage:
-    // the window's renderer then releases the pictures that neither the stage nor that scene's last showing
-    // used, and loads the new scene's before drawing it.
+    // the window's renderer then releases the pictures that neither the stage, nor what the scene made or
+    // announced while it was built, nor that scene's last showing used, and loads the new scene's before
+    // drawing it.
     void sceneBuilt(const std::string& name) {
         ++scenesBuilt_;
         sceneName_ = name;
+        sceneHold_.end();
     }
+    // Notes an object made for the scene being built by other means than this platform's makers (which note
+    // theirs), so that its pictures load with the scene's; nothing outside a build.
+    void noteSceneObject(const std::shared_ptr<const DisplayObject>& object) { sceneHold_.note(object); }
+    // Announces, while a scene is built, a picture file that it will show only once in play (the sheet of
+    // an animation it switches to), so that it loads with the scene's; nothing outside a build.
+    void holdPicture(const std::string& file) { sceneHold_.notePicture(file); }
+    // Announces, as holdPicture() does, the picture of an image of this name that the scene will make only
+    // in play (the file it is drawn from on this screen).
+    void holdImage(const std::string& name) { sceneHold_.notePicture(imageFileFor(name)); }
+    // What the scene built last made and announced while it was built.
+    const SceneHold& sceneHold() const { return sceneHold_; }
     // How many scenes were built so far.
     std::uint64_t scenesBuilt() const { return scenesBuilt_; }
     // The name of the scene built last (empty before the first).
@@ -216,6 +233,7 @@ private:
     int collections_ = 0;
     std::uint64_t scenesBuilt_ = 0;
     std::string sceneName_;
+    SceneHold sceneHold_;
     std::unique_ptr<Impl> impl_;
 };
 

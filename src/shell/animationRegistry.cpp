@@ -92,7 +92,14 @@ pf::SpritePtr RecordSprites::make(const AnimationRecord& record) {
         if (!parts) return nullptr;
         kept = keep(record, std::move(*parts));
     }
-    return pf::Sprite::create(kept->second.sheet, kept->second.sequence, memory_);
+    pf::SpritePtr sprite = pf::Sprite::create(kept->second.sheet, kept->second.sequence, memory_);
+    platform_.noteSceneObject(sprite);
+    return sprite;
+}
+
+void RecordSprites::hold(const AnimationRecord& record) const {
+    auto kept = kept_.find(&record);
+    if (kept != kept_.end()) platform_.holdPicture(kept->second.sheet->file);
 }
 
 RecordSprites::KeptParts::iterator RecordSprites::keep(const AnimationRecord& record, SpriteParts parts) {
@@ -143,6 +150,10 @@ pf::SpritePtr GameAnimations::getAnimation(const std::string& key) const {
     pf::SpritePtr sprite = sprites_.make(*found);
     if (sprite) halveAtHighResolution(*sprite, suffix_);
     return sprite;
+}
+
+void GameAnimations::holdAnimation(const std::string& key) const {
+    if (const AnimationRecord* found = record(key)) sprites_.hold(*found);
 }
 
 pf::SpritePtr GameAnimations::getFrames(const std::vector<std::string>& keys) const {

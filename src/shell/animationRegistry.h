@@ -51,6 +51,9 @@ public:
     // A new sprite of a record that lives as long as this maker (not inserted, not playing, unscaled); nullptr
     // and one log line, every time, when it cannot be built.
     pf::SpritePtr make(const AnimationRecord& record);
+    // Announces the record's sheet to the platform as a picture of the scene being built, which will make
+    // sprites of the record only in play; nothing for a record whose parts are not kept (cannot be built).
+    void hold(const AnimationRecord& record) const;
     // Whether the record's parts are built and kept, so that its next sprite needs nothing new but its memory.
     bool keeps(const AnimationRecord& record) const { return kept_.count(&record) != 0; }
     // Whether these sprites are made for the platform, the sheets and the resolution suffix.
@@ -96,6 +99,9 @@ public:
     GameAnimations(pf::Platform& platform, SheetLibrary& sheets, double scaleFactor);
     // A new sprite for the key; nullptr and one log line for a key without a record.
     pf::SpritePtr getAnimation(const std::string& key) const;
+    // Announces to the platform, while a scene is built, the sheet of the key's sprites that the scene will
+    // make only in play, so that it loads with the scene's pictures; nothing for a key without a record.
+    void holdAnimation(const std::string& key) const;
     // A new still sprite whose frame n is the first picture of the n-th key, so that it changes between
     // them by setFrame (a clock digit); the keys must draw on one sheet. nullptr and one log line when a
     // key has no record, the keys draw on different sheets or the sheet lacks a picture.

@@ -20,6 +20,11 @@ void CharSprite::changeAnimation(const std::string& key, double x, double y) {
     sprite->y = y;
 }
 
+void CharSprite::holdAnimation(const std::string& key) const {
+    const AnimationRecord* record = game_.CHAR_ANIMS ? game_.CHAR_ANIMS->getAnimation(key) : nullptr;
+    if (record) game_.CHAR_ANIMS->sprites(game_.platform, game_.sheets, suffix).hold(*record);
+}
+
 bool CharSprite::getAnimation(const AnimationRecord& record) {
     std::optional<SpriteParts> parts = buildSpriteParts(game_.platform, game_.sheets, record, suffix);
     if (!parts) return false;

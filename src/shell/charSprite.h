@@ -19,6 +19,10 @@ public:
     // Replaces the sprite by the athlete registry's animation for key, placed at (x, y). A key without a
     // record, or a record whose sheet is missing, changes nothing and logs one line.
     void changeAnimation(const std::string& key, double x, double y);
+    // Announces to the platform, while a scene is built, the sheet of the athlete animation for key that
+    // the scene will switch to only in play, so that it loads with the scene's pictures; nothing for a key
+    // without a record.
+    void holdAnimation(const std::string& key) const;
     // Replaces the sprite by one of any record; false (nothing changed) when the sprite cannot be built.
     bool getAnimation(const AnimationRecord& record);
     void play();

@@ -16,6 +16,7 @@ void SceneManager::changeScene(const std::string& name, const std::any& p1, cons
     if (name.empty() || (name == scene_ && !reload_)) return;
     if (!known(name)) return;
     leaveCurrent();
+    game_.platform.sceneStarting();
     std::shared_ptr<Scene> next = game_.modules.scenes.make(name, game_);
     pf::GroupPtr group = next ? next->create(SceneArgs{p1, p2}) : nullptr;
     if (group && !group->parent()) game_.platform.stage().insert(group);

@@ -17,7 +17,8 @@ public:
     explicit SceneManager(Game& game) : game_(game) {}
 
     // Cleans and removes the current scene, drops it, builds the named one with p1 and p2 and tells the
-    // platform it was built (the window then holds that scene's pictures).
+    // platform when its build starts and that it was built (the window then holds the pictures of that
+    // scene's tree and of what it made or announced while built).
     void changeScene(const std::string& name, const std::any& p1 = {}, const std::any& p2 = {});
     // Fades group out over 5 ms, then changes to name with p1 only. A name that no scene registers
     // starts no fade (the screen stays usable), prints one line and gives false.

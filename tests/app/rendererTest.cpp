@@ -772,6 +772,68 @@ TEST_F(RendererTest, ABuiltSceneHoldsItsPicturesAndReleasesThoseOfTheSceneLeft) 
     expectColor(canvas, 800, 200, 255, 255, 0);
 }
 
+// A scene's pictures that are not on the stage when it is built load with it all the same: those of an
+// object made while it was built and put on the stage only in play (its mask too), a sheet it announced for
+// a move it makes later and an image it announced for a button it makes later; the next scene's build
+// releases them. The files are gone from the disk when
+// they show, so only what was loaded with its scene can still be drawn from them.
+TEST_F(RendererTest, PicturesMadeOrAnnouncedWhileASceneIsBuiltLoadWithIt) {
+    auto solid = [](SDL_Color c) { return [c](int, int) { return c; }; };
+    data.picture("later.png", 4, 4, solid({255, 0, 0, 255}));
+    data.picture("move_sheet.png", 64, 64, solid({0, 255, 0, 255}));
+    data.picture("button.png", 4, 4, solid({0, 0, 255, 255}));
+    data.picture("half_mask.png", 20, 10, [](int x, int) {
+        return x < 10 ? SDL_Color{255, 255, 255, 255} : SDL_Color{0, 0, 0, 255};
+    });
+    auto fonts = std::make_shared<pf::SdlFonts>([this](const std::string& f) { return platform().assetPath(f); });
+    pf::SdlRenderer renderer(canvas.renderer, platform(), fonts);
+    auto image = [this](const std::string& file, double x = 100) {
+        auto made = platform().newImage(file, 40, 20);
+        made->x = x;
+        made->y = 100;
+        return made;
+    };
+    auto clearStage = [this] {
+        for (const auto& child : std::vector<pf::DisplayPtr>(platform().stage().children())) child->removeSelf();
+    };
+
+    platform().sceneStarting();
+    auto later = image("later.png");
+    later->setMask("half_mask.png");
+    later->mask->xScale = 2;
+    later->mask->yScale = 2;
+    platform().holdPicture("move_sheet.png");
+    platform().holdImage("button.png");
+    platform().sceneBuilt("race");
+    renderer.drawStageIfChanged();
+    platform().holdPicture("late_sheet.png");  // outside a build: nothing
+    for (const char* file : {"later.png", "move_sheet.png", "button.png", "half_mask.png"}) {
+        fs::remove(data.root / "assets" / file);
+    }
+
+    platform().stage().insert(later);
+    platform().stage().insert(image("button.png", 400));
+    auto move = oneFrameSprite("move_sheet.png");
+    move->x = 300;
+    move->y = 100;
+    platform().stage().insert(move);
+    EXPECT_TRUE(renderer.drawStageIfChanged());
+    expectColor(canvas, 170, 200, 255, 0, 0);  // the masked image's shown half
+    expectColor(canvas, 230, 200, 0, 0, 0);    // its hidden half
+    expectColor(canvas, 600, 200, 0, 255, 0);  // the announced sheet
+    expectColor(canvas, 800, 200, 0, 0, 255);  // the announced image
+
+    clearStage();
+    platform().sceneStarting();
+    platform().sceneBuilt("menu");
+    renderer.drawStageIfChanged();
+    platform().stage().insert(image("later.png"));
+    platform().stage().insert(image("move_sheet.png", 300));
+    renderer.drawStageIfChanged();
+    expectColor(canvas, 165, 185, 20, 20, 24, 4);  // released: a placeholder, the file being gone
+    expectColor(canvas, 565, 185, 20, 20, 24, 4);
+}
+
 // What is laid on the stage unseen while a scene is shown (a results screen at alpha 0 that fades in, a
 // hidden group's pictures) has its pictures loaded by the next frame, before it is first drawn: the files
 // are gone from the disk when it shows, so only what was loaded unseen can still be drawn from them.

@@ -162,4 +162,26 @@ TEST(CharSprite, StartUpBuildsTheAthletesAnimationsAheadAndAMissingSheetLogsAtEa
     }
 }
 
+// While a scene is built, the sheet of an animation announced for a later switch, and a sprite made then,
+// are noted for the window to load with the scene; a key without a record announces nothing, and outside a
+// build nothing is noted.
+TEST(CharSprite, WhileASceneIsBuiltAnnouncedSheetsAndMadeSpritesAreNoted) {
+    Athlete a;
+    a.g.platform().sceneStarting();
+    a.runner->holdAnimation("go_anim(01-Day)");
+    a.runner->holdAnimation("no_such_anim(01-Day)");
+    a.runner->changeAnimation("go_anim(01-Day)", 70, 150);
+    ASSERT_TRUE(a.runner->sprite);
+    a.g.platform().sceneBuilt("race");
+    const pf::SceneHold& held = a.g.platform().sceneHold();
+    EXPECT_EQ(held.pictures(), std::vector<std::string>{a.runner->sprite->sheet().file});
+    ASSERT_EQ(held.objects().size(), 1u);
+    EXPECT_EQ(held.objects()[0].lock(), a.runner->sprite);
+
+    a.runner->holdAnimation("run(01-Day)");
+    a.runner->changeAnimation("run(01-Day)", 70, 150);
+    EXPECT_EQ(held.pictures().size(), 1u);
+    EXPECT_EQ(held.objects().size(), 1u);
+}
+
 }  // namespace

@@ -187,6 +187,11 @@ void TextureCache::holdOnly(const DisplayObject& root, const std::string& scene)
     std::set<std::string>& pictures = held.first;
     std::set<std::string>& masks = held.second;
     collectFiles(root, pictures, masks);
+    const SceneHold& built = platform_.sceneHold();
+    for (const auto& made : built.objects()) {
+        if (const auto object = made.lock()) collectFiles(*object, pictures, masks);
+    }
+    pictures.insert(built.pictures().begin(), built.pictures().end());
     scene_ = scene;
     std::erase_if(textures_, [&pictures](const auto& entry) { return pictures.count(entry.first) == 0; });
     std::erase_if(masks_, [&masks](const auto& entry) { return masks.count(entry.first) == 0; });

@@ -71,10 +71,11 @@ public:
     // running figure) finds its earlier textures again instead of rendering them anew.
     void dropUnusedTexts();
     // Holds the pictures and masks of a scene just built and no others: those its display tree uses (hidden
-    // objects count, as they may be shown later) and those the scene of that name used the last time it was
-    // shown (what it made while it was shown: a results screen, a sprite of a later move). First releases
-    // every other one and hands the memory freed back to the system, then loads those not loaded yet, so
-    // that two scenes' images are never held at once.
+    // objects count, as they may be shown later), those of what the platform noted while the scene was
+    // built (objects made for it that it puts on the stage only in play, sheets it announced for a later
+    // move) and those the scene of that name used the last time it was shown (what it made while it was
+    // shown: a results screen). First releases every other one and hands the memory freed back to the
+    // system, then loads those not loaded yet, so that two scenes' images are never held at once.
     void holdOnly(const DisplayObject& root, const std::string& scene);
 
 private:
