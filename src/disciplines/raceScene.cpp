@@ -25,6 +25,7 @@ void RaceScene::layNavigation(const std::string& mode) {
     navigation_ = game().navigation.create(self, layers_.root, mode);
     navigationGivesWay_ = mode == "single";
     if (navigation_) layers_.root->insert(navigation_);
+    if (game().modules.holdLevelEndPictures) game().modules.holdLevelEndPictures();
 }
 
 void RaceScene::clean() {

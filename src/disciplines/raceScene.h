@@ -46,7 +46,8 @@ public:
 
 protected:
     // Lays the navigation overlay on top of the root group: Back, and Retry in the mode "single". The
-    // overlay with Retry gives way to the results screen, which has its own; a Back alone stays.
+    // overlay with Retry gives way to the results screen, which has its own; a Back alone stays. The
+    // results screen's pictures are announced with it, so that the window loads them with the scene.
     void layNavigation(const std::string& mode);
     // What a fresh reload of the scene (Retry, a false start) is given as its first parameter.
     virtual std::any reloadArgument() const { return {}; }

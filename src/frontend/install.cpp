@@ -33,6 +33,7 @@ void install(shell::Game& game) {
     game.modules.levelEndScreen = [levelEndScreen](const shell::LevelEndRequest& request) {
         return levelEndScreen->create(request);
     };
+    game.modules.holdLevelEndPictures = [levelEndScreen] { levelEndScreen->holdPictures(); };
 }
 
 }  // namespace frontend

@@ -15,6 +15,12 @@ const pf::Color kWhite{255, 255, 255, 1.0};
 const pf::Color kGold{234, 201, 60, 1.0};
 constexpr double kTextSize = 18;
 constexpr double kAttemptColumns[3] = {240, 300, 360};
+// The screen's pictures.
+constexpr const char* kBackground = "GUI - Result Screen.png";
+constexpr const char* kBackButton = "GUI - Button - Back.png";
+constexpr const char* kNextAttemptButton = "GUI - Button - Next Attempt.png";
+constexpr const char* kRetryButton = "GUI - Button - Retry.png";
+constexpr const char* kPersonalBestBadge = "GUI - Personal Best (4).png";
 
 // The number of attempts a long-jump or javelin list holds (at most three are shown).
 int attemptsMade(const shell::ResultList& results) {
@@ -46,6 +52,12 @@ bool competitionRunning(int discipline, const shell::ResultList& results) {
     return false;
 }
 
+void LevelEndScreen::holdPictures() const {
+    for (const char* picture : {kBackground, kBackButton, kNextAttemptButton, kRetryButton, kPersonalBestBadge}) {
+        game_.platform.holdImage(picture);
+    }
+}
+
 pf::GroupPtr LevelEndScreen::create(const shell::LevelEndRequest& request) {
     pf::Platform& platform = game_.platform;
     const int discipline = request.discipline;
@@ -63,7 +75,7 @@ pf::GroupPtr LevelEndScreen::create(const shell::LevelEndRequest& request) {
     if (ResultGenerator* generator = resultGenerator(game_)) ranked = generator->getResults(discipline, request.results);
     const bool running = competitionRunning(discipline, request.results);
 
-    auto background = platform.newImage("GUI - Result Screen.png", 480, 320);
+    auto background = platform.newImage(kBackground, 480, 320);
     background->x = cx;
     background->y = cy;
     group->insert(background);
@@ -81,10 +93,10 @@ pf::GroupPtr LevelEndScreen::create(const shell::LevelEndRequest& request) {
         });
         group->insert(button);
     };
-    addButton("GUI - Button - Back.png", cx - 80, &LevelEndScreen::touchMenuBtn);
+    addButton(kBackButton, cx - 80, &LevelEndScreen::touchMenuBtn);
     second_ = SecondButton{discipline, request.theme.value_or(""), std::nullopt};
     if (isAttemptDiscipline(discipline) || discipline == 7) second_.att = request.results;
-    addButton(running ? "GUI - Button - Next Attempt.png" : "GUI - Button - Retry.png", cx - 20,
+    addButton(running ? kNextAttemptButton : kRetryButton, cx - 20,
               &LevelEndScreen::touchRestartBtn);
 
     auto addText = [&](const std::string& text, double x, double y, const pf::Color& color) {
@@ -126,7 +138,7 @@ pf::GroupPtr LevelEndScreen::create(const shell::LevelEndRequest& request) {
     if (!running && place > 0) checkMedals(discipline, place);
 
     if (ranked.newPersonalBest) {
-        auto badge = platform.newImage("GUI - Personal Best (4).png", 70, 100);
+        auto badge = platform.newImage(kPersonalBestBadge, 70, 100);
         badge->x = 95;
         badge->y = 270;
         group->insert(badge);

@@ -32,6 +32,8 @@ public:
 
     // Builds the screen over the request's scene and returns its group (the caller fades it in).
     pf::GroupPtr create(const shell::LevelEndRequest& request);
+    // Announces every picture the screen may show to the scene being built (both second buttons, the badge).
+    void holdPictures() const;
     // Stores a better place of a finished competition and plays its medal sound.
     void checkMedals(int discipline, int place);
     // Back: to the selection screen (or the multiplayer menu).

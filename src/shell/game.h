@@ -30,6 +30,9 @@ struct GameModules {
     std::function<void(Game&)> makeAchievements;
     // Lays the results screen over a finished discipline and returns its group.
     std::function<pf::GroupPtr(const LevelEndRequest&)> levelEndScreen;
+    // Announces, while a race scene is built, the pictures its results screen may show, so that the window
+    // loads them with the scene.
+    std::function<void()> holdLevelEndPictures;
 };
 
 class Game {

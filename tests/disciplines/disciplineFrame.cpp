@@ -789,4 +789,26 @@ TEST(DisciplineFrame, TheCrowdLoopsEndlessly) {
     EXPECT_EQ(rig.backend().audio().playing(play->channel), crowd);
 }
 
+
+
+// Every race scene announces, while it is built, the pictures of the results screen it lays later
+// (both second buttons and the badge, since which of them shows depends on the result), so that the window
+// loads them with the scene and not in the frame the screen fades in.
+class ResultsPictures : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ResultsPictures, AreAnnouncedWhileTheSceneIsBuilt) {
+    RaceRig rig(race_rig::optionsWithSeed(3), race_rig::ResultsScreen::Real);
+    rig.enter(GetParam());
+    const std::vector<std::string>& held = rig.game().platform.sceneHold().pictures();
+    for (const char* picture : {"GUI - Result Screen.png", "GUI - Button - Back.png", "GUI - Button - Next Attempt.png",
+                                "GUI - Button - Retry.png", "GUI - Personal Best (4).png"}) {
+        const std::string file = rig.game().platform.imageFileFor(picture);
+        EXPECT_NE(std::find(held.begin(), held.end(), file), held.end()) << file;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DisciplineFrame, ResultsPictures,
+                         ::testing::Values("hundredMeters", "fourhundredMeters", "hurdles", "longjump", "javelin",
+                                           "highjump", "swimming"));
+
 }  // namespace
