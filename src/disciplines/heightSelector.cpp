@@ -28,10 +28,8 @@ HeightSelector::HeightSelector(const shell::Scene& scene, SelectorSettings setti
                                std::function<void(double)> confirmed)
     : scene_(scene), settings_(settings), leaving_(std::move(leaving)), confirmed_(std::move(confirmed)) {}
 
-void HeightSelector::open(const pf::GroupPtr& root, const HeightChoice& choice) {
+void HeightSelector::build() {
     shell::Game& game = scene_.game();
-    choice_ = choice;
-    height_ = choice.proposal;
     group_ = game.platform.newGroup();
     const double x = settings_.x;
     const double y = settings_.y;
@@ -51,20 +49,18 @@ void HeightSelector::open(const pf::GroupPtr& root, const HeightChoice& choice) 
         const std::string action = button.instance;
         image->addTouchListener(scene_.guard([this, action](pf::TouchEvent& event) { return touch(action, event); }));
     }
+    digits_.build(game, heightText(0), {{0, 211}, {2, 235}, {3, 252}, {1, 223}}, settings_.digitY);
+    group_->insert(digits_.group());
+}
+
+void HeightSelector::open(const pf::GroupPtr& root, const HeightChoice& choice) {
+    choice_ = choice;
+    height_ = choice.proposal;
     showHeight();
     root->insert(group_);
 }
 
-void HeightSelector::holdPictures() const {
-    for (const char* file : {kInfoFile, kDownFile, kUpFile, kOkFile}) scene_.game().platform.holdImage(file);
-}
-
-void HeightSelector::showHeight() {
-    if (digits_) digits_->removeSelf();
-    digits_ = drawDigits(scene_.game(), heightText(height_), {{0, 211}, {2, 235}, {3, 252}, {1, 223}},
-                         settings_.digitY);
-    group_->insert(digits_);
-}
+void HeightSelector::showHeight() { digits_.show(heightText(height_)); }
 
 bool HeightSelector::touch(const std::string& action, const pf::TouchEvent& event) {
     if (event.phase != pf::TouchPhase::Ended && event.phase != pf::TouchPhase::Moved) return true;

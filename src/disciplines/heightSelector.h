@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "disciplines/raceStage.h"
 #include "platform/display.h"
 #include "platform/types.h"
 
@@ -43,11 +44,10 @@ public:
     HeightSelector(const shell::Scene& scene, SelectorSettings settings, std::function<bool()> leaving,
                    std::function<void(double)> confirmed);
 
+    // Makes the selector's pictures, buttons and digits while the scene is built; open() shows them.
+    void build();
     // Lays the selector on top of root, offering the choice at its proposal.
     void open(const pf::GroupPtr& root, const HeightChoice& choice);
-    // Announces, while the scene is built, the pictures of the selector it opens only in play, so that they
-    // load with the scene's.
-    void holdPictures() const;
 
     // The height chosen so far (cm).
     double height() const { return height_; }
@@ -57,7 +57,7 @@ public:
 private:
     // The shared handler of the buttons ("plus", "minus", "ok").
     bool touch(const std::string& action, const pf::TouchEvent& event);
-    // Draws the height's digits into the selector.
+    // Shows the chosen height in the selector's digits.
     void showHeight();
 
     const shell::Scene& scene_;
@@ -67,7 +67,7 @@ private:
     HeightChoice choice_;
     double height_ = 0;
     pf::GroupPtr group_;
-    pf::GroupPtr digits_;
+    DigitRow digits_;
 };
 
 }  // namespace disciplines

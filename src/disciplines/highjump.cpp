@@ -161,7 +161,7 @@ void HighJump::buildScenery() {
 
 void HighJump::addInterface() {
     rhythm_.addBar(root(), root());
-    selector_.holdPictures();
+    selector_.build();
 }
 
 void HighJump::initPlayers() {

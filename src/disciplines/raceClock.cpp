@@ -18,7 +18,14 @@ constexpr double kBackdropHeight = 45;
 std::string clockText(double ms) { return scoreText(ms / 1000, 5); }
 
 RaceClock::RaceClock(shell::Game& game, ClockPlaces places, std::string backdrop)
-    : game_(game), places_(places), backdrop_(std::move(backdrop)), group_(game.platform.newGroup()) {}
+    : game_(game), backdrop_(std::move(backdrop)) {
+    // The digits left to right, then the point, as texts of clockText's layout ("09.87") place them.
+    digits_.build(game, clockText(0),
+                  {{0, places.digitX[0]}, {1, places.digitX[1]}, {3, places.digitX[2]}, {4, places.digitX[3]},
+                   {2, places.pointX}},
+                  places.y);
+    digits_.group()->isVisible = false;
+}
 
 pf::DisplayPtr RaceClock::layBackdrop(const pf::GroupPtr& root, double x, double y) {
     if (backdrop_.empty()) return place(game_, root, "timedisplay_shadow", x, y);
@@ -26,30 +33,8 @@ pf::DisplayPtr RaceClock::layBackdrop(const pf::GroupPtr& root, double x, double
 }
 
 void RaceClock::show(double ms) {
-    if (!built_) build();
-    const std::string text = clockText(ms);
-    const std::size_t characters[4] = {0, 1, 3, 4};
-    for (std::size_t i = 0; i < digits_.size(); ++i) {
-        const char c = characters[i] < text.size() ? text[characters[i]] : '0';
-        digits_[i]->setFrame(c >= '0' && c <= '9' ? c - '0' + 1 : 1);
-    }
-}
-
-// The clock's sprites in its group, made once: four digits that show any figure, and the point.
-void RaceClock::build() {
-    built_ = true;
-    if (!game_.GAME_ANIMS) return;
-    std::vector<std::string> figures;
-    for (int d = 0; d <= 9; ++d) figures.push_back("timer_" + std::to_string(d));
-    for (double x : places_.digitX) {
-        pf::SpritePtr digit = game_.GAME_ANIMS->getFrames(figures);
-        if (!digit) break;
-        digit->x = x;
-        digit->y = places_.y;
-        group_->insert(digit);
-        digits_.push_back(digit);
-    }
-    place(game_, group_, "timer_point", places_.pointX, places_.y);
+    digits_.group()->isVisible = true;
+    digits_.show(clockText(ms));
 }
 
 }  // namespace disciplines

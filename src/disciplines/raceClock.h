@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "disciplines/raceStage.h"
 #include "platform/display.h"
 
 namespace shell {
@@ -29,25 +30,21 @@ std::string clockText(double ms);
 class RaceClock {
 public:
     // A clock at its places on a backdrop: the registry's "timedisplay_shadow", or an image of the
-    // discipline's own (empty: the shadow).
+    // discipline's own (empty: the shadow). Its sprites are made now, with the scene, and hidden until the
+    // first time shown.
     RaceClock(shell::Game& game, ClockPlaces places, std::string backdrop = {});
 
     // The group the clock's sprites stand in.
-    const pf::GroupPtr& group() const { return group_; }
-    // Shows a time in ms; the first call makes the sprites.
+    const pf::GroupPtr& group() const { return digits_.group(); }
+    // Shows a time in ms.
     void show(double ms);
     // Lays the backdrop at (x, y) on top of root; the backdrop, when there is one.
     pf::DisplayPtr layBackdrop(const pf::GroupPtr& root, double x, double y);
 
 private:
-    void build();
-
     shell::Game& game_;
-    ClockPlaces places_;
     std::string backdrop_;
-    pf::GroupPtr group_;
-    std::vector<pf::SpritePtr> digits_;  // left to right
-    bool built_ = false;
+    DigitRow digits_;
 };
 
 }  // namespace disciplines

@@ -50,17 +50,6 @@ void playSfx(shell::Game& game, const std::string& key, int loops) {
     if (game.AUDIO) game.AUDIO->playSfx(key, loops);
 }
 
-pf::GroupPtr drawDigits(shell::Game& game, const std::string& text,
-                        const std::vector<std::pair<std::size_t, double>>& places, double y) {
-    pf::GroupPtr digits = game.platform.newGroup();
-    for (const auto& [index, x] : places) {
-        if (index >= text.size()) continue;
-        const char c = text[index];
-        place(game, digits, c == '.' ? std::string("timer_point") : std::string("timer_") + c, x, y);
-    }
-    return digits;
-}
-
 void DigitRow::build(shell::Game& game, const std::string& layout,
                      const std::vector<std::pair<std::size_t, double>>& places, double y) {
     group_ = game.platform.newGroup();

@@ -59,9 +59,9 @@ pf::SpritePtr place(shell::Game& game, const pf::GroupPtr& group, const std::str
 // Plays an effect by Sound key (0 once, -1 endlessly).
 void playSfx(shell::Game& game, const std::string& key, int loops);
 
-// Clock digits made once in their group, as drawDigits draws them, for texts of one layout: "timer_point"
-// where the layout has the point and, at every other place, a digit that shows any figure, so that
-// drawing a text makes no sprites.
+// Clock digits made once in their group for texts of one layout: "timer_point" where the layout has the
+// point and, at every other place (index in the text, x), a digit that shows any figure, so that showing a
+// text makes no sprites.
 class DigitRow {
 public:
     // Makes the group, not yet shown, and its sprites at each (index, x) of texts laid out like `layout`, at y.
@@ -75,11 +75,6 @@ private:
     pf::GroupPtr group_;
     std::vector<std::pair<std::size_t, pf::SpritePtr>> digits_;  // the index in the text each shows
 };
-
-// A new group of clock digits: the character at each (index, x) of text as "timer_" + character, or
-// "timer_point" for the point, at y.
-pf::GroupPtr drawDigits(shell::Game& game, const std::string& text,
-                        const std::vector<std::pair<std::size_t, double>>& places, double y);
 
 // A sized image at (x, y) on top of layer.
 std::shared_ptr<pf::Image> addImage(shell::Game& game, const pf::GroupPtr& layer, const std::string& file,
