@@ -146,25 +146,6 @@ pf::SpritePtr replaceLight(shell::Game& game, const pf::SpritePtr& shown, const 
     return place(game, root, key, x, y);
 }
 
-void playGreenLight(const shell::Scene& scene, const pf::SpritePtr& light, const pf::GroupPtr& clock,
-                    std::function<void()> began, std::function<void()> ended) {
-    if (!light) return;
-    pf::Sprite* shown = light.get();
-    shell::Game& game = scene.game();
-    light->addSpriteListener(scene.guard([&game, shown, clock, began = std::move(began),
-                                          ended = std::move(ended)](const pf::SpriteEvent& event) {
-        if (event.phase == pf::SpritePhase::Began) {
-            began();
-        } else if (event.phase == pf::SpritePhase::Ended) {
-            shown->removeSelf();
-            clock->alpha = 1;
-            playSfx(game, "crowd", -1);
-            if (ended) ended();
-        }
-    }));
-    light->play();
-}
-
 void standAt(shell::CharSprite& runner, const std::string& key, double x, double y) {
     runner.changeAnimation(key, x, y);
     runner.rspeed = 0;

@@ -107,11 +107,6 @@ void showOnBar(const pf::SpritePtr& bar, double fraction, double travel, double 
 // Removes the start light shown, if any, and places the light of a registry key at (x, y) on top of root.
 pf::SpritePtr replaceLight(shell::Game& game, const pf::SpritePtr& shown, const pf::GroupPtr& root,
                            const std::string& key, double x, double y);
-// Plays the green light: `began` runs as it begins to show; as it ends, it goes, the clock group shows and
-// the crowd starts, and then `ended` runs, if given.
-void playGreenLight(const shell::Scene& scene, const pf::SpritePtr& light, const pf::GroupPtr& clock,
-                    std::function<void()> began, std::function<void()> ended = {});
-
 // Shows a runner's animation of a registry key at (x, y), with its runner fields at 0.
 void standAt(shell::CharSprite& runner, const std::string& key, double x, double y);
 // Switches a runner to the animation of a registry key where it stands, or at (x, y) while it shows nothing.

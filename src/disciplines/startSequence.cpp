@@ -5,9 +5,18 @@
 
 namespace disciplines {
 
+namespace {
+
+// The timer of the red and the orange light.
+constexpr std::string_view kCountdownTimer = "countdownTimer";
+
+}  // namespace
+
 // A start sequence of a scene, before its red light is placed.
 StartSequence::StartSequence(const shell::Scene& scene, StartSettings settings, StartCues cues)
-    : scene_(scene), settings_(settings), cues_(std::move(cues)) {}
+    : scene_(scene), settings_(settings), cues_(std::move(cues)) {
+    scene.game().transitionManager.keepName(kCountdownTimer);
+}
 
 void StartSequence::placeRed(const pf::GroupPtr& root, const pf::GroupPtr& clock) {
     root_ = root;
@@ -27,18 +36,32 @@ void StartSequence::step(int step) {
         if (cues_.ready) cues_.ready();
         playSfx(game, "ready", 0);
         timers.newTimer(settings_.redMs + random.range(1, settings_.redJitterMs),
-                        scene_.guard([this](const pf::TimerEvent&) { this->step(1); }), 1, "countdownTimer");
+                        scene_.guard([this](const pf::TimerEvent&) { this->step(1); }), 1, kCountdownTimer);
     } else if (step == 1) {
         light_ = replaceLight(game, light_, root_, "start_orange", settings_.x, settings_.y);
         if (light_) light_->play();
         if (cues_.set) cues_.set();
         playSfx(game, "set", 0);
         timers.newTimer(settings_.orangeMs + random.range(1, settings_.orangeJitterMs),
-                        scene_.guard([this](const pf::TimerEvent&) { this->step(0); }), 1, "countdownTimer");
+                        scene_.guard([this](const pf::TimerEvent&) { this->step(0); }), 1, kCountdownTimer);
     } else {
         light_ = replaceLight(game, light_, root_, "start_green", settings_.x, settings_.y);
         playSfx(game, "go", 0);
-        playGreenLight(scene_, light_, clock_, [this] { beginClock(); }, [this] { light_.reset(); });
+        if (!light_) return;
+        green_ = light_.get();
+        light_->addSpriteListener(scene_.guard([this](const pf::SpriteEvent& event) { greenLight(event); }));
+        light_->play();
+    }
+}
+
+void StartSequence::greenLight(const pf::SpriteEvent& event) {
+    if (event.phase == pf::SpritePhase::Began) {
+        beginClock();
+    } else if (event.phase == pf::SpritePhase::Ended) {
+        green_->removeSelf();
+        clock_->alpha = 1;
+        playSfx(scene_.game(), "crowd", -1);
+        light_.reset();
     }
 }
 

@@ -75,6 +75,9 @@ private:
     void step(int step);
     // The green light has begun: the race starts now, and the clock runs until the start tap.
     void beginClock();
+    // The green light's animation: as it begins the clock starts; as it ends the light goes, the clock
+    // group shows and the crowd starts.
+    void greenLight(const pf::SpriteEvent& event);
 
     const shell::Scene& scene_;
     StartSettings settings_;
@@ -82,6 +85,7 @@ private:
     pf::GroupPtr root_;
     pf::GroupPtr clock_;
     pf::SpritePtr light_;
+    pf::Sprite* green_ = nullptr;  // the green light while it plays
     bool begun_ = false;
     bool startTapPending_ = true;
     bool raceStarted_ = false;

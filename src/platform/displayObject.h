@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/affine.h"
+#include "platform/inlineFunction.h"
 #include "platform/listeners.h"
 #include "platform/types.h"
 
@@ -33,7 +34,7 @@ enum class DisplayKind { Group, Image, Rect, Text, Sprite };
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 public:
-    using TouchListener = std::function<bool(TouchEvent&)>;
+    using TouchListener = InlineFunction<bool(TouchEvent&), 64>;
 
     virtual ~DisplayObject();
     DisplayObject(const DisplayObject&) = delete;
