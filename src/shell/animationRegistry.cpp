@@ -66,8 +66,9 @@ pf::SpritePtr buildSprite(pf::Platform& platform, SheetLibrary& sheets, const An
     return sprite;
 }
 
-// Sprites of records that live at once before their memory needs the heap.
-constexpr std::size_t kSpritesKept = 64;
+// Sprites of records that live at once before their memory needs the heap (the busiest scene, the crawl
+// with its marks, holds about 220).
+constexpr std::size_t kSpritesKept = 256;
 
 // Sprites of records at one resolution suffix, none built yet.
 RecordSprites::RecordSprites(pf::Platform& platform, SheetLibrary& sheets, std::string suffix)
